@@ -8,7 +8,8 @@
 // AnimationCurve
 // ({"keys": [[t, v], [t, v, in, out], ...]}, linear where tangents are left out), named enums,
 // std::vector and std::optional of any of these, nested records (anything with Reflect) and
-// AssetRef<T>. Further types plug in with a ReadValue overload found by argument-dependent lookup.
+// AssetRef<T>, and DataValue (kept as written). Further types plug in with a ReadValue overload found by
+// argument-dependent lookup.
 
 #include <cstdint>
 #include <functional>
@@ -120,6 +121,11 @@ bool ReadValue(const DataValue& v, Vector4& out, ReadContext& ctx);
 bool ReadValue(const DataValue& v, Quaternion& out, ReadContext& ctx);
 bool ReadValue(const DataValue& v, Color& out, ReadContext& ctx);
 bool ReadValue(const DataValue& v, AnimationCurve& out, ReadContext& ctx);
+// Keeps the value as it is written, for data a later step interprets (per-instance overrides).
+inline bool ReadValue(const DataValue& v, DataValue& out, ReadContext&) {
+    out = v;
+    return true;
+}
 // "kind:id" into a reference expecting `expectedKind` (empty: any).
 bool ReadRefKey(const DataValue& v, AssetRefBase& out, std::string_view expectedKind,
                 std::string_view expectedType, ReadContext& ctx);

@@ -41,11 +41,18 @@ public:
         std::function<bool(Component&, const DataValue&, ReadContext&)> read;
         // Reads fields into a detached scratch instance, to check data without building anything.
         std::function<bool(const DataValue&, ReadContext&)> check;
+        // Free-form labels game rules look for (e.g. "enemy").
+        std::vector<std::string> tags;
+        bool HasTag(std::string_view tag) const {
+            for (auto& t : tags)
+                if (t == tag) return true;
+            return false;
+        }
     };
 
     // T needs a default constructor and a Reflect; its data may also carry "type".
     template <class T>
-    void Register(std::string typeName) {
+    void Register(std::string typeName, std::vector<std::string> tags = {}) {
         static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
         auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
             return ReadRecord(data, static_cast<T&>(c), ctx, {"type"});
@@ -59,13 +66,20 @@ public:
                           bool ok = ReadRecord(data, scratch, ctx, {"type"});
                           ctx.SetScratch(wasScratch);
                           return ok;
-                      }});
+                      },
+                      std::move(tags)});
     }
     const Entry* Find(std::string_view typeName) const { return _entries.Find(typeName); }
     // The registered entry of a component's exact class, or nullptr.
     const Entry* EntryOf(const Component& component) const;
     // Registered type names, for messages.
     std::string Names() const { return _entries.Names(); }
+    // Whether any registered type carries `tag`.
+    bool AnyHasTag(std::string_view tag) const {
+        for (auto& e : _entries.entries())
+            if (e.HasTag(tag)) return true;
+        return false;
+    }
 
 private:
     TypeList<Entry> _entries;
