@@ -1,8 +1,8 @@
 #pragma once
 // `--validate-content DIR`: checks a content pack without running the game.
 
-#include <optional>
+#include <string>
 
-// The exit code when the command line asks for a content check (0: the pack is sound, 1: it has
-// errors, each printed as "file: /json/path: what was expected"); nullopt when it does not ask.
-std::optional<int> ValidateContentOption(int argc, char** argv);
+// Prints every problem of the pack in `dir` ("file: /json/path: what was expected") and returns 1,
+// or prints a one-line summary and returns 0.
+int ValidateContentCommand(const std::string& dir);
