@@ -12,7 +12,7 @@
 
 namespace {
 
-int Run(const std::string& args, std::string& output) {
+int RunSpellrail(const std::string& args, std::string& output) {
     std::string cmd = std::string(SPELLRAIL_BINARY_DIR) + "/app/spellrail " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return -1;
@@ -24,7 +24,7 @@ int Run(const std::string& args, std::string& output) {
 
 TEST(ValidateContent, TheDefaultPackPassesWithOneSummaryLine) {
     std::string output;
-    EXPECT_EQ(Run("--validate-content " SPELLRAIL_SOURCE_DIR "/content", output), 0) << output;
+    EXPECT_EQ(RunSpellrail("--validate-content " SPELLRAIL_SOURCE_DIR "/content", output), 0) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
     EXPECT_NE(output.find(": ok, "), std::string::npos) << output;
 }
@@ -39,7 +39,7 @@ TEST(ValidateContent, ABrokenPackListsEveryErrorAndExitsOne) {
     std::ofstream(dir / "settings/game.json")
         << R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": "two"})";
     std::string output;
-    EXPECT_EQ(Run("--validate-content " + dir.string(), output), 1);
+    EXPECT_EQ(RunSpellrail("--validate-content " + dir.string(), output), 1);
     std::string docks = (dir / "world/locations/docks.json").string();
     EXPECT_NE(output.find(docks + ": /levels/1: no level \"L9-9\" in the pack"), std::string::npos) << output;
     EXPECT_NE(output.find(docks + ": /icn: unknown field \"icn\" of LocationConfig"), std::string::npos)
