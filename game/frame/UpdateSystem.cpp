@@ -89,9 +89,9 @@ void UpdateSystem::SetTimeTotal(float seconds) {
 void UpdateSystem::RunFramePass(float frameDeltaTime) {
     State& s = S();
     const float dt = frameDeltaTime * s.timeScale;
-    s.timeTotal += dt;
-
+    // Applying first refuses a pass run from inside this one before the clock moves.
     s.updates.Apply();
+    s.timeTotal += dt;
     s.updates.Dispatch([dt](IUpdatable& o) { o.OnSystemUpdate(dt); },
                        [&s](IUpdatable* failed) {
                            Detail::LogFrameUpdateFailure(Detail::CulpritOrGone(failed));
