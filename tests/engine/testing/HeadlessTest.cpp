@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/scene/Ref.h"
 #include "engine/services/FileSystem.h"
 #include "engine/testing/Headless.h"
 
@@ -47,4 +48,20 @@ TEST(Headless, OnlyOneRuntimeAtATime) {
     Headless h;
     EXPECT_THROW(Runtime second, std::logic_error);
     EXPECT_EQ(Runtime::Current(), &h.runtime());
+}
+
+TEST(Headless, HandlesFromAnEarlierRuntimeStayEmpty) {
+    // Ids restart with every harness, so a kept handle (a static in game code) must not match the
+    // new object that gets its id.
+    static Ref<GameObject> kept;
+    uint64_t keptId = 0;
+    {
+        Headless h;
+        kept = GameObject::Create("Old");
+        keptId = kept.id();
+    }
+    Headless h;
+    GameObject* fresh = GameObject::Create("New");
+    EXPECT_EQ(fresh->GetInstanceID(), keptId);
+    EXPECT_FALSE(kept);
 }
