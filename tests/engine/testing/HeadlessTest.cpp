@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/Ref.h"
 #include "engine/services/FileSystem.h"
 #include "engine/testing/Headless.h"
@@ -42,6 +44,17 @@ TEST(Headless, SecondsAndUntilDriveWholeFrames) {
     EXPECT_EQ(h.clock().frameCount(), 40);
     EXPECT_FALSE(h.Until([] { return false; }, 5));
     EXPECT_EQ(h.clock().frameCount(), 45);
+}
+
+TEST(Headless, ScriptedTouchesReachInputInTheirFrame) {
+    Headless h;
+    h.touches().Tap(3, 0, {10, 20});
+    int seenIn = 0;
+    auto hook = h.runtime().AddPhaseHook(Phase::Update, 0, [&] {
+        if (Input::touchCount() > 0 && seenIn == 0) seenIn = static_cast<int>(h.clock().frameCount());
+    });
+    h.Frames(5);
+    EXPECT_EQ(seenIn, 3);
 }
 
 TEST(Headless, OnlyOneRuntimeAtATime) {
