@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/spline/SplineController.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {
@@ -12,6 +13,8 @@ void InstallEngineModules(Runtime& runtime) {
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
     (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] { Input::Update(clock.frameCount()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Splines,
+                               [&clock] { SplineController::AdvanceAll(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });
