@@ -87,6 +87,25 @@ Scene& World::CreateScene(std::string name) {
     return *_scenes.back();
 }
 
+void World::MoveToScene(GameObject& object, Scene& target) {
+    GameObject* root = object.transform()->root()->gameObject();
+    if (root->IsDestroyed() || !target._loaded) {
+        Log::Error("MoveToScene refused: " + root->ToString() + " is destroyed or the scene is not loaded",
+                   root);
+        return;
+    }
+    Scene* from = root->scene();
+    if (from == &target) return;
+    auto it =
+        std::find_if(from->_roots.begin(), from->_roots.end(), [&](auto& p) { return p.get() == root; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->_roots.erase(it);
+    target._roots.push_back(std::move(owned));
+    std::vector<GameObject*> nodes;
+    CollectPreOrder(*root, nodes);
+    for (GameObject* go : nodes) go->_scene = &target;
+}
+
 void World::UnloadScene(Scene& scene) {
     if (&scene == _scenes.front().get()) {
         Log::Error("The persistent scene cannot be unloaded");
@@ -133,7 +152,9 @@ void World::Attach(GameObject& go, std::unique_ptr<Component> component) {
         return;
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b || !go._activeInHierarchy) return;
+    if (!b) return;
+    b->_objectActive = go._activeInHierarchy;
+    if (!go._activeInHierarchy) return;
     if (_buildDepth > 0) {
         ActivationPass(go, false);
         return;
@@ -203,6 +224,8 @@ void World::UpdateActiveFlags(GameObject& go, bool parentActive, std::vector<Gam
     bool now = go._activeSelf && parentActive;
     if (now == go._activeInHierarchy) return;
     go._activeInHierarchy = now;
+    for (auto& c : go._components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = now;
     if (changed) changed->push_back(&go);
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) UpdateActiveFlags(*t->GetChild(i)->gameObject(), now, changed);
@@ -313,8 +336,7 @@ void World::RunUpdates(UpdateKind kind) {
     bool holes = false;
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b || b->IsDestroyed() || !b->_started || !b->_enabled || !b->gameObject()->_activeInHierarchy)
-            continue;
+        if (!b || b->IsDestroyed() || !b->_started || !b->_enabled || !b->_objectActive) continue;
         try {
             switch (kind) {
                 case UpdateKind::Update:
