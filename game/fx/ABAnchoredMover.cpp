@@ -41,7 +41,8 @@ void ABAnchoredMover::OnSystemUpdate(float deltaTime) {
     Vector2 target = XY(toA ? _initialA : _destinationB);
     Vector2 position;
     if (_tweenType == TweenType::MoveTowards) {
-        position = TweenExt::DoOperation(_tweenType, _objToMove->anchoredPosition(), target, _movementSpeed * deltaTime);
+        position = TweenExt::DoOperation(_tweenType, _objToMove->anchoredPosition(), target,
+                                         _movementSpeed * deltaTime);
     } else {
         float p = (TweenClock::EngineTime() - _startTime) / _movementSpeed;
         position = TweenExt::DoOperation(_tweenType, XY(toA ? _destinationB : _initialA), target, p);

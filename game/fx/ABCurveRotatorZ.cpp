@@ -10,7 +10,8 @@ using UpdateSys::UpdateSystem;
 
 void ABCurveRotatorZ::Apply(float v) {
     if (_target)
-        _target->SetRotation(Engine::Quaternion::AngleAxis(_curve.Evaluate(v) * _maxAngle, Engine::Vector3::forward()));
+        _target->SetRotation(
+            Engine::Quaternion::AngleAxis(_curve.Evaluate(v) * _maxAngle, Engine::Vector3::forward()));
 }
 
 // CurrentState holds the state being left while the tween runs; the end reports the other one.

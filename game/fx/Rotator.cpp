@@ -15,7 +15,8 @@ void Rotator::OnDisable() {
 }
 
 void Rotator::OnSystemUpdate(float deltaTime) {
-    if (_transform) _transform->Rotate(_rotation * static_cast<float>(_direction) * deltaTime, Engine::Space::Self);
+    if (_transform)
+        _transform->Rotate(_rotation * static_cast<float>(_direction) * deltaTime, Engine::Space::Self);
 }
 
 }  // namespace Tweening

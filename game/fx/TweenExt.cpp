@@ -9,9 +9,9 @@
 namespace Tweening::TweenExt {
 
 using Engine::Color;
-using Engine::Mathf::Clamp01;
 using Engine::Vector2;
 using Engine::Vector3;
+using Engine::Mathf::Clamp01;
 
 namespace {
 [[noreturn]] void Unsupported(TweenType type, const char* what) {
