@@ -1,0 +1,40 @@
+#pragma once
+// The audio step: advances every enabled AudioSource once per frame (frame phase, frame delta
+// time) and tells a front end what is playing.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class AudioSource;
+class AudioClip;
+
+// One playing source as a mixer sees it.
+struct AudioVoice {
+    const AudioSource* source;
+    const AudioClip* clip;
+    Vector3 position;    // world position of the source's object
+    float gain;          // volume x mixer groups x listener volume, 0 when muted
+    float pitch;         // 0 holds the position: mix it as silence
+    float spatialBlend;  // 0 flat .. 1 positional
+    float time;          // seconds into the clip
+    int priority;
+};
+
+class AudioSystem {
+public:
+    // Advances every enabled source by `dt` seconds. The frame loop calls it once per frame.
+    static void Step(float dt);
+    // Replaces `out` with the sources that are playing now, in the order they were enabled.
+    static void CollectVoices(std::vector<AudioVoice>& out);
+    static int EnabledSourceCount();
+
+private:
+    friend class AudioSource;
+    static void Register(AudioSource& s);
+    static void Unregister(AudioSource& s);
+};
+
+}  // namespace Engine
