@@ -1,0 +1,53 @@
+#include "game/frame/TickUpdateSystem.h"
+
+#include "engine/core/Random.h"
+#include "game/frame/UpdateFailureLog.h"
+
+namespace UpdateSys {
+
+namespace {
+
+// Never destroyed: objects with static lifetime may still leave it while the program exits.
+Detail::DispatchSet<ITickUpdatable>& Tickables() {
+    static auto* set = new Detail::DispatchSet<ITickUpdatable>;
+    return *set;
+}
+
+}  // namespace
+
+namespace Detail {
+void Forget(ITickUpdatable& o) {
+    Tickables().Forget(o);
+}
+}  // namespace Detail
+
+void TickUpdateSystem::StartTickUpdate(ITickUpdatable& o) {
+    Tickables().Start(o);
+}
+void TickUpdateSystem::StopTickUpdate(ITickUpdatable& o) {
+    Tickables().Stop(o);
+}
+
+void TickUpdateSystem::RunTickPass(float frameDeltaTime) {
+    auto& set = Tickables();
+    const float dt = frameDeltaTime;
+    Detail::RunGuardedPass(set, "[Update] ", [dt](ITickUpdatable& o) {
+        float t = o.TimeBeforeTickUpdate() - dt;
+        if (t <= 0.0f) {
+            o.OnSystemTickUpdate(dt);
+            // A late tick is not made up: the overshoot below zero is dropped.
+            t = o.UpdateTickRate() + Engine::Random::Range(DistributionMinRange, DistributionMaxRange);
+        }
+        // Not reached when the tick threw, so a failed object keeps its countdown.
+        o.SetTimeBeforeTickUpdate(t);
+    });
+}
+
+size_t TickUpdateSystem::TickCount() {
+    return Tickables().ActiveCount();
+}
+void TickUpdateSystem::ResetForTests() {
+    Tickables().Clear();
+}
+
+}  // namespace UpdateSys
