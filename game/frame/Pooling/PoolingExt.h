@@ -21,7 +21,7 @@ public:
     // when the template has no pool element or no generic pooler is registered (logged).
     template <class T>
     static T* Pool(const PoolTemplate& poolTemplate) {
-        GenericPooler* pooler = Require(GenericPooler(), "Pool");
+        Pooling::GenericPooler* pooler = Require(GenericPooler(), "Pool");
         return pooler ? pooler->InstantiateFromPool<T>(poolTemplate) : nullptr;
     }
     // The same through the auto pooler.
