@@ -57,7 +57,9 @@ public:
                 ++_holes;
             }
         }
-        if (_holes > 0) Compact();
+        // Holes cost a skipped pointer per pass; closing them touches every object moved, so that is
+        // done once they make up a quarter of the list.
+        if (_holes * 4 > _items.size()) Compact();
         for (T* p : _pending) {
             if (p == nullptr) continue;
             Slot& s = p->_slot;

@@ -1,5 +1,6 @@
 #include "game/frame/UpdateSystemExt.h"
 
+#include "engine/scene/Component.h"
 #include "game/frame/TickUpdateSystem.h"
 #include "game/frame/UpdateSystem.h"
 
@@ -50,6 +51,18 @@ void StopAllUpdates(IAnyUpdatable& o) {
     if (auto* u = dynamic_cast<IFixedUpdatable*>(&o)) StopFixedUpdate(*u);
     if (auto* u = dynamic_cast<ILateUpdatable*>(&o)) StopLateUpdate(*u);
     if (auto* u = dynamic_cast<ITickUpdatable*>(&o)) StopTickUpdate(*u);
+}
+
+void StartAllUpdates(Engine::Component& c) {
+    if (auto* u = dynamic_cast<IUpdatable*>(&c)) StartUpdate(*u);
+    if (auto* u = dynamic_cast<IFixedUpdatable*>(&c)) StartFixedUpdate(*u);
+    if (auto* u = dynamic_cast<ILateUpdatable*>(&c)) StartLateUpdate(*u);
+}
+
+void StopAllUpdates(Engine::Component& c) {
+    if (auto* u = dynamic_cast<IUpdatable*>(&c)) StopUpdate(*u);
+    if (auto* u = dynamic_cast<IFixedUpdatable*>(&c)) StopFixedUpdate(*u);
+    if (auto* u = dynamic_cast<ILateUpdatable*>(&c)) StopLateUpdate(*u);
 }
 
 }  // namespace UpdateSys::UpdateSystemExt

@@ -4,6 +4,10 @@
 
 #include "game/frame/UpdateContracts.h"
 
+namespace Engine {
+class Component;
+}
+
 namespace UpdateSys::UpdateSystemExt {
 
 void StartUpdate(IUpdatable& o);
@@ -21,5 +25,10 @@ void StopSecondUpdate(ISecondUpdatable& o);
 // contract the object implements.
 void StartAllUpdates(IAnyUpdatable& o);
 void StopAllUpdates(IAnyUpdatable& o);
+// For an engine component: update, fixed update and late update, each kind whose contract the
+// component implements; second update and tick update are not touched. A component that is also
+// an IAnyUpdatable picks the form by casting.
+void StartAllUpdates(Engine::Component& c);
+void StopAllUpdates(Engine::Component& c);
 
 }  // namespace UpdateSys::UpdateSystemExt
