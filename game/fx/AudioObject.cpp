@@ -1,6 +1,6 @@
 #include "game/fx/AudioObject.h"
 
-#include "engine/runtime/Time.h"
+#include "engine/runtime/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
@@ -40,7 +40,7 @@ void AudioObject::Initialize(std::shared_ptr<AudioEvent> ae, bool fit, float fit
     }
     // The source is not started yet, so this step only sets volume and the delay's silence; its
     // result says nothing about the play.
-    UpdateStep(Engine::Time::deltaTime());
+    UpdateStep(Engine::Clock::Main().deltaTime());
     source.Play();
 }
 

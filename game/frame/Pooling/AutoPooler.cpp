@@ -1,7 +1,7 @@
 #include "game/frame/Pooling/AutoPooler.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Time.h"
+#include "engine/runtime/Clock.h"
 #include "game/frame/EngineExt.h"
 #include "game/frame/Pooling/PoolingExt.h"
 
@@ -15,7 +15,7 @@ Engine::Routine AutoPooler::ReclaimLoop() {
     for (;;) {
         co_await Engine::NextFixedStep();
         if (!isActiveAndEnabled()) co_return;
-        _timer += Engine::Time::fixedDeltaTime();
+        _timer += Engine::Clock::Main().fixedDeltaTime();
         if (_timer >= MoveBackToPoolEachX) {
             CheckAndReturn();
             _timer = 0;
