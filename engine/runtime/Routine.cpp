@@ -87,8 +87,13 @@ RoutineHandle RoutineScheduler::Launch(Behaviour& owner, Routine::Handle frame) 
     return h;
 }
 
+bool RoutineScheduler::OwnerDestroyed(RoutineHandle h) const {
+    Behaviour* owner = _slots[h.slot].frame.promise().owner;
+    return owner && owner->IsDestroyed();
+}
+
 void RoutineScheduler::Resume(RoutineHandle h) {
-    if (!Alive(h)) return;
+    if (!Alive(h) || OwnerDestroyed(h)) return;
     Routine::Handle frame = _slots[h.slot].frame;
     auto& p = frame.promise();
     p.running = true;
@@ -198,7 +203,7 @@ void RoutineScheduler::RunFramePhase() {
             removed = true;
             continue;
         }
-        if (w.frame >= _frame) continue;  // began this frame: earliest wake is the next one
+        if (w.frame >= _frame || OwnerDestroyed(w.routine)) continue;  // began this frame: wakes next one
         bool due = false;
         switch (w.kind) {
             case WaitKind::Seconds:

@@ -55,6 +55,8 @@ private:
     bool Alive(RoutineHandle h) const {
         return h.slot < _slots.size() && _slots[h.slot].id == h.id && h.id != 0;
     }
+    // A routine whose object is destroyed stays where it waits until the teardown kills it.
+    bool OwnerDestroyed(RoutineHandle h) const;
     RoutineHandle Launch(Behaviour& owner, Routine::Handle frame);
     void Resume(RoutineHandle h);
     void Release(RoutineHandle h);

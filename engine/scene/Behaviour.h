@@ -58,6 +58,8 @@ private:
     bool _enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable
     bool _started = false;
     bool _startQueued = false;
+    bool _objectActive =
+        false;  // copy of the object's activeInHierarchy, so the update loop stays on this object
     std::vector<RoutineHandle> _routines;
 };
 

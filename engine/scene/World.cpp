@@ -133,7 +133,9 @@ void World::Attach(GameObject& go, std::unique_ptr<Component> component) {
         return;
     }
     auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b || !go._activeInHierarchy) return;
+    if (!b) return;
+    b->_objectActive = go._activeInHierarchy;
+    if (!go._activeInHierarchy) return;
     if (_buildDepth > 0) {
         ActivationPass(go, false);
         return;
@@ -203,6 +205,8 @@ void World::UpdateActiveFlags(GameObject& go, bool parentActive, std::vector<Gam
     bool now = go._activeSelf && parentActive;
     if (now == go._activeInHierarchy) return;
     go._activeInHierarchy = now;
+    for (auto& c : go._components)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = now;
     if (changed) changed->push_back(&go);
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) UpdateActiveFlags(*t->GetChild(i)->gameObject(), now, changed);
@@ -313,8 +317,7 @@ void World::RunUpdates(UpdateKind kind) {
     bool holes = false;
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b || b->IsDestroyed() || !b->_started || !b->_enabled || !b->gameObject()->_activeInHierarchy)
-            continue;
+        if (!b || b->IsDestroyed() || !b->_started || !b->_enabled || !b->_objectActive) continue;
         try {
             switch (kind) {
                 case UpdateKind::Update:

@@ -1,18 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "support/ExpectMath.h"
+
 #include <cmath>
 
 #include "engine/render/Projection.h"
 
 using namespace Engine;
+using TestSupport::ExpectNear;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 float DistanceToRay(const Ray& r, Vector3 p) {
     Vector3 d = p - r.origin;
