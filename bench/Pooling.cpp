@@ -26,6 +26,18 @@ public:
     }
 };
 
+// The same without switching its object on and off: the pool's own share of the cost.
+class Bare final : public Pooling::IGenericPoolElement {
+public:
+    SPELLRAIL_CLONABLE(Bare)
+    bool IsAvailable() const override { return false; }
+    void Commission() override {}
+    void Decommission() override {
+        if (IsCommissioned()) Pooling::PoolingExt::ReturnToPool(this);
+    }
+};
+
+template <class E = Pooled>
 struct Setup {
     Engine::Runtime runtime;
     Engine::GameObject* model;
@@ -33,7 +45,7 @@ struct Setup {
         Engine::GameObject::Create("Poolers")->AddComponent<Pooling::GenericPooler>();
         model = Engine::GameObject::Create("Coin");
         model->SetActive(false);
-        model->AddComponent<Pooled>();
+        model->AddComponent<E>();
         Pooling::PoolingExt::SustainPool(model, prewarm, {2000, 2000, 2000});
     }
 };
@@ -44,25 +56,27 @@ void ReportAllocations(benchmark::State& state, long before, double opsPerIterat
 }
 
 // One element out and back in, over and over.
+template <class E>
 void BM_TakeAndReturn(benchmark::State& state) {
-    Setup s(8);
+    Setup<E> s(8);
     // One round first, so anything a first use allocates is not counted.
-    Pooling::PoolingExt::Pool<Pooled>(s.model)->Decommission();
+    Pooling::PoolingExt::Pool<E>(s.model)->Decommission();
     long before = BenchSupport::Allocations();
     for (auto _ : state) {
-        Pooled* e = Pooling::PoolingExt::Pool<Pooled>(s.model);
+        E* e = Pooling::PoolingExt::Pool<E>(s.model);
         benchmark::DoNotOptimize(e);
         e->Decommission();
     }
     ReportAllocations(state, before, 2);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TakeAndReturn);
+BENCHMARK(BM_TakeAndReturn<Pooled>);
+BENCHMARK(BM_TakeAndReturn<Bare>)->Name("BM_TakeAndReturnWithoutActivation");
 
 // A burst: every pre-warmed element taken, then all returned (a volley of knives, a coin shower).
 void BM_TakeAllThenReturnAll(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Setup s(n);
+    Setup<> s(n);
     std::vector<Pooled*> taken;
     taken.reserve(static_cast<size_t>(n));
     long before = BenchSupport::Allocations();

@@ -9,7 +9,9 @@
 namespace Engine {
 
 namespace {
-float Finite(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback) {
+    return std::isfinite(v) ? v : fallback;
+}
 }  // namespace
 
 // A copy takes the settings, not the playback state.
@@ -31,10 +33,18 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     _clip = std::move(clip);
 }
 
-void AudioSource::SetVolume(float v) { _volume = Mathf::Clamp01(Finite(v, 0)); }
-void AudioSource::SetPitch(float p) { _pitch = Mathf::Clamp(Finite(p, 1), -3.0f, 3.0f); }
-void AudioSource::SetSpatialBlend(float v) { _spatialBlend = Mathf::Clamp01(Finite(v, 0)); }
-void AudioSource::SetPriority(int v) { _priority = Mathf::Clamp(v, 0, 256); }
+void AudioSource::SetVolume(float v) {
+    _volume = Mathf::Clamp01(Finite(v, 0));
+}
+void AudioSource::SetPitch(float p) {
+    _pitch = Mathf::Clamp(Finite(p, 1), -3.0f, 3.0f);
+}
+void AudioSource::SetSpatialBlend(float v) {
+    _spatialBlend = Mathf::Clamp01(Finite(v, 0));
+}
+void AudioSource::SetPriority(int v) {
+    _priority = Mathf::Clamp(v, 0, 256);
+}
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
@@ -57,7 +67,9 @@ void AudioSource::Pause() {
     if (_playing) _paused = true;
 }
 
-void AudioSource::UnPause() { _paused = false; }
+void AudioSource::UnPause() {
+    _paused = false;
+}
 
 void AudioSource::SetTime(float seconds) {
     float length = _clip ? _clip->length() : 0.0f;

@@ -42,6 +42,12 @@ void AudioSystem::CollectVoices(std::vector<AudioVoice>& out) {
     }
 }
 
-int AudioSystem::EnabledSourceCount() { return static_cast<int>(Sources().size()); }
+void AudioSystem::Reset() {
+    Sources().clear();
+}
+
+int AudioSystem::EnabledSourceCount() {
+    return static_cast<int>(Sources().size());
+}
 
 }  // namespace Engine

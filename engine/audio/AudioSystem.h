@@ -25,11 +25,18 @@ struct AudioVoice {
 
 class AudioSystem {
 public:
-    // Advances every enabled source by `dt` seconds. The frame loop calls it once per frame.
+    // Where the runtime runs the step: first in the update phase, so that game code of the same
+    // frame already sees a clip that has just ended as stopped.
+    static constexpr int kStepPriority = -100;
+
+    // Advances every enabled source by `dt` seconds of frame time. The frame loop calls it once
+    // per frame (Phase::Update, kStepPriority).
     static void Step(float dt);
     // Replaces `out` with the sources that are playing now, in the order they were enabled.
     static void CollectVoices(std::vector<AudioVoice>& out);
     static int EnabledSourceCount();
+    // Forgets every source (a fresh runtime).
+    static void Reset();
 
 private:
     friend class AudioSource;

@@ -5,7 +5,9 @@
 
 namespace Audio {
 
-AudioObject* AudioEventExt::PoolPlay(const std::shared_ptr<AudioEvent>& ae) { return PoolPlay(ae, PlayOptions{}); }
+AudioObject* AudioEventExt::PoolPlay(const std::shared_ptr<AudioEvent>& ae) {
+    return PoolPlay(ae, PlayOptions{});
+}
 
 AudioObject* AudioEventExt::PoolPlay(const std::shared_ptr<AudioEvent>& ae, Engine::Vector3 position) {
     PlayOptions options;

@@ -82,7 +82,8 @@ void AudioObject::StopUpdating() {
 
 bool AudioObject::IsAvailable() const {
     if (_looping && _updateRunning)
-        return LoopingDurationTimeLimit > 0 && UpdateSystem::TimeTotal() - _startTime > LoopingDurationTimeLimit;
+        return LoopingDurationTimeLimit > 0 &&
+               UpdateSystem::TimeTotal() - _startTime > LoopingDurationTimeLimit;
     const Engine::AudioSource* source = _mimicSource.get();
     return !(source && source->isPlaying()) && !_updateRunning;
 }

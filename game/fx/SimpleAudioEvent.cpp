@@ -35,8 +35,8 @@ int SimpleAudioEvent::Setup(Engine::AudioSource& source, int nonRepeatIndex) {
     }
     const auto& clip = Clips[static_cast<size_t>(chosen)];
     source.SetClip(clip);
-    source.SetTimeSamples(_randomSampleTime && clip && clip->samples() > 0 ? Engine::Random::Range(0, clip->samples())
-                                                                           : 0);
+    source.SetTimeSamples(
+        _randomSampleTime && clip && clip->samples() > 0 ? Engine::Random::Range(0, clip->samples()) : 0);
     return result;
 }
 

@@ -7,9 +7,13 @@
 
 namespace Pooling {
 
-void AutoPooler::AfterCreate() { PoolingExt::UseForExtensions(this); }
+void AutoPooler::AfterCreate() {
+    PoolingExt::UseForExtensions(this);
+}
 
-void AutoPooler::Start() { StartRoutine(ReclaimLoop()); }
+void AutoPooler::Start() {
+    StartRoutine(ReclaimLoop());
+}
 
 Engine::Routine AutoPooler::ReclaimLoop() {
     for (;;) {
@@ -33,8 +37,8 @@ void AutoPooler::CheckAndReturn() {
         for (IGenericPoolElement* element : _cache) element->Decommission();
         _cache.clear();
     } catch (const std::exception& e) {
-        Engine::Log::Error(Utility::EngineExt::ComponentName(this) + " Internal object error thrown: " + e.what(),
-                           this);
+        Engine::Log::Error(
+            Utility::EngineExt::ComponentName(this) + " Internal object error thrown: " + e.what(), this);
     }
 }
 

@@ -32,7 +32,9 @@ public:
     // Room for `total` elements in both sets, so taking and returning never allocates.
     void Reserve(size_t total);
 
-    int GetTotalObjectCount() const { return static_cast<int>(InUseElements.Count() + AvailableElements.Count()); }
+    int GetTotalObjectCount() const {
+        return static_cast<int>(InUseElements.Count() + AvailableElements.Count());
+    }
     bool HasAvailableElements() const { return !AvailableElements.Empty(); }
     int AvailableElementsCount() const { return static_cast<int>(AvailableElements.Count()); }
     bool HasInUseElements() const { return !InUseElements.Empty(); }

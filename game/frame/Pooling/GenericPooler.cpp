@@ -14,7 +14,9 @@ int32_t g_nextPoolId = 1;
 
 GenericPooler::~GenericPooler() = default;
 
-void GenericPooler::AfterCreate() { PoolingExt::UseForExtensions(this); }
+void GenericPooler::AfterCreate() {
+    PoolingExt::UseForExtensions(this);
+}
 
 void GenericPooler::OnDestroy() {
     for (auto& pool : _pools) {

@@ -5,7 +5,9 @@
 
 namespace Pooling {
 
-void IGenericPoolElement::OnDestroyed() { PoolingExt::RemoveFromPool(this); }
+void IGenericPoolElement::OnDestroyed() {
+    PoolingExt::RemoveFromPool(this);
+}
 
 void IGenericPoolElement::OnDestroy() {
     OnDestroyed();

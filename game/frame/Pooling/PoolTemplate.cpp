@@ -12,7 +12,8 @@ std::string PoolTemplate::Name() const {
 
 Engine::GameObject* PoolTemplate::Instantiate(Engine::Transform* parent) const {
     Engine::GameObject* model = get();
-    if (!model) throw Engine::MissingObjectError("Pool template " + std::to_string(Key()) + " no longer exists");
+    if (!model)
+        throw Engine::MissingObjectError("Pool template " + std::to_string(Key()) + " no longer exists");
     return Engine::Instantiate(*model, parent);
 }
 

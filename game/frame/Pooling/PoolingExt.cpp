@@ -20,7 +20,8 @@ void PoolingExt::MissingPooler(const char* operation) {
 
 void PoolingExt::ReturnToPool(IGenericPoolElement* element) {
     if (!element) return;
-    if (Pooling::GenericPooler* pooler = Require(PoolerFor(element), "ReturnToPool")) pooler->ReturnToPool(element);
+    if (Pooling::GenericPooler* pooler = Require(PoolerFor(element), "ReturnToPool"))
+        pooler->ReturnToPool(element);
 }
 
 void PoolingExt::TryReturnToPool(IGenericPoolElement* element) {
@@ -63,8 +64,14 @@ void PoolingExt::AddEntryAuto(const PoolTemplate& poolTemplate, int count) {
     AddEntry(poolTemplate, count, PoolType::AutoPooler);
 }
 
-void PoolingExt::UseForExtensions(Pooling::GenericPooler* pooler) { _genericPooler = pooler; }
-void PoolingExt::UseForExtensions(Pooling::AutoPooler* pooler) { _autoPooler = pooler; }
-void PoolingExt::UseForExtensions(PoolingPreWarmer* preWarmer) { _poolPreWarmer = preWarmer; }
+void PoolingExt::UseForExtensions(Pooling::GenericPooler* pooler) {
+    _genericPooler = pooler;
+}
+void PoolingExt::UseForExtensions(Pooling::AutoPooler* pooler) {
+    _autoPooler = pooler;
+}
+void PoolingExt::UseForExtensions(PoolingPreWarmer* preWarmer) {
+    _poolPreWarmer = preWarmer;
+}
 
 }  // namespace Pooling

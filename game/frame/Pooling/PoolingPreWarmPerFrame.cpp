@@ -55,7 +55,8 @@ bool PoolingPreWarmPerFrame::TryToPreload(const PoolData& data) {
     if (have >= want) return true;
     // At least one per step: a batch of 0 would never finish.
     int batch = std::min(std::max(1, _objectsPerFrame), want - have);
-    int made = pooler->InitializeObjects(data.Template, batch, InitializeAtPos, data.PoolType == PoolType::AutoPooler);
+    int made = pooler->InitializeObjects(data.Template, batch, InitializeAtPos,
+                                         data.PoolType == PoolType::AutoPooler);
     // A template that yields no element would otherwise be retried every frame for ever.
     return made < batch;
 }

@@ -17,7 +17,8 @@ namespace Pooling {
 class PoolingPreWarmPerFrame : public Engine::Behaviour {
 public:
     PoolingPreWarmPerFrame() = default;
-    explicit PoolingPreWarmPerFrame(std::vector<PoolData> cookObjects) : _cookObjects(std::move(cookObjects)) {}
+    explicit PoolingPreWarmPerFrame(std::vector<PoolData> cookObjects)
+        : _cookObjects(std::move(cookObjects)) {}
     std::string TypeName() const override { return "PoolingPreWarmPerFrame"; }
 
     // One step for one entry; true when its pool holds the wanted count (or nothing more can be

@@ -26,8 +26,8 @@ Engine::Testing::HeadlessOptions EighthFrames() {
 
 std::shared_ptr<Engine::AudioClip> Clip(const std::string& name, float seconds) {
     // 1000 samples per second keeps lengths exact.
-    return std::make_shared<Engine::AudioClip>(name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f),
-                                               1000);
+    return std::make_shared<Engine::AudioClip>(
+        name, std::vector<float>(static_cast<size_t>(seconds * 1000), 0.1f), 1000);
 }
 
 class SoundEvents : public PoolingTest::PoolingFixture {
@@ -101,6 +101,7 @@ TEST_F(SoundEvents, NonRepeatIndexExcludesThePreviousClip) {
 TEST_F(SoundEvents, DelayHoldsThePlayerSilent) {
     ev->SetDelayBeforePlaying(0.5f);
     ev->Pitch = {1, 1, 0, 1};
+    engine.Frame();  // played from inside a frame, whose delta counts toward the delay
     AudioObject* player = AudioEventExt::PoolPlay(ev);
     Engine::AudioSource& source = player->MimicSource();
     EXPECT_TRUE(source.isPlaying());

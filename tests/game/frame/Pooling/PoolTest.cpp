@@ -93,7 +93,8 @@ TEST_F(Pool, ForceDecommissionAllLeavesNothingInUse) {
     PoolingExt::Pool<Counted>(knife);
     for (int i = 0; i < 2; ++i) PoolingExt::AutoPool<Counted>(coin);
     PoolingExt::ForceDecommissionAll();
-    for (auto* pooler : {static_cast<Pooling::GenericPooler*>(generic), static_cast<Pooling::GenericPooler*>(autoPooler)}) {
+    for (auto* pooler :
+         {static_cast<Pooling::GenericPooler*>(generic), static_cast<Pooling::GenericPooler*>(autoPooler)}) {
         for (auto& pool : pooler->Pools()) {
             EXPECT_FALSE(pool->HasInUseElements());
             for (auto* e : pool->AvailableElements) EXPECT_EQ(static_cast<Counted*>(e)->decommissions, 1);
@@ -120,7 +121,8 @@ TEST_F(Pool, TemplateWithoutElementYieldsNothing) {
     bare->SetActive(false);
     int roots = engine.persistentScene().rootCount();
     EXPECT_EQ(PoolingExt::Pool<Counted>(bare), nullptr);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "GenericPooler:: Template Bare has no IGenericPoolElement"), 1);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "GenericPooler:: Template Bare has no IGenericPoolElement"),
+              1);
     EXPECT_EQ(generic->InitializeObjects(bare, 5, {}, false), 0);
     PoolingExt::SustainPool(bare, 5, {});
     EXPECT_EQ(generic->GetTotalObjectCount(bare), 0);

@@ -13,6 +13,7 @@
 #include "game/frame/Pooling/AutoPooler.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
+#include "game/frame/UpdateSystem.h"
 
 namespace PoolingTest {
 
@@ -53,11 +54,19 @@ class PoolingFixture : public ::testing::Test {
 protected:
     explicit PoolingFixture(Engine::Testing::HeadlessOptions options = {}) : engine(options) {
         Pooling::PoolingExt::ShouldPreloadOverTime = false;
+        UpdateSys::UpdateSystem::ResetForTests();
+        // The update system's frame pass, as the game's start-up wires it.
+        (void)engine.runtime().AddPhaseHook(Engine::Phase::Update, 0, [this] {
+            UpdateSys::UpdateSystem::RunFramePass(engine.clock().deltaTime());
+        });
         poolers = Engine::GameObject::Create("Poolers");
         generic = poolers->AddComponent<Pooling::GenericPooler>();
         autoPooler = poolers->AddComponent<Pooling::AutoPooler>();
     }
-    ~PoolingFixture() override { Pooling::PoolingExt::ShouldPreloadOverTime = false; }
+    ~PoolingFixture() override {
+        Pooling::PoolingExt::ShouldPreloadOverTime = false;
+        UpdateSys::UpdateSystem::ResetForTests();
+    }
 
     // An inactive model object holding a T, as templates are kept.
     template <class T = Counted>

@@ -54,7 +54,8 @@ TEST_F(AutoPooling, ReclaimErrorIsLoggedAndTheNextCheckRuns) {
     bad->available = true;
     bad->throwOnDecommission = true;
     engine.Frames(9);
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "AutoPooler:: (Poolers)  Internal object error thrown: boom"), 1);
+    EXPECT_EQ(
+        log.Count(Engine::LogLevel::Error, "AutoPooler:: (Poolers)  Internal object error thrown: boom"), 1);
     bad->throwOnDecommission = false;
     engine.Frames(8);
     EXPECT_FALSE(bad->IsCommissioned());
@@ -77,10 +78,13 @@ class PreWarming : public PoolingFixture {};
 TEST_F(PreWarming, StartUpListIsPreWarmedAndDuplicatesAreReported) {
     auto* coin = Template("Coin");
     auto* sound = Template("Sound");
-    auto* prewarmer = poolers->AddComponent<Pooling::PoolingPreWarmer>(std::vector<PoolData>{
-        {coin, 5, PoolType::GenericPooler}, {sound, 4, PoolType::AutoPooler}, {coin, 3, PoolType::GenericPooler},
-        {coin, 9, PoolType::None}});
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "PoolerPreWarmer:: Duplicate of prefab Coin. Only first one will be used"),
+    auto* prewarmer = poolers->AddComponent<Pooling::PoolingPreWarmer>(
+        std::vector<PoolData>{{coin, 5, PoolType::GenericPooler},
+                              {sound, 4, PoolType::AutoPooler},
+                              {coin, 3, PoolType::GenericPooler},
+                              {coin, 9, PoolType::None}});
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                        "PoolerPreWarmer:: Duplicate of prefab Coin. Only first one will be used"),
               2);
     EXPECT_EQ(PoolingExt::PoolPreWarmer(), prewarmer);
     EXPECT_EQ(prewarmer->Lookup(coin)->NumberOfObjects, 5);
@@ -88,7 +92,8 @@ TEST_F(PreWarming, StartUpListIsPreWarmedAndDuplicatesAreReported) {
     // Both coin entries ran, in list order: 5, then down to 3.
     EXPECT_EQ(generic->FindPool(coin)->AvailableElementsCount(), 3);
     EXPECT_EQ(autoPooler->FindPool(sound)->AvailableElementsCount(), 4);
-    for (auto* e : generic->FindPool(coin)->AvailableElements) EXPECT_TRUE(e->transform()->position() == prewarmer->InitializeAtPos);
+    for (auto* e : generic->FindPool(coin)->AvailableElements)
+        EXPECT_TRUE(e->transform()->position() == prewarmer->InitializeAtPos);
 
     PoolingExt::AddEntryGeneric(coin, 7);
     EXPECT_EQ(generic->FindPool(coin)->AvailableElementsCount(), 7);
@@ -106,9 +111,11 @@ TEST_F(PreWarming, PerFrameWaitsForTheSwitchThenSpreadsTheWork) {
     auto* sound = Template("Sound");
     Engine::GameObject* bare = Engine::GameObject::Create("Bare");
     bare->SetActive(false);
-    auto* perFrame = poolers->AddComponent<Pooling::PoolingPreWarmPerFrame>(std::vector<PoolData>{
-        {coin, 25, PoolType::GenericPooler}, {coin, 0, PoolType::None}, {bare, 5, PoolType::GenericPooler},
-        {sound, 3, PoolType::AutoPooler}});
+    auto* perFrame = poolers->AddComponent<Pooling::PoolingPreWarmPerFrame>(
+        std::vector<PoolData>{{coin, 25, PoolType::GenericPooler},
+                              {Template("Unused"), 4, PoolType::None},
+                              {bare, 5, PoolType::GenericPooler},
+                              {sound, 3, PoolType::AutoPooler}});
     auto total = [&] { return generic->GetTotalObjectCount(coin) + autoPooler->GetTotalObjectCount(sound); };
 
     engine.Frames(60);  // the switch is off: nothing is made
@@ -133,7 +140,8 @@ TEST_F(PreWarming, PerFrameWaitsForTheSwitchThenSpreadsTheWork) {
 TEST_F(PreWarming, PerFrameSkipsItsFirstFrames) {
     auto* coin = Template("Coin");
     PoolingExt::ShouldPreloadOverTime = true;
-    poolers->AddComponent<Pooling::PoolingPreWarmPerFrame>(std::vector<PoolData>{{coin, 4, PoolType::GenericPooler}});
+    poolers->AddComponent<Pooling::PoolingPreWarmPerFrame>(
+        std::vector<PoolData>{{coin, 4, PoolType::GenericPooler}});
     engine.Frames(10);
     EXPECT_EQ(generic->GetTotalObjectCount(coin), 0);
     engine.Frames(2);
