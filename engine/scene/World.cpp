@@ -87,6 +87,25 @@ Scene& World::CreateScene(std::string name) {
     return *_scenes.back();
 }
 
+void World::MoveToScene(GameObject& object, Scene& target) {
+    GameObject* root = object.transform()->root()->gameObject();
+    if (root->IsDestroyed() || !target._loaded) {
+        Log::Error("MoveToScene refused: " + root->ToString() + " is destroyed or the scene is not loaded",
+                   root);
+        return;
+    }
+    Scene* from = root->scene();
+    if (from == &target) return;
+    auto it =
+        std::find_if(from->_roots.begin(), from->_roots.end(), [&](auto& p) { return p.get() == root; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->_roots.erase(it);
+    target._roots.push_back(std::move(owned));
+    std::vector<GameObject*> nodes;
+    CollectPreOrder(*root, nodes);
+    for (GameObject* go : nodes) go->_scene = &target;
+}
+
 void World::UnloadScene(Scene& scene) {
     if (&scene == _scenes.front().get()) {
         Log::Error("The persistent scene cannot be unloaded");

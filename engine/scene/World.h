@@ -43,6 +43,9 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
     Scene* FindScene(std::string_view name) const;
     Scene& CreateScene(std::string name);
+    // Moves the hierarchy of `object` (its root, if it is not one) to the end of `target`'s roots.
+    // Refused with a logged error for destroyed objects or a scene that is not loaded.
+    void MoveToScene(GameObject& object, Scene& target);
     // Destroys every root of `scene` now (Destroy semantics); the scene leaves the list once its
     // objects are torn down at the end of the frame. The persistent scene cannot be unloaded.
     void UnloadScene(Scene& scene);
@@ -140,6 +143,11 @@ public:
     ObjectTreeBuild(const ObjectTreeBuild&) = delete;
     ObjectTreeBuild& operator=(const ObjectTreeBuild&) = delete;
 };
+
+// Makes `object`'s hierarchy survive scene unloads: it moves to the persistent scene.
+inline void DontDestroyOnLoad(GameObject* object) {
+    if (object) World::Get().MoveToScene(*object, World::Get().persistentScene());
+}
 
 // First component of type T on an object active in the hierarchy, over every loaded scene in load
 // order, each in hierarchy order.
