@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 
@@ -239,3 +240,13 @@ private:
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::Assets::EnumInfo<Engine::LoopType> {
+    static constexpr std::string_view What = "loop type";
+    static constexpr std::pair<Engine::LoopType, std::string_view> Names[] = {
+        {Engine::LoopType::Restart, "Restart"},
+        {Engine::LoopType::Yoyo, "Yoyo"},
+        {Engine::LoopType::Incremental, "Incremental"},
+    };
+};
