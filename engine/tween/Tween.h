@@ -50,7 +50,7 @@ public:
     TweenHandle() = default;
 
     bool IsValid() const { return _node != nullptr; }
-    // Not yet finished: neither completed nor killed.
+    // Not yet finished: neither completed nor killed, and its target (if bound) not destroyed.
     bool IsActive() const;
     // Active and not paused.
     bool IsPlaying() const;
@@ -214,7 +214,7 @@ public:
     // Completes every top-level tween bound to `targetId`; returns how many.
     int Complete(uint64_t targetId, bool withCallbacks = true);
     void KillAll(bool complete = false);
-    // Top-level tweens not yet finished (a sequence counts once).
+    // Top-level tweens still active (a sequence counts once).
     int ActiveCount() const;
     bool IsTweening(uint64_t targetId) const;
 
