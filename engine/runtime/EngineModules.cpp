@@ -1,5 +1,6 @@
 #include "engine/runtime/EngineModules.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/spline/SplineController.h"
@@ -12,6 +13,7 @@ void InstallEngineModules(Runtime& runtime) {
     Input::Reset();
     EventSystem::current().Reset();
     TweenEngine::Default().KillAll();
+    AudioSystem::Reset();
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
     // The touches of the frame, then the pointer events they make on the interface.
@@ -19,6 +21,8 @@ void InstallEngineModules(Runtime& runtime) {
         Input::Update(clock.frameCount());
         EventSystem::current().Process(clock.unscaledDeltaTime());
     });
+    (void)runtime.AddPhaseHook(Phase::Update, AudioSystem::kStepPriority,
+                               [&clock] { AudioSystem::Step(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Splines,
                                [&clock] { SplineController::AdvanceAll(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
