@@ -1,12 +1,86 @@
+// spellrail: boots the engine and runs the game loop. Without a window build yet, it always runs
+// headless: with --frames N it runs N frames as fast as it can; without, it runs in real time at the
+// target frame rate until the game quits or the process is interrupted.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
 #include <iostream>
-#include <string>
+#include <thread>
+
+#include "Options.h"
+#include "engine/core/Random.h"
+#include "engine/runtime/EngineModules.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/services/FileSystem.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+int Run(const Spellrail::Options& options) {
+    using namespace Engine;
+    RuntimeSettings settings;
+    // The front end is the one place that reads the OS clock.
+    settings.utcStart =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    settings.tickStart = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+    settings.dataDirectory =
+        Application::ResolveDataDirectory(options.dataDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    try {
+        FileSystem::Current().CreateDirectories(settings.dataDirectory);
+    } catch (const std::exception& e) {
+        std::cerr << "spellrail: cannot use the data directory: " << e.what() << "\n";
+        return 1;
+    }
+
+    Runtime runtime(settings);
+    InstallEngineModules(runtime);
+    Random::Seed(options.seed);
+    SystemUrlOpener urls;
+    runtime.application().SetUrlOpener(&urls);
+    runtime.Boot();
+
+    if (options.frames) {
+        for (int64_t i = 0; i < *options.frames && !runtime.quitRequested() && !g_stop; ++i) runtime.Frame();
+        return runtime.exitCode();
+    }
+    using Steady = std::chrono::steady_clock;
+    auto last = Steady::now();
+    while (!runtime.quitRequested() && !g_stop) {
+        auto next = last + std::chrono::duration<double>(runtime.frameInterval());
+        std::this_thread::sleep_until(next);
+        auto now = Steady::now();
+        runtime.Frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    return runtime.exitCode();
+}
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--help") {
-            std::cout << "usage: spellrail [options]\n";
-            return 0;
-        }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    Spellrail::Options options;
+    std::string error;
+    if (!Spellrail::ParseOptions(args, options, error)) {
+        std::cerr << "spellrail: " << error << "\n";
+        return 2;
     }
-    return 0;
+    if (options.help) {
+        std::cout << Spellrail::HelpText();
+        return 0;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "spellrail: " << e.what() << "\n";
+        return 1;
+    }
 }

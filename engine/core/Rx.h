@@ -116,6 +116,14 @@ public:
         }
     }
 
+    // Ends every subscription at once, as if each handle had been disposed; the subject stays usable.
+    // For owners that reset global subjects between runs (tests).
+    void UnsubscribeAll() {
+        for (auto& e : _core->entries) e.removed = true;
+        _core->dirty = !_core->entries.empty();
+        if (_core->delivering == 0) _core->Compact();
+    }
+
     bool HasObservers() const {
         for (auto& e : _core->entries)
             if (!e.removed) return true;

@@ -1,0 +1,109 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace Spellrail {
+
+namespace {
+struct OptionInfo {
+    const char* name;
+    const char* arg;  // nullptr: a switch
+    const char* help;
+    bool supported;
+};
+
+// Every option of the executable. Options not built yet are refused rather than silently ignored.
+const OptionInfo kOptions[] = {
+    {"--headless", nullptr, "run without a window (the default while there is no window build)", true},
+    {"--autoplay", nullptr, "a built-in player aims, taps and draws runes through the normal input path",
+     false},
+    {"--levels", "N", "stop after N finished levels", false},
+    {"--frames", "N", "stop after N frames", true},
+    {"--seed", "S", "seed of the engine's random generator (default 0)", true},
+    {"--data-dir", "DIR",
+     "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
+    {"--content", "DIR", "designer data pack to load", false},
+    {"--screenshot-dir", "DIR", "write screenshots to DIR", false},
+    {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", false},
+    {"--validate-content", "DIR", "check a designer data pack without running it", false},
+    {"--help", nullptr, "show this text", true},
+};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const OptionInfo* info = nullptr;
+        for (const auto& o : kOptions)
+            if (name == o.name) info = &o;
+        if (!info) {
+            error = "unknown option '" + args[i] + "' (see --help)";
+            return false;
+        }
+        if (info->arg && !value) {
+            if (i + 1 >= args.size()) {
+                error = name + " needs a value " + info->arg;
+                return false;
+            }
+            value = args[++i];
+        } else if (!info->arg && value) {
+            error = name + " takes no value";
+            return false;
+        }
+        if (!info->supported) {
+            error = name + " is not implemented yet";
+            return false;
+        }
+        if (name == "--help") {
+            out.help = true;
+        } else if (name == "--headless") {
+            out.headless = true;
+        } else if (name == "--frames") {
+            int64_t n = 0;
+            if (!ParseNumber(*value, n) || n < 0) {
+                error = "--frames needs a whole number of frames (0 or more), got '" + *value + "'";
+                return false;
+            }
+            out.frames = n;
+        } else if (name == "--seed") {
+            int32_t s = 0;
+            if (!ParseNumber(*value, s)) {
+                error =
+                    "--seed needs a whole number between -2147483648 and 2147483647, got '" + *value + "'";
+                return false;
+            }
+            out.seed = s;
+        } else if (name == "--data-dir") {
+            if (value->empty()) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+            out.dataDir = *value;
+        }
+    }
+    return true;
+}
+
+std::string HelpText() {
+    std::string text = "usage: spellrail [options]\n\nStarts Spellrail. Options:\n";
+    for (const auto& o : kOptions) {
+        std::string left = std::string("  ") + o.name + (o.arg ? std::string(" ") + o.arg : "");
+        if (left.size() < 26) left.resize(26, ' ');
+        text += left + o.help + (o.supported ? "" : " (not implemented yet)") + "\n";
+    }
+    text += "\nExit code 0 on a normal end; otherwise non-zero with a one-line reason.\n";
+    return text;
+}
+
+}  // namespace Spellrail

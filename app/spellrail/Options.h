@@ -1,0 +1,25 @@
+#pragma once
+// Command line of the spellrail executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Spellrail {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    int32_t seed = 0;
+    std::optional<std::string> dataDir;
+};
+
+// Parses argv[1..]; false with a one-line reason in `error` for an unknown, malformed or not yet
+// supported option.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// The --help text: every option, with those not built yet marked.
+std::string HelpText();
+
+}  // namespace Spellrail

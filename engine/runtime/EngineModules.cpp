@@ -1,0 +1,20 @@
+#include "engine/runtime/EngineModules.h"
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/tween/Tween.h"
+
+namespace Engine {
+
+void InstallEngineModules(Runtime& runtime) {
+    Input::Reset();
+    TweenEngine::Default().KillAll();
+    Clock& clock = runtime.clock();
+    // The handles are dropped on purpose: the hooks end with the runtime.
+    (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] { Input::Update(clock.frameCount()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
+        TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
+    });
+}
+
+}  // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+// Component: a part of a GameObject. Components are created by GameObject::AddComponent and owned by
+// their object.
+//
+// Copying for Instantiate goes through the virtual Clone hook: a component type that may be part of
+// an instantiated tree overrides it (SPELLRAIL_CLONABLE(Type) writes the usual copy-constructor
+// form). We chose a virtual hook over a factory registry because the copy constructor already knows
+// every field, and the compiler checks it; references to other objects of the copied tree are fixed
+// afterwards in RemapReferences.
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class CloneMap;
+
+class Component : public SceneObject {
+public:
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    std::string TypeName() const override { return "Component"; }
+    // Logged as "object name (Type)": a component carries its object's name.
+    std::string ToString() const override;
+
+    // A detached copy of this component with the same settings, for Instantiate. The default throws
+    // NotImplementedError: a type that is never instantiated from a tree need not be copyable.
+    virtual std::unique_ptr<Component> Clone() const;
+    // Called on each copy once the whole tree has been copied: point references that lead into the
+    // original tree at the copies (map.Remap(_target)).
+    virtual void RemapReferences(const CloneMap& map) { (void)map; }
+
+protected:
+    Component() = default;
+    // A copy starts detached: no object, not live, no lifecycle state.
+    Component(const Component& other) : SceneObject(other) {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* _gameObject = nullptr;
+};
+
+}  // namespace Engine
+
+// Inside a component class: implements Clone with the copy constructor.
+#define SPELLRAIL_CLONABLE(Type)                                      \
+    std::unique_ptr<::Engine::Component> Clone() const override {     \
+        return std::unique_ptr<::Engine::Component>(new Type(*this)); \
+    }

@@ -1,0 +1,114 @@
+#pragma once
+// Transform: position, rotation and scale of a GameObject and its place in the hierarchy. Every
+// GameObject has exactly one, created with it. A transform owns its children's objects, in sibling
+// order. World values are computed from the parent chain on demand (exact affine composition, so
+// point conversions stay right under non-uniform scale).
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+public:
+    Transform();
+    ~Transform() override;
+    std::string TypeName() const override { return "Transform"; }
+
+    // --- hierarchy ---
+    Transform* parent() const { return _parent; }
+    // Re-parents under `parent` (nullptr: root of the object's scene). With worldPositionStays the
+    // world position, rotation and (as far as possible) scale are kept; without it the local values
+    // are. Refused with a logged error when it would make a cycle or involves a destroyed object.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int childCount() const { return static_cast<int>(_children.size()); }
+    // Throws ArgumentOutOfRangeError outside [0, childCount).
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    // Clamped to the valid range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+    // Descendant by name or "a/b/c" path of names; nullptr when absent.
+    Transform* Find(std::string_view path) const;
+
+    // --- local pose ---
+    Vector3 localPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 p);
+    Quaternion localRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion q);
+    Vector3 localScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s);
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    void SetLocalPositionAndRotation(Vector3 p, Quaternion q);
+
+    // --- world pose ---
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion q);
+    void SetPositionAndRotation(Vector3 p, Quaternion q);
+    // World scale, ignoring the shear that rotated non-uniform parents produce.
+    Vector3 lossyScale() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+
+    // World axes. Setting one rotates the transform so that axis points along the given direction.
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    void SetForward(Vector3 dir) { SetRotation(Quaternion::LookRotation(dir)); }
+    void SetUp(Vector3 dir) { SetRotation(Quaternion::FromToRotation(Vector3::up(), dir)); }
+    void SetRight(Vector3 dir) { SetRotation(Quaternion::FromToRotation(Vector3::right(), dir)); }
+
+    // Turns forward toward a world point, keeping up as close to `worldUp` as possible.
+    void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+    void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
+    // Rotates by Euler angles (degrees), about local axes (Self) or world axes (World).
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float angleDegrees, Space relativeTo = Space::Self);
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+
+    // --- conversions ---
+    // Local point -> world point (position, rotation and scale of the whole chain).
+    Vector3 TransformPoint(Vector3 localPoint) const;
+    Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+    // Directions: rotation only, length kept.
+    Vector3 TransformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
+    Vector3 InverseTransformDirection(Vector3 worldDirection) const;
+    // Vectors: rotation and scale, no translation.
+    Vector3 TransformVector(Vector3 localVector) const;
+    Vector3 InverseTransformVector(Vector3 worldVector) const;
+
+    // Changes whenever this transform's world pose may have changed (its own local pose, its parent,
+    // or any ancestor's pose). Compare with a value kept from before to know the transform moved.
+    uint64_t changeVersion() const { return _version; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    void Touch();  // bumps the version of this transform and of its descendants
+    Vector3 LocalToParent(Vector3 p) const;
+    Vector3 ParentToLocal(Vector3 p) const;
+    std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
+
+    Transform* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::one();
+    uint64_t _version = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,535 @@
+#include "engine/serialization/NrbfReader.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/serialization/NrbfRecords.h"
+
+namespace Engine::Nrbf {
+
+namespace {
+
+using Detail::BinaryArrayType;
+using Detail::RecordType;
+
+constexpr const char* EmptyStreamMessage = "Attempting to deserialize an empty stream.";
+constexpr const char* EndOfStreamMessage = "End of Stream encountered before parsing was completed.";
+
+// A value slot whose object is referenced by id and resolved once the whole stream is read.
+struct PendingReference {
+    ObjectIndex owner;
+    uint32_t slot;
+    int32_t id;
+    size_t offset;  // where the reference was read, for the message
+};
+
+// One record whose members or elements are still being read.
+struct Frame {
+    ObjectIndex object;
+    bool isArray;
+    uint32_t next;
+    uint32_t count;
+};
+
+class Reader {
+public:
+    Reader(std::span<const uint8_t> bytes, const ReaderLimits& limits)
+        : _begin(bytes.data()), _p(bytes.data()), _end(bytes.data() + bytes.size()), _limits(limits) {}
+
+    Graph Read() {
+        if (_p == _end) throw FormatError(EmptyStreamMessage);
+        if (static_cast<size_t>(_end - _begin) > _limits.maxBytes)
+            throw FormatError("the stream is larger than the limit of " + std::to_string(_limits.maxBytes) +
+                              " bytes");
+        ReadHeader();
+        ReadRecords();
+        if (_p != _end) Fail("trailing bytes after the end of the message");
+        ResolveReferences();
+        RejectCycles();
+        auto root = _objects.find(_rootId);
+        if (root == _objects.end())
+            throw FormatError("the root object " + std::to_string(_rootId) + " is missing");
+        _graph.SetRoot(root->second);
+        return std::move(_graph);
+    }
+
+private:
+    // ---- bytes ------------------------------------------------------------------------------
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw FormatError(what + " at byte " + std::to_string(_recordStart - _begin));
+    }
+    size_t Remaining() const { return static_cast<size_t>(_end - _p); }
+    void Need(size_t n) const {
+        if (Remaining() < n) throw FormatError(EndOfStreamMessage);
+    }
+    uint8_t U8() {
+        Need(1);
+        return *_p++;
+    }
+    uint64_t Unsigned(int size) {
+        Need(static_cast<size_t>(size));
+        uint64_t v = 0;
+        for (int i = 0; i < size; ++i) v |= uint64_t{_p[i]} << (8 * i);
+        _p += size;
+        return v;
+    }
+    int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4))); }
+    // A count or length: never negative, and never more than `perItem` bytes each can fit into
+    // what remains.
+    uint32_t Count(const char* what, size_t perItem) {
+        int32_t n = I32();
+        if (n < 0) Fail(std::string("negative ") + what);
+        if (perItem > 0 && static_cast<uint64_t>(n) * perItem > Remaining())
+            Fail(std::string(what) + " " + std::to_string(n) + " is larger than the rest of the stream");
+        return static_cast<uint32_t>(n);
+    }
+    void Budget(uint64_t values) {
+        if (values > _limits.maxValues - _valuesUsed) Fail("too many values in the stream");
+        _valuesUsed += values;
+    }
+
+    // A length-prefixed UTF-8 string: a 7-bit encoded length of at most five bytes.
+    std::string LengthPrefixedString() {
+        uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            uint8_t b = U8();
+            if (i == 4 && b > 0x07) Fail("bad string length");
+            length |= uint32_t{b & 0x7Fu} << (7 * i);
+            if (!(b & 0x80)) break;
+            if (i == 4) Fail("bad string length");
+        }
+        if (length > Remaining()) {
+            // A length running past the end is a truncated stream, unless the claim is absurd.
+            if (static_cast<size_t>(_end - _begin) < length) Fail("string length is larger than the stream");
+            throw FormatError(EndOfStreamMessage);
+        }
+        std::string text(reinterpret_cast<const char*>(_p), length);
+        _p += length;
+        if (!Detail::IsValidUtf8(text)) Fail("invalid UTF-8 in a string");
+        return text;
+    }
+
+    // ---- records ----------------------------------------------------------------------------
+
+    void ReadHeader() {
+        _recordStart = _p;
+        if (U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
+            Fail("the stream does not start with a serialization header");
+        _rootId = I32();
+        I32();  // header id: only meaningful for remoting headers
+        int32_t major = I32();
+        int32_t minor = I32();
+        if (major != 1 || minor != 0) Fail("unsupported format version");
+        if (_rootId == 0) Fail("the header names no root object");
+    }
+
+    void ReadRecords() {
+        for (;;) {
+            if (_frames.empty()) {
+                _recordStart = _p;
+                auto type = static_cast<RecordType>(U8());
+                if (type == RecordType::BinaryLibrary) {
+                    ReadLibrary();
+                } else if (type == RecordType::MessageEnd) {
+                    return;
+                } else if (IsReferenceable(type)) {
+                    ReadReferenceable(type, nullptr);
+                } else {
+                    Fail("unexpected record " + std::to_string(static_cast<int>(type)));
+                }
+                continue;
+            }
+            Frame& frame = _frames.back();
+            if (frame.next == frame.count) {
+                _frames.pop_back();
+                continue;
+            }
+            ReadSlot(frame);
+        }
+    }
+
+    static bool IsReferenceable(RecordType type) {
+        switch (type) {
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::BinaryObjectString:
+            case RecordType::BinaryArray:
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    const MemberType& SlotType(const Frame& frame) const {
+        if (frame.isArray) return _graph.Array(frame.object).elementType;
+        return _graph.LayoutOf(frame.object).memberTypes[frame.next];
+    }
+    Value& Slot(ObjectIndex object, bool isArray, uint32_t slot) {
+        return isArray ? _graph.MutableArray(object).elements[slot]
+                       : _graph.MutableClass(object).values[slot];
+    }
+
+    // Reads the value of the frame's next member or element.
+    void ReadSlot(Frame& frame) {
+        const MemberType& type = SlotType(frame);
+        const ObjectIndex owner = frame.object;
+        const bool isArray = frame.isArray;
+        const uint32_t slot = frame.next;
+        _recordStart = _p;
+        if (type.binary == BinaryType::Primitive) {
+            Slot(owner, isArray, slot) = ReadPrimitive(type.primitive);
+            ++frame.next;
+            return;
+        }
+        auto record = static_cast<RecordType>(U8());
+        while (record == RecordType::BinaryLibrary) {
+            ReadLibrary();
+            _recordStart = _p;
+            record = static_cast<RecordType>(U8());
+        }
+        switch (record) {
+            case RecordType::ObjectNull:
+                ++frame.next;
+                return;
+            case RecordType::ObjectNullMultiple256:
+            case RecordType::ObjectNullMultiple: {
+                if (!isArray) Fail("a run of nulls inside a class record");
+                uint32_t n = record == RecordType::ObjectNullMultiple256 ? U8() : Count("null count", 0);
+                if (n == 0 || n > frame.count - frame.next) Fail("a run of nulls longer than its array");
+                frame.next += n;
+                return;
+            }
+            case RecordType::MemberReference: {
+                int32_t id = I32();
+                if (id == 0) Fail("a reference to object id 0");
+                _pending.push_back({owner, slot, id, static_cast<size_t>(_recordStart - _begin)});
+                ++frame.next;
+                return;
+            }
+            case RecordType::MemberPrimitiveTyped: {
+                if (type.binary != BinaryType::Object)
+                    Fail("a boxed primitive where its type does not allow one");
+                uint8_t code = U8();
+                if (!Detail::IsPrimitiveType(code)) Fail("bad primitive type");
+                Slot(owner, isArray, slot) = ReadPrimitive(static_cast<PrimitiveType>(code));
+                ++frame.next;
+                return;
+            }
+            default:
+                break;
+        }
+        if (!IsReferenceable(record)) Fail("unexpected record " + std::to_string(static_cast<int>(record)));
+        ++frame.next;  // `frame` may move when ReadReferenceable pushes a new one
+        ObjectIndex object = ReadReferenceable(record, &type);
+        Slot(owner, isArray, slot) = Value::Ref(object);
+    }
+
+    // Reads a class, string or array record; for one that has values to read, pushes a frame. With
+    // `expected`, the record is a value of that declared type and must fit it.
+    ObjectIndex ReadReferenceable(RecordType record, const MemberType* expected) {
+        ObjectIndex object;
+        switch (record) {
+            case RecordType::BinaryObjectString: {
+                int32_t id = I32();
+                object = _graph.AddString(LengthPrefixedString());
+                Register(id, object);
+                break;
+            }
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes:
+                object = ReadClass(record);
+                break;
+            default:
+                object = ReadArray(record);
+                break;
+        }
+        if (expected && !Detail::Fits(_graph, *expected, object))
+            Fail("a value that does not match its declared type");
+        return object;
+    }
+
+    ObjectIndex ReadClass(RecordType record) {
+        int32_t id = I32();
+        LayoutIndex layout;
+        if (record == RecordType::ClassWithId) {
+            int32_t metadataId = I32();
+            auto it = _layoutsByObject.find(metadataId);
+            if (it == _layoutsByObject.end())
+                Fail("class metadata " + std::to_string(metadataId) + " is not defined");
+            layout = it->second;
+        } else {
+            layout = ReadLayout(record == RecordType::SystemClassWithMembersAndTypes);
+        }
+        const size_t members = _graph.Layout(layout).memberNames.size();
+        Budget(members);
+        // .NET gives the objects it writes inline (structs) negative ids; keeping the mark lets a
+        // graph be written back in the same shape.
+        ObjectIndex object = _graph.AddClass(layout, std::vector<Value>(members), id < 0);
+        Register(id, object);
+        _layoutsByObject.emplace(id, layout);
+        Push(object, false, static_cast<uint32_t>(members));
+        return object;
+    }
+
+    LayoutIndex ReadLayout(bool system) {
+        ClassLayout layout;
+        layout.system = system;
+        layout.name = LengthPrefixedString();
+        // Each member takes at least a one-byte name length and a one-byte type.
+        uint32_t count = Count("member count", 2);
+        layout.memberNames.reserve(count);  // no reallocation: `seen` points into it
+        std::unordered_set<std::string_view> seen;
+        for (uint32_t i = 0; i < count; ++i) {
+            layout.memberNames.push_back(LengthPrefixedString());
+            if (!seen.insert(layout.memberNames.back()).second)
+                Fail("member '" + layout.memberNames.back() + "' is declared twice");
+        }
+        Need(count);
+        layout.memberTypes.resize(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t code = U8();
+            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail("bad member type");
+            layout.memberTypes[i].binary = static_cast<BinaryType>(code);
+        }
+        for (auto& type : layout.memberTypes) ReadAdditionalInfo(type);
+        if (!system) layout.library = LibraryName(I32());
+        return _graph.AddLayout(std::move(layout));
+    }
+
+    void ReadAdditionalInfo(MemberType& type) {
+        switch (type.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: {
+                uint8_t code = U8();
+                if (!Detail::IsPrimitiveType(code)) Fail("bad primitive type");
+                type.primitive = static_cast<PrimitiveType>(code);
+                break;
+            }
+            case BinaryType::SystemClass:
+                type.className = LengthPrefixedString();
+                break;
+            case BinaryType::Class:
+                type.className = LengthPrefixedString();
+                type.library = LibraryName(I32());
+                break;
+            default:
+                break;
+        }
+    }
+
+    ObjectIndex ReadArray(RecordType record) {
+        int32_t id = I32();
+        MemberType elementType;
+        uint32_t length;
+        if (record == RecordType::BinaryArray) {
+            auto shape = static_cast<BinaryArrayType>(U8());
+            if (shape != BinaryArrayType::Single && shape != BinaryArrayType::SingleOffset)
+                Fail("only single-dimension arrays are supported");
+            if (I32() != 1) Fail("only arrays of rank 1 are supported");
+            length = Count("array length", 0);
+            if (shape == BinaryArrayType::SingleOffset && I32() != 0)
+                Fail("only arrays based at 0 are supported");
+            uint8_t code = U8();
+            if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail("bad element type");
+            elementType.binary = static_cast<BinaryType>(code);
+            ReadAdditionalInfo(elementType);
+        } else {
+            length = Count("array length", 0);
+            if (record == RecordType::ArraySinglePrimitive) {
+                uint8_t code = U8();
+                if (!Detail::IsPrimitiveType(code)) Fail("bad primitive type");
+                elementType = MemberType::Primitive(static_cast<PrimitiveType>(code));
+            } else {
+                elementType =
+                    record == RecordType::ArraySingleString ? MemberType::String() : MemberType::Object();
+            }
+        }
+        const bool primitive = elementType.binary == BinaryType::Primitive;
+        // Primitive elements take at least a byte each (a fixed size for most); any other element at
+        // least a byte too, unless it is part of a run of nulls, which the value budget bounds.
+        if (primitive) {
+            int size = Detail::FixedSize(elementType.primitive);
+            if (uint64_t{length} * static_cast<uint64_t>(size > 0 ? size : 1) > Remaining())
+                Fail("array length " + std::to_string(length) + " is larger than the rest of the stream");
+        }
+        Budget(length);
+        ObjectIndex object = _graph.AddArray(elementType, std::vector<Value>(length));
+        Register(id, object);
+        if (primitive) {
+            auto& elements = _graph.MutableArray(object).elements;
+            for (uint32_t i = 0; i < length; ++i) elements[i] = ReadPrimitive(elementType.primitive);
+        } else {
+            Push(object, true, length);
+        }
+        return object;
+    }
+
+    void ReadLibrary() {
+        int32_t id = I32();
+        std::string name = LengthPrefixedString();
+        if (!_libraries.emplace(id, std::move(name)).second)
+            Fail("library id " + std::to_string(id) + " is defined twice");
+    }
+    const std::string& LibraryName(int32_t id) {
+        auto it = _libraries.find(id);
+        if (it == _libraries.end()) Fail("library " + std::to_string(id) + " is not defined");
+        return it->second;
+    }
+
+    Value ReadPrimitive(PrimitiveType type) {
+        switch (type) {
+            case PrimitiveType::Boolean: {
+                uint8_t b = U8();
+                if (b > 1) Fail("bad boolean value");
+                return Value::Bool(b != 0);
+            }
+            case PrimitiveType::Char:
+                return Value::Bits(type, ReadChar());
+            case PrimitiveType::Decimal: {
+                std::string text = LengthPrefixedString();
+                if (!IsDecimalText(text)) Fail("bad decimal value");
+                return Value::Bits(type, _graph.AddDecimalText(std::move(text)));
+            }
+            case PrimitiveType::SByte:
+                return Value::Bits(type, static_cast<uint64_t>(int64_t{static_cast<int8_t>(U8())}));
+            case PrimitiveType::Int16:
+                return Value::Bits(type, static_cast<uint64_t>(int64_t{static_cast<int16_t>(Unsigned(2))}));
+            case PrimitiveType::Int32:
+                return Value::Bits(type, static_cast<uint64_t>(int64_t{static_cast<int32_t>(Unsigned(4))}));
+            default: {
+                int size = Detail::FixedSize(type);
+                if (size == 0) Fail("bad primitive type");
+                return Value::Bits(type, Unsigned(size));
+            }
+        }
+    }
+
+    // A char is one UTF-16 code unit, written as its UTF-8 form.
+    uint64_t ReadChar() {
+        uint8_t lead = U8();
+        if (lead < 0x80) return lead;
+        int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : (lead >= 0xE0 && lead <= 0xEF ? 2 : 0);
+        if (extra == 0) Fail("bad char value");
+        Need(static_cast<size_t>(extra));
+        std::string_view sequence(reinterpret_cast<const char*>(_p - 1), static_cast<size_t>(extra + 1));
+        if (!Detail::IsValidUtf8(sequence)) Fail("bad char value");
+        uint32_t cp = lead & (extra == 1 ? 0x1Fu : 0x0Fu);
+        for (int i = 0; i < extra; ++i) cp = (cp << 6) | (_p[i] & 0x3Fu);
+        _p += extra;
+        return cp;
+    }
+
+    static bool IsDecimalText(const std::string& text) {
+        if (text.empty() || text.size() > 40) return false;
+        bool digit = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            char c = text[i];
+            if (c >= '0' && c <= '9')
+                digit = true;
+            else if (!(c == '.' || (c == '-' && i == 0)))
+                return false;
+        }
+        return digit;
+    }
+
+    // ---- objects ----------------------------------------------------------------------------
+
+    void Register(int32_t id, ObjectIndex object) {
+        if (id == 0) Fail("object id 0");
+        if (!_objects.emplace(id, object).second)
+            Fail("object id " + std::to_string(id) + " is defined twice");
+    }
+
+    void Push(ObjectIndex object, bool isArray, uint32_t count) {
+        if (count == 0) return;
+        if (_frames.size() >= _limits.maxDepth) Fail("records nested too deeply");
+        _frames.push_back({object, isArray, 0, count});
+    }
+
+    void ResolveReferences() {
+        for (const auto& ref : _pending) {
+            auto it = _objects.find(ref.id);
+            if (it == _objects.end())
+                throw FormatError("a reference to undefined object id " + std::to_string(ref.id) +
+                                  " at byte " + std::to_string(ref.offset));
+            const bool isArray = _graph.IsArray(ref.owner);
+            const MemberType& type = isArray ? _graph.Array(ref.owner).elementType
+                                             : _graph.LayoutOf(ref.owner).memberTypes[ref.slot];
+            if (!Detail::Fits(_graph, type, it->second))
+                throw FormatError("a reference at byte " + std::to_string(ref.offset) +
+                                  " to an object that does not match its declared type");
+            Slot(ref.owner, isArray, ref.slot) = Value::Ref(it->second);
+        }
+    }
+
+    // Depth-first over every reference with an explicit stack; an edge back to an object still on
+    // the stack closes a cycle.
+    void RejectCycles() const {
+        enum : uint8_t { Unvisited, OnStack, Done };
+        std::vector<uint8_t> state(_graph.ObjectCount(), Unvisited);
+        struct Step {
+            ObjectIndex object;
+            uint32_t next;
+        };
+        std::vector<Step> stack;
+        auto valuesOf = [this](ObjectIndex o) -> const std::vector<Value>* {
+            if (_graph.IsClass(o)) return &_graph.Class(o).values;
+            if (_graph.IsArray(o)) return &_graph.Array(o).elements;
+            return nullptr;
+        };
+        for (ObjectIndex start = 0; start < _graph.ObjectCount(); ++start) {
+            if (state[start] != Unvisited) continue;
+            state[start] = OnStack;
+            stack.push_back({start, 0});
+            while (!stack.empty()) {
+                Step& top = stack.back();
+                const std::vector<Value>* values = valuesOf(top.object);
+                if (!values || top.next == values->size()) {
+                    state[top.object] = Done;
+                    stack.pop_back();
+                    continue;
+                }
+                const Value& v = (*values)[top.next++];
+                if (!v.IsObject()) continue;
+                ObjectIndex target = v.object();
+                if (state[target] == OnStack)
+                    throw FormatError("the object graph contains a reference cycle");
+                if (state[target] == Unvisited) {
+                    state[target] = OnStack;
+                    stack.push_back({target, 0});
+                }
+            }
+        }
+    }
+
+    const uint8_t* _begin;
+    const uint8_t* _p;
+    const uint8_t* _end;
+    const uint8_t* _recordStart = nullptr;
+    ReaderLimits _limits;
+    uint64_t _valuesUsed = 0;
+    int32_t _rootId = 0;
+    Graph _graph;
+    std::unordered_map<int32_t, ObjectIndex> _objects;
+    std::unordered_map<int32_t, LayoutIndex> _layoutsByObject;
+    std::unordered_map<int32_t, std::string> _libraries;
+    std::vector<Frame> _frames;
+    std::vector<PendingReference> _pending;
+};
+
+}  // namespace
+
+Graph ReadGraph(std::span<const uint8_t> bytes, const ReaderLimits& limits) {
+    return Reader(bytes, limits).Read();
+}
+
+}  // namespace Engine::Nrbf

@@ -1,0 +1,65 @@
+#include "engine/serialization/NrbfRecords.h"
+
+namespace Engine::Nrbf::Detail {
+
+bool IsValidUtf8(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;  // a continuation byte, an overlong two-byte lead, or above U+10FFFF
+        }
+        if (end - p <= extra) return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return false;  // overlong
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+        if (cp > 0x10FFFF) return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+bool Fits(const Graph& graph, const MemberType& type, ObjectIndex object) {
+    switch (type.binary) {
+        case BinaryType::Object:
+            return true;
+        case BinaryType::String:
+            return graph.IsString(object);
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return graph.IsClass(object) || graph.IsArray(object);
+        case BinaryType::ObjectArray:
+            return graph.IsArray(object) && graph.Array(object).elementType.binary == BinaryType::Object;
+        case BinaryType::StringArray:
+            return graph.IsArray(object) && graph.Array(object).elementType.binary == BinaryType::String;
+        case BinaryType::PrimitiveArray: {
+            if (!graph.IsArray(object)) return false;
+            const MemberType& element = graph.Array(object).elementType;
+            return element.binary == BinaryType::Primitive && element.primitive == type.primitive;
+        }
+        case BinaryType::Primitive:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace Engine::Nrbf::Detail

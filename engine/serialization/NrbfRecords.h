@@ -1,0 +1,74 @@
+#pragma once
+// Record kinds and small encoding helpers shared by the MS-NRBF reader and writer. Internal to
+// engine/serialization.
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/serialization/NrbfGraph.h"
+
+namespace Engine::Nrbf::Detail {
+
+enum class RecordType : uint8_t {
+    SerializedStreamHeader = 0,
+    ClassWithId = 1,
+    SystemClassWithMembers = 2,
+    ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4,
+    ClassWithMembersAndTypes = 5,
+    BinaryObjectString = 6,
+    BinaryArray = 7,
+    MemberPrimitiveTyped = 8,
+    MemberReference = 9,
+    ObjectNull = 10,
+    MessageEnd = 11,
+    BinaryLibrary = 12,
+    ObjectNullMultiple256 = 13,
+    ObjectNullMultiple = 14,
+    ArraySinglePrimitive = 15,
+    ArraySingleObject = 16,
+    ArraySingleString = 17,
+};
+
+enum class BinaryArrayType : uint8_t { Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3 };
+
+// Encoded size of a primitive in the stream; 0 for the variable-length ones (Char, Decimal) and for
+// values that are not primitive types.
+constexpr int FixedSize(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
+constexpr bool IsPrimitiveType(uint8_t code) {
+    return (code >= 1 && code <= 16 && code != 4);
+}
+
+// Whether `object` of `graph` may stand where `type` is declared: a string for String, a class or
+// an array for a class type (.NET declares arrays of user types as classes named "T[]"), an array
+// of the matching elements for the array types, anything for Object.
+bool Fits(const Graph& graph, const MemberType& type, ObjectIndex object);
+
+// True when `text` is well-formed UTF-8: no overlong forms, no surrogate code points, nothing above
+// U+10FFFF, no truncated sequence.
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace Engine::Nrbf::Detail

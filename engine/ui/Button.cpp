@@ -1,0 +1,15 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/CanvasGroup.h"
+
+namespace Engine {
+
+bool Button::IsInteractable() const {
+    return _interactable && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) _onClick.OnNext(Unit{});
+}
+
+}  // namespace Engine

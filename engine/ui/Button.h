@@ -1,0 +1,36 @@
+#pragma once
+// Button: fires onClick when it is clicked (pressed and released over it) while interactable.
+
+#include "engine/core/Rx.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace Engine {
+
+class Button final : public Behaviour, public IPointerClickHandler {
+public:
+    Button() = default;
+    // A copy keeps the settings; its onClick has no subscribers.
+    Button(const Button& other) : Behaviour(other), _interactable(other._interactable) {}
+    SPELLRAIL_CLONABLE(Button)
+    std::string TypeName() const override { return "Button"; }
+
+    bool interactable() const { return _interactable; }
+    void SetInteractable(bool value) { _interactable = value; }
+    // Interactable, active and enabled, and no canvas group above forbids interaction.
+    bool IsInteractable() const;
+    Subject<Unit>& onClick() { return _onClick; }
+
+    void OnPointerClick(PointerEventData& eventData) override;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("interactable", _interactable);
+    }
+
+private:
+    bool _interactable = true;
+    Subject<Unit> _onClick;
+};
+
+}  // namespace Engine

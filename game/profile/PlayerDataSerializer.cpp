@@ -1,0 +1,532 @@
+#include "game/profile/PlayerDataSerializer.h"
+
+#include <algorithm>
+#include <bit>
+#include <concepts>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/serialization/NrbfReader.h"
+#include "engine/serialization/NrbfWriter.h"
+
+namespace Profile {
+
+using namespace Engine::Nrbf;
+
+namespace {
+
+// The runtime's core and collections libraries, as .NET records them for these generic types.
+constexpr std::string_view CoreLibrary =
+    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr const char* SystemCoreLibrary =
+    "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+constexpr std::string_view HashSetGeneric = "System.Collections.Generic.HashSet`1";
+constexpr std::string_view ListGeneric = "System.Collections.Generic.List`1";
+constexpr std::string_view ComparerGeneric = "System.Collections.Generic.GenericEqualityComparer`1";
+
+std::string GenericName(std::string_view generic, std::string_view argument, std::string_view library) {
+    std::string name(generic);
+    name.append("[[").append(argument).append(", ").append(library).append("]]");
+    return name;
+}
+
+// Whether `name` is `generic` over `argument` from any library: "G`1[[Argument, Library...]]".
+bool IsGenericOf(std::string_view name, std::string_view generic, std::string_view argument) {
+    if (!name.starts_with(generic)) return false;
+    name.remove_prefix(generic.size());
+    if (!name.starts_with("[[") || !name.ends_with("]]")) return false;
+    name = name.substr(2, name.size() - 4);
+    size_t comma = name.find(',');
+    if (name.find('[') != std::string_view::npos) return false;
+    return name.substr(0, comma) == argument;
+}
+
+template <class R>
+concept ValueRecord = requires(R r) {
+    { R::TypeName } -> std::convertible_to<const char*>;
+};
+
+// .NET's bucket count for a HashSet that received `count` distinct adds one by one: 3 at the first
+// add, then the next prime of the runtime's table at or above twice the count whenever it is full.
+int32_t HashSetCapacity(size_t count) {
+    static constexpr int32_t Primes[] = {
+        3,       7,       11,      17,      23,      29,     37,      47,      59,      71,      89,
+        107,     131,     163,     197,     239,     293,    353,     431,     521,     631,     761,
+        919,     1103,    1327,    1597,    1931,    2333,   2801,    3371,    4049,    4861,    5839,
+        7013,    8419,    10103,   12143,   14591,   17519,  21023,   25229,   30293,   36353,   43627,
+        52361,   62851,   75431,   90523,   108631,  130363, 156437,  187751,  225307,  270371,  324449,
+        389357,  467237,  560689,  672827,  807403,  968897, 1162687, 1395263, 1674319, 2009191, 2411033,
+        2893249, 3471899, 4166287, 4999559, 5999471, 7199369};
+    auto nextPrime = [](int64_t atLeast) -> int64_t {
+        for (int32_t p : Primes)
+            if (p >= atLeast) return p;
+        for (int64_t c = atLeast | 1;; c += 2) {  // past the table, as the runtime computes it
+            bool prime = true;
+            for (int64_t d = 3; d * d <= c; d += 2)
+                if (c % d == 0) {
+                    prime = false;
+                    break;
+                }
+            if (prime && (c - 1) % 101 != 0) return c;
+        }
+    };
+    if (count == 0) return 0;
+    int64_t capacity = 3;
+    // The set grows when an add finds it full: at counts 3, 7, 17, ...
+    while (capacity < static_cast<int64_t>(count)) capacity = nextPrime(2 * capacity);
+    return static_cast<int32_t>(capacity);
+}
+
+// List<T> starts at four slots and doubles.
+size_t ListCapacity(size_t count) {
+    return count == 0 ? 0 : std::max<size_t>(4, std::bit_ceil(count));
+}
+
+// ---- encoding ---------------------------------------------------------------------------------
+
+class Encoder {
+public:
+    explicit Encoder(const SurrogateSelector& surrogates) : _surrogates(surrogates) {}
+
+    Graph Build(const PlayerData& data) {
+        _graph.Reserve(512);
+        _graph.SetRoot(RecordObject(data, false));
+        return std::move(_graph);
+    }
+
+    // Declared member types.
+    struct TypeVisitor {
+        ClassLayout& layout;
+        void Add(const char* name, MemberType type) {
+            layout.memberNames.emplace_back(name);
+            layout.memberTypes.push_back(std::move(type));
+        }
+        void operator()(const char* n, const int32_t&) {
+            Add(n, MemberType::Primitive(PrimitiveType::Int32));
+        }
+        void operator()(const char* n, const int64_t&) {
+            Add(n, MemberType::Primitive(PrimitiveType::Int64));
+        }
+        void operator()(const char* n, const bool&) { Add(n, MemberType::Primitive(PrimitiveType::Boolean)); }
+        void operator()(const char* n, const std::optional<std::string>&) { Add(n, MemberType::String()); }
+        void operator()(const char* n, const Engine::Color&) {
+            Add(n,
+                MemberType::Class(ColorSerializationSurrogate::TypeName, PlayerDataSerializer::LibraryName));
+        }
+        void operator()(const char* n, const std::optional<StringSet>&) {
+            Add(n, MemberType::Class(GenericName(HashSetGeneric, "System.String", CoreLibrary),
+                                     SystemCoreLibrary));
+        }
+        template <ValueRecord R>
+        void operator()(const char* n, const R&) {
+            Add(n, MemberType::Class(R::TypeName, PlayerDataSerializer::LibraryName));
+        }
+        template <ValueRecord R>
+        void operator()(const char* n, const std::optional<std::vector<R>>&) {
+            Add(n, MemberType::SystemClass(
+                       GenericName(ListGeneric, R::TypeName, PlayerDataSerializer::LibraryName)));
+        }
+    };
+
+    // Member values.
+    struct ValueVisitor {
+        Encoder& e;
+        std::vector<Value>& values;
+        void operator()(const char*, const int32_t& v) { values.push_back(Value::Int32(v)); }
+        void operator()(const char*, const int64_t& v) { values.push_back(Value::Int64(v)); }
+        void operator()(const char*, const bool& v) { values.push_back(Value::Bool(v)); }
+        void operator()(const char*, const std::optional<std::string>& v) {
+            values.push_back(v ? Value::Ref(e._graph.InternString(*v)) : Value::Null());
+        }
+        void operator()(const char*, const Engine::Color& v) {
+            values.push_back(Value::Ref(e.ColorObject(v)));
+        }
+        void operator()(const char*, const std::optional<StringSet>& v) {
+            values.push_back(v ? Value::Ref(e.SetObject(*v)) : Value::Null());
+        }
+        template <ValueRecord R>
+        void operator()(const char*, const R& v) {
+            values.push_back(Value::Ref(e.RecordObject(v, true)));
+        }
+        template <ValueRecord R>
+        void operator()(const char*, const std::optional<std::vector<R>>& v) {
+            values.push_back(v ? Value::Ref(e.ListObject(*v)) : Value::Null());
+        }
+    };
+
+    template <class R>
+    LayoutIndex RecordLayout() {
+        auto [it, fresh] = _layouts.try_emplace(R::TypeName, 0);
+        if (fresh) {
+            ClassLayout layout{R::TypeName, PlayerDataSerializer::LibraryName, false, {}, {}};
+            TypeVisitor types{layout};
+            const R prototype{};
+            R::Fields(prototype, types);
+            it->second = _graph.AddLayout(std::move(layout));
+        }
+        return it->second;
+    }
+
+    template <class R>
+    ObjectIndex RecordObject(const R& record, bool valueType) {
+        LayoutIndex layout = RecordLayout<R>();
+        std::vector<Value> values;
+        values.reserve(_graph.Layout(layout).memberNames.size());
+        ValueVisitor visitor{*this, values};
+        R::Fields(record, visitor);
+        return _graph.AddClass(layout, std::move(values), valueType);
+    }
+
+    ObjectIndex ColorObject(const Engine::Color& color) {
+        const ColorSerializationSurrogate* surrogate = _surrogates.ColorSurrogate();
+        if (!surrogate) throw Engine::ArgumentError("no serialization surrogate for the colour type");
+        return surrogate->GetObjectData(color, _graph);
+    }
+
+    ObjectIndex SetObject(const StringSet& set) {
+        if (_comparer == NoObject) {
+            LayoutIndex comparer = _graph.AddLayout(
+                {GenericName(ComparerGeneric, "System.String", CoreLibrary), "", true, {}, {}});
+            _comparer =
+                _graph.AddClass(comparer, {});  // one shared object, as the runtime's default comparer
+        }
+        // An empty set has no Elements member at all.
+        LayoutIndex& layout = set.Empty() ? _emptySetLayout : _setLayout;
+        if (layout == NoLayout) {
+            ClassLayout l{
+                GenericName(HashSetGeneric, "System.String", CoreLibrary),
+                SystemCoreLibrary,
+                false,
+                {"Version", "Comparer", "Capacity"},
+                {MemberType::Primitive(PrimitiveType::Int32),
+                 MemberType::SystemClass(GenericName(ComparerGeneric, "System.String", CoreLibrary)),
+                 MemberType::Primitive(PrimitiveType::Int32)}};
+            if (!set.Empty()) {
+                l.memberNames.emplace_back("Elements");
+                l.memberTypes.push_back(MemberType::StringArray());
+            }
+            layout = _graph.AddLayout(std::move(l));
+        }
+        const auto count = static_cast<int32_t>(set.Count());
+        std::vector<Value> values = {Value::Int32(count), Value::Ref(_comparer),
+                                     Value::Int32(HashSetCapacity(set.Count()))};
+        if (!set.Empty()) {
+            std::vector<Value> elements;
+            elements.reserve(set.Count());
+            for (const auto& item : set) elements.push_back(Value::Ref(_graph.InternString(item)));
+            values.push_back(Value::Ref(_graph.AddArray(MemberType::String(), std::move(elements))));
+        }
+        return _graph.AddClass(layout, std::move(values));
+    }
+
+    template <class R>
+    ObjectIndex ListObject(const std::vector<R>& list) {
+        auto [it, fresh] = _layouts.try_emplace(ListKey<R>(), 0);
+        if (fresh) {
+            it->second = _graph.AddLayout(
+                {GenericName(ListGeneric, R::TypeName, PlayerDataSerializer::LibraryName),
+                 "",
+                 true,
+                 {"_items", "_size", "_version"},
+                 {MemberType::Class(std::string(R::TypeName) + "[]", PlayerDataSerializer::LibraryName),
+                  MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)}});
+        }
+        // The items array has the list's capacity; the slots past its size hold default structs.
+        std::vector<Value> items;
+        const size_t capacity = ListCapacity(list.size());
+        items.reserve(capacity);
+        for (const auto& record : list) items.push_back(Value::Ref(RecordObject(record, true)));
+        const R blank{};
+        while (items.size() < capacity) items.push_back(Value::Ref(RecordObject(blank, true)));
+        ObjectIndex array = _graph.AddArray(MemberType::Class(R::TypeName, PlayerDataSerializer::LibraryName),
+                                            std::move(items));
+        const auto size = static_cast<int32_t>(list.size());
+        return _graph.AddClass(it->second, {Value::Ref(array), Value::Int32(size), Value::Int32(size)});
+    }
+
+    // A key for a list's layout distinct from its element's (the element's TypeName pointer).
+    template <class R>
+    static const void* ListKey() {
+        static const char key = 0;
+        return &key;
+    }
+
+    static constexpr LayoutIndex NoLayout = 0xFFFFFFFFu;
+
+    const SurrogateSelector& _surrogates;
+    Graph _graph;
+    std::unordered_map<const void*, LayoutIndex> _layouts;
+    LayoutIndex _setLayout = NoLayout;
+    LayoutIndex _emptySetLayout = NoLayout;
+    ObjectIndex _comparer = NoObject;
+};
+
+// ---- decoding ---------------------------------------------------------------------------------
+
+const char* TypeText(const MemberType& type) {
+    switch (type.binary) {
+        case BinaryType::Primitive:
+            switch (type.primitive) {
+                case PrimitiveType::Boolean:
+                    return "Boolean";
+                case PrimitiveType::Int32:
+                    return "Int32";
+                case PrimitiveType::Int64:
+                    return "Int64";
+                default:
+                    return "another primitive";
+            }
+        case BinaryType::String:
+            return "String";
+        case BinaryType::Object:
+            return "Object";
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return "a class";
+        default:
+            return "an array";
+    }
+}
+
+class Decoder {
+public:
+    Decoder(const Graph& graph, const SurrogateSelector& surrogates)
+        : _graph(graph), _surrogates(surrogates) {}
+
+    PlayerData Root() {
+        const ObjectIndex root = _graph.Root();
+        if (!_graph.IsClass(root))
+            throw FormatError(std::string("the stream holds ") +
+                              (_graph.IsString(root) ? "a string" : "an array") + ", not " +
+                              PlayerData::TypeName);
+        const std::string& name = _graph.LayoutOf(root).name;
+        if (name != PlayerData::TypeName)
+            throw FormatError("the stream holds " + name + ", not " + PlayerData::TypeName);
+        PlayerData data;
+        Record(root, data);
+        return data;
+    }
+
+private:
+    struct FieldVisitor {
+        Decoder& d;
+        const ClassLayout& layout;
+        const ClassObject& object;
+        template <class F>
+        void operator()(const char* name, F& field) {
+            int i = layout.Find(name);
+            if (i < 0) return;  // missing: keeps the new-record default
+            d.Field(layout, name, layout.memberTypes[static_cast<size_t>(i)],
+                    object.values.at(static_cast<size_t>(i)), field);
+        }
+    };
+
+    template <class R>
+    void Record(ObjectIndex object, R& out) {
+        const ClassLayout& layout = _graph.LayoutOf(object);
+        FieldVisitor visitor{*this, layout, _graph.Class(object)};
+        R::Fields(out, visitor);
+    }
+
+    [[noreturn]] static void Mismatch(const ClassLayout& owner, const char* member, const MemberType& type,
+                                      const char* expected) {
+        throw FormatError("member " + std::string(member) + " of " + owner.name + " is " + TypeText(type) +
+                          ", expected " + expected);
+    }
+    static void Expect(const ClassLayout& owner, const char* member, const MemberType& type,
+                       PrimitiveType primitive, const char* text) {
+        if (type.binary != BinaryType::Primitive || type.primitive != primitive)
+            Mismatch(owner, member, type, text);
+    }
+    static bool IsClassType(const MemberType& type) {
+        return type.binary == BinaryType::Class || type.binary == BinaryType::SystemClass ||
+               type.binary == BinaryType::Object;
+    }
+    // The class object a member refers to, or NoObject for null.
+    ObjectIndex ClassValue(const ClassLayout& owner, const char* member, const MemberType& type,
+                           const Value& value, std::string_view what) {
+        if (!IsClassType(type)) Mismatch(owner, member, type, "a class");
+        if (value.IsNull()) return NoObject;
+        if (!value.IsObject() || !_graph.IsClass(value.object()))
+            throw FormatError("member " + std::string(member) + " of " + owner.name + " is not " +
+                              std::string(what));
+        return value.object();
+    }
+    void RequireName(ObjectIndex object, const char* member, bool matches, std::string_view what) const {
+        if (!matches)
+            throw FormatError("member " + std::string(member) + " holds " + _graph.LayoutOf(object).name +
+                              ", not " + std::string(what));
+    }
+
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v, int32_t& out) {
+        Expect(o, m, t, PrimitiveType::Int32, "Int32");
+        out = v.AsInt32();
+    }
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v, int64_t& out) {
+        Expect(o, m, t, PrimitiveType::Int64, "Int64");
+        out = v.AsInt64();
+    }
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v, bool& out) {
+        Expect(o, m, t, PrimitiveType::Boolean, "Boolean");
+        out = v.AsBool();
+    }
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v,
+               std::optional<std::string>& out) {
+        if (t.binary != BinaryType::String) Mismatch(o, m, t, "String");
+        if (v.IsNull())
+            out.reset();
+        else
+            out = _graph.String(v.object());
+    }
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v, Engine::Color& out) {
+        ObjectIndex object = ClassValue(o, m, t, v, "a colour");
+        if (object == NoObject) {
+            out = Engine::Color();
+            return;
+        }
+        const ColorSerializationSurrogate* surrogate = _surrogates.ColorSurrogate();
+        if (!surrogate) throw FormatError("no serialization surrogate for the colour type");
+        out = surrogate->SetObjectData(_graph, object);
+    }
+    template <ValueRecord R>
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v, R& out) {
+        ObjectIndex object = ClassValue(o, m, t, v, R::TypeName);
+        out = R{};
+        if (object == NoObject) return;  // a struct cannot be null; an older class-typed record may be
+        RequireName(object, m, _graph.LayoutOf(object).name == R::TypeName, R::TypeName);
+        Record(object, out);
+    }
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v,
+               std::optional<StringSet>& out) {
+        ObjectIndex object = ClassValue(o, m, t, v, "a set");
+        if (object == NoObject) {
+            out.reset();
+            return;
+        }
+        const ClassLayout& set = _graph.LayoutOf(object);
+        RequireName(object, m, IsGenericOf(set.name, HashSetGeneric, "System.String"), "a HashSet<string>");
+        const ClassObject& values = _graph.Class(object);
+        out.emplace();
+        for (size_t i = 0; i < set.memberNames.size(); ++i) {
+            const std::string& name = set.memberNames[i];
+            const MemberType& type = set.memberTypes[i];
+            if (name == "Version" || name == "Capacity") {
+                Expect(set, name.c_str(), type, PrimitiveType::Int32, "Int32");
+            } else if (name == "Elements") {
+                const Value& elements = values.values[i];
+                if (elements.IsNull()) continue;
+                if (!_graph.IsArray(elements.object()) ||
+                    _graph.Array(elements.object()).elementType.binary != BinaryType::String)
+                    throw FormatError("the elements of set " + std::string(m) + " are not strings");
+                for (const Value& e : _graph.Array(elements.object()).elements)
+                    if (e.IsObject()) out->Add(_graph.String(e.object()));  // null entries are dropped
+            }
+        }
+    }
+    template <ValueRecord R>
+    void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v,
+               std::optional<std::vector<R>>& out) {
+        ObjectIndex object = ClassValue(o, m, t, v, "a list");
+        if (object == NoObject) {
+            out.reset();
+            return;
+        }
+        const ClassLayout& list = _graph.LayoutOf(object);
+        RequireName(object, m, IsGenericOf(list.name, ListGeneric, R::TypeName),
+                    std::string("a List<") + R::TypeName + ">");
+        const ClassObject& values = _graph.Class(object);
+        const std::vector<Value>* items = nullptr;
+        bool hasSize = false;
+        int32_t size = 0;
+        for (size_t i = 0; i < list.memberNames.size(); ++i) {
+            const std::string& name = list.memberNames[i];
+            const MemberType& type = list.memberTypes[i];
+            if (name == "_size" || name == "_version") {
+                Expect(list, name.c_str(), type, PrimitiveType::Int32, "Int32");
+                if (name == "_size") {
+                    hasSize = true;
+                    size = values.values[i].AsInt32();
+                }
+            } else if (name == "_items") {
+                const Value& array = values.values[i];
+                if (array.IsNull()) continue;
+                if (!_graph.IsArray(array.object()))
+                    throw FormatError("the items of list " + std::string(m) + " are not an array");
+                items = &_graph.Array(array.object()).elements;
+            }
+        }
+        const size_t available = items ? items->size() : 0;
+        if (!hasSize && available > 0) throw FormatError("list " + std::string(m) + " has no _size");
+        if (size < 0) throw FormatError("list " + std::string(m) + " has a negative _size");
+        if (static_cast<size_t>(size) > available)
+            throw FormatError("list " + std::string(m) + " has _size " + std::to_string(size) + " but " +
+                              std::to_string(available) + " items");
+        out.emplace();
+        out->reserve(static_cast<size_t>(size));
+        for (int32_t i = 0; i < size; ++i) {
+            const Value& item = (*items)[static_cast<size_t>(i)];
+            if (item.IsNull()) continue;  // an older class-typed entry may be null: dropped
+            if (!item.IsObject() || !_graph.IsClass(item.object()))
+                throw FormatError("an entry of list " + std::string(m) + " is not a " + R::TypeName);
+            RequireName(item.object(), m, _graph.LayoutOf(item.object()).name == R::TypeName, R::TypeName);
+            Record(item.object(), out->emplace_back());
+        }
+    }
+
+    const Graph& _graph;
+    const SurrogateSelector& _surrogates;
+};
+
+}  // namespace
+
+// ---- ColorSerializationSurrogate --------------------------------------------------------------
+
+ObjectIndex ColorSerializationSurrogate::GetObjectData(const Engine::Color& color, Graph& graph) const {
+    const MemberType single = MemberType::Primitive(PrimitiveType::Single);
+    LayoutIndex layout = graph.AddLayout({TypeName,
+                                          PlayerDataSerializer::LibraryName,
+                                          false,
+                                          {"r", "g", "b", "a"},
+                                          {single, single, single, single}});
+    return graph.AddClass(
+        layout,
+        {Value::Single(color.r), Value::Single(color.g), Value::Single(color.b), Value::Single(color.a)},
+        true);
+}
+
+Engine::Color ColorSerializationSurrogate::SetObjectData(const Graph& graph, ObjectIndex object) const {
+    const ClassLayout& layout = graph.LayoutOf(object);
+    if (layout.memberNames.size() != 4) throw FormatError("a colour needs exactly the members r, g, b and a");
+    float channel[4];
+    const char* names[] = {"r", "g", "b", "a"};
+    for (int c = 0; c < 4; ++c) {
+        int i = layout.Find(names[c]);
+        if (i < 0) throw FormatError(std::string("a colour has no member ") + names[c]);
+        const MemberType& type = layout.memberTypes[static_cast<size_t>(i)];
+        if (type.binary != BinaryType::Primitive || type.primitive != PrimitiveType::Single)
+            throw FormatError(std::string("colour member ") + names[c] + " is not a Single");
+        channel[c] = graph.Class(object).values[static_cast<size_t>(i)].AsSingle();
+    }
+    return Engine::Color(channel[0], channel[1], channel[2], channel[3]);
+}
+
+// ---- PlayerDataSerializer ---------------------------------------------------------------------
+
+PlayerData PlayerDataSerializer::Deserialize(std::span<const uint8_t> bytes) const {
+    return FromGraph(ReadGraph(bytes));
+}
+
+std::vector<uint8_t> PlayerDataSerializer::Serialize(const PlayerData& data) const {
+    return WriteGraph(ToGraph(data));
+}
+
+PlayerData PlayerDataSerializer::FromGraph(const Graph& graph) const {
+    return Decoder(graph, _surrogates).Root();
+}
+
+Graph PlayerDataSerializer::ToGraph(const PlayerData& data) const {
+    return Encoder(_surrogates).Build(data);
+}
+
+}  // namespace Profile
