@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/spline/SplineController.h"
+#include "game/content/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelFile.h"
@@ -19,6 +20,7 @@ void RegisterGameContent(GameContentTypes& t) {
 
     t.assets.Register<Data::GameSettingsConfig>("GameSettingsConfig");
     t.assets.Register<Engine::Material>("Material");
+    AudioClipAsset::RegisterWith(t.assets);
     t.assets.Register<FX::SFX::AmbientSFXData>("AmbientSFXData");
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");

@@ -51,7 +51,9 @@ MemoryPackSource SmallPack() {
     pack.Add("pack.json", R"({"type": "ContentPack", "id": "p", "formatVersion": 1})");
     pack.Add("settings.json", R"({"type": "GameSettingsConfig", "id": "game"})");
     pack.Add("sky.json", R"({"type": "Material", "id": "sky", "shader": "Skybox/Gradient"})");
-    pack.Add("wind.json", R"({"type": "AmbientSFXData", "id": "wind", "cycles": 2})");
+    pack.Add("clip.json",
+             R"({"type": "AudioClip", "id": "wind", "layers": [{"wave": "Noise", "duration": 0.5}]})");
+    pack.Add("wind.json", R"({"type": "AmbientSFXData", "id": "wind", "sfx": "clip:wind", "cycles": 2})");
     pack.Add("foe.json", R"({"type": "Prefab", "id": "foe", "components": [{"type": "Foe"}]})");
     pack.Add("levels/A.json", Level("A", kFight + "," + kPlain + "," + kFinish,
                                     R"(, "skybox": "material:sky", "levelAmbientSFX": ["ambient:wind"])"));
@@ -136,6 +138,8 @@ TEST_F(GameContent, ALevelSceneHasItsPathPointsAndGroundFramedContent) {
     EXPECT_EQ(a->CompletionReward(), 50);
     EXPECT_EQ(a->Skybox()->shader(), "Skybox/Gradient");
     EXPECT_EQ(a->AmbientSFX()[0]->Cycles(), 2);
+    ASSERT_NE(a->AmbientSFX()[0]->Clip(), nullptr);
+    EXPECT_NEAR(a->AmbientSFX()[0]->Clip()->length(), 0.5f, 1e-3);
     BuiltLevel built = BuildLevelScene(*a);
     EXPECT_EQ(built.root->name(), "Level");
     ASSERT_EQ(built.spline->pointCount(), 3);
@@ -283,6 +287,16 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"type": "LocationConfig", "id": "two", "levels": ["location:one"]})",
                    "content/two.json: /levels/0: \"location:one\" refers to a location; expected a LevelData "
                    "reference"},
+        BrokenFile{"AmbientWithoutSound", "wind.json",
+                   R"({"type": "AmbientSFXData", "id": "wind", "cycles": 2})",
+                   "content/wind.json: /: missing required field \"sfx\" of AmbientSFXData"},
+        BrokenFile{"UnknownWave", "clip.json",
+                   R"({"type": "AudioClip", "id": "wind", "layers": [{"wave": "Pink"}]})",
+                   "content/clip.json: /layers/0/wave: unknown wave \"Pink\"; expected one of Sine, Square, "
+                   "Triangle, Saw, Noise"},
+        BrokenFile{"UnplayableClip", "clip.json",
+                   R"({"type": "AudioClip", "id": "wind", "layers": [{"duration": -1}]})",
+                   "content/clip.json: /: cannot synthesise the clip: "},
         BrokenFile{"NegativePassive", "settings.json",
                    R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
                    "content/settings.json: /passiveLevelsCount: expected a value of at least 0"}),
