@@ -35,9 +35,6 @@ public:
     bool IsTracking(const Pooling::IGenericPoolElement* obj) const;
     bool CleanupInProcess() const { return _cleanupInProcess; }
 
-    template <class V>
-    void Reflect(V&) {}
-
 protected:
     void Awake() override;
 

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "../levels/LevelFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
@@ -12,6 +13,9 @@
 #include "game/content/GameContent.h"
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelScene.h"
+#include "game/frame/Hub.h"
+#include "game/levels/DynamicObjectsHandler.h"
+#include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
 
 using namespace Engine;
@@ -48,7 +52,12 @@ const std::string kFinish = R"({"position": [0, 1.7, 12], "controlPoint": {"name
 // A small sound pack: two locations of one level each, a settings asset, an enemy template.
 MemoryPackSource SmallPack() {
     MemoryPackSource pack("content");
-    pack.Add("pack.json", R"({"type": "ContentPack", "id": "p", "formatVersion": 1})");
+    pack.Add(
+        "pack.json",
+        R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent"})");
+    pack.Add("persistent.json", R"({"type": "Prefab", "id": "persistent", "children": [
+        {"name": "LevelSpawner", "components": [{"type": "LevelSpawner", "locationOrderConfig": "locationOrder:main"}]},
+        {"name": "Cleanup", "components": [{"type": "DynamicObjectsHandler"}]}]})");
     pack.Add("settings.json", R"({"type": "GameSettingsConfig", "id": "game"})");
     pack.Add("sky.json", R"({"type": "Material", "id": "sky", "shader": "Skybox/Gradient"})");
     pack.Add("clip.json",
@@ -175,6 +184,31 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
 }
 
+TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
+    DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    auto pack = LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    Engine::Testing::Headless engine;
+    RegisterLevelScenes(engine.scenes(), *pack);
+    std::vector<Data::Levels::LevelMetaData> completed;
+    Disposable d = Data::Hub::LevelGenerationCompleted.Subscribe(
+        [&](const Data::Levels::LevelMetaData& meta) { completed.push_back(meta); });
+    GameObject* root = BuildPersistentScene(*pack);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->scene(), &engine.persistentScene());
+    auto* spawner = Levels::LevelSpawner::Instance();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(Levels::DynamicObjectsHandler::Instance(), nullptr);
+    LevelTest::MemoryIndexStore store;
+    spawner->SetIndexStore(&store);
+    engine.Frames(2);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], (Data::Levels::LevelMetaData{0, "Location_1", 0, 0, "Level_1", 50}));
+    Scene* level = engine.scenes().GetSceneByName("L1-1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetRootGameObject(0)->GetComponentInChildren<Spline>()->pointCount(), 5);
+}
+
 struct BrokenFile {
     const char* name;
     const char* file;
@@ -297,6 +331,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"UnplayableClip", "clip.json",
                    R"({"type": "AudioClip", "id": "wind", "layers": [{"duration": -1}]})",
                    "content/clip.json: /: cannot synthesise the clip: "},
+        BrokenFile{"NoPersistentScene", "pack.json",
+                   R"({"type": "ContentPack", "id": "p", "formatVersion": 1})",
+                   "content/pack.json: /persistentScene: missing: the game needs its persistent scene"},
+        BrokenFile{
+            "SpawnerWithoutOrder", "persistent.json",
+            R"({"type": "Prefab", "id": "persistent", "components": [{"type": "LevelSpawner", "locationOrderConfig": null}]})",
+            "content/persistent.json: /components/0/locationOrderConfig: expected a reference, got null"},
         BrokenFile{"NegativePassive", "settings.json",
                    R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
                    "content/settings.json: /passiveLevelsCount: expected a value of at least 0"}),
