@@ -1,6 +1,7 @@
 #pragma once
-// Wires the engine's own modules into a runtime's phases: the input module in Phase::Input and the
-// tween engine in Phase::Modules (HookOrder::Tweens). The loop itself knows none of them; the
+// Wires the engine's own modules into a runtime's phases: the input module in Phase::Input; the
+// navigation agents, tween engine, animators, skeleton poses and particle systems in Phase::Modules
+// (by HookOrder). The loop itself knows none of them; the
 // front ends and the test harness call this once per runtime. Modules that come later add their
 // line here.
 
