@@ -208,13 +208,25 @@ void World::ActivationPass(GameObject& go, bool recursive) {
     RunActivation(go, recursive);
 }
 
+World::ScratchList::ScratchList(World& world) : _world(world) {
+    if (world._scratchDepth == world._scratch.size())
+        world._scratch.push_back(std::make_unique<std::vector<GameObject*>>());
+    _list = world._scratch[world._scratchDepth++].get();
+}
+
+World::ScratchList::~ScratchList() {
+    _list->clear();
+    --_world._scratchDepth;
+}
+
 void World::RunActivation(GameObject& root, bool recursive) {
     if (!recursive) {
         AwakeAndEnable(root);
         return;
     }
     // Collected first: callbacks may re-parent or create objects while we walk.
-    std::vector<GameObject*> nodes;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& nodes = scratch.get();
     CollectPreOrder(root, nodes);
     for (GameObject* go : nodes)
         if (!go->IsDestroyed() && go->_activeInHierarchy) AwakeAndEnable(*go);
@@ -245,9 +257,9 @@ void World::SetActive(GameObject& go, bool value) {
         UpdateActiveFlags(go, parentActive, nullptr);
         if (go._activeInHierarchy) ActivationPass(go, true);
     } else {
-        std::vector<GameObject*> changed;
-        UpdateActiveFlags(go, parentActive, &changed);
-        DeactivationPass(changed);
+        ScratchList changed(*this);
+        UpdateActiveFlags(go, parentActive, &changed.get());
+        DeactivationPass(changed.get());
     }
 }
 
@@ -255,7 +267,8 @@ void World::ParentChanged(GameObject& go) {
     GameObject* parent = go.ParentObject();
     bool parentActive = parent ? parent->_activeInHierarchy : true;
     bool was = go._activeInHierarchy;
-    std::vector<GameObject*> changed;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& changed = scratch.get();
     UpdateActiveFlags(go, parentActive, &changed);
     if (changed.empty()) return;
     if (!was)

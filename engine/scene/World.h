@@ -112,6 +112,24 @@ private:
     };
     std::vector<Hook> _teardownHooks;
     uint64_t _nextHookId = 1;
+
+    // Lists for the activation walks, reused so that switching an object on or off (a pooled
+    // object, every spawn) allocates nothing once warmed up. One list per nesting depth, since
+    // OnEnable and OnDisable may switch other objects.
+    class ScratchList {
+    public:
+        explicit ScratchList(World& world);
+        ~ScratchList();
+        ScratchList(const ScratchList&) = delete;
+        ScratchList& operator=(const ScratchList&) = delete;
+        std::vector<GameObject*>& get() { return *_list; }
+
+    private:
+        World& _world;
+        std::vector<GameObject*>* _list;
+    };
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> _scratch;
+    size_t _scratchDepth = 0;
 };
 
 // While one of these is alive, new objects and components get no Awake or OnEnable; when the
