@@ -25,3 +25,17 @@ void AudioClipAsset::RegisterWith(AssetTypes& types) {
 }
 
 }  // namespace Content
+
+namespace Engine::Assets {
+
+bool ReadValue(const DataValue& v, std::shared_ptr<Engine::AudioClip>& out, ReadContext& ctx) {
+    // The reference lives until it has done its job; the field keeps only the clip.
+    auto ref = std::make_shared<AssetRef<Content::AudioClipAsset>>();
+    if (!ReadValue(v, *ref, ctx)) return false;
+    out.reset();
+    if (ref->empty()) return true;
+    ctx.AfterResolve([ref, &out] { out = *ref ? (*ref)->clip() : nullptr; });
+    return true;
+}
+
+}  // namespace Engine::Assets

@@ -42,3 +42,10 @@ private:
 };
 
 }  // namespace Content
+
+namespace Engine::Assets {
+
+// A clip field (std::shared_ptr<AudioClip>) takes a "clip:id" reference and holds that clip.
+bool ReadValue(const DataValue& v, std::shared_ptr<Engine::AudioClip>& out, ReadContext& ctx);
+
+}  // namespace Engine::Assets

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
+#include "game/content/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameSettingsConfig.h"
@@ -34,6 +35,17 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("health", health);
+    }
+};
+
+// An asset holding clips themselves, as sound events do.
+class Jingle final : public Asset {
+public:
+    static constexpr std::string_view AssetKind = "jingle";
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    template <class V>
+    void Reflect(V& v) {
+        v("clips", clips);
     }
 };
 
@@ -207,6 +219,22 @@ TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
     Scene* level = engine.scenes().GetSceneByName("L1-1");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->GetRootGameObject(0)->GetComponentInChildren<Spline>()->pointCount(), 5);
+}
+
+TEST_F(GameContent, ClipFieldsHoldTheClipTheirReferenceNames) {
+    types.assets.Register<Jingle>("Jingle");
+    auto pack = SmallPack();
+    pack.Add("jingle.json", R"({"type": "Jingle", "id": "j", "clips": ["clip:wind", null]})");
+    auto db = Load(pack);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    const Jingle* j = db->Get<Jingle>("j");
+    ASSERT_EQ(j->clips.size(), 2u);
+    EXPECT_EQ(j->clips[0], db->Get<AudioClipAsset>("wind")->clip());
+    EXPECT_EQ(j->clips[1], nullptr);
+    pack.Add("jingle.json", R"({"type": "Jingle", "id": "j", "clips": ["clip:rain"]})");
+    Load(pack);
+    EXPECT_TRUE(errors.Contains("content/jingle.json: /clips/0: no clip \"rain\" in the pack"))
+        << errors.ToString();
 }
 
 struct BrokenFile {
