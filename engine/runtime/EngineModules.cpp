@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +14,7 @@ void InstallEngineModules(Runtime& runtime) {
     EventSystem::current().Reset();
     TweenEngine::Default().KillAll();
     AudioSystem::Reset();
+    Physics::Install(runtime);
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
     // The touches of the frame, then the pointer events they make on the interface.
