@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/spline/SplineController.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 
@@ -24,6 +25,8 @@ void InstallEngineModules(Runtime& runtime) {
     });
     (void)runtime.AddPhaseHook(Phase::Update, AudioSystem::kStepPriority,
                                [&clock] { AudioSystem::Step(clock.deltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Splines,
+                               [&clock] { SplineController::AdvanceAll(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });
