@@ -1,7 +1,11 @@
 #include "engine/runtime/EngineModules.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidPose.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/spline/SplineController.h"
@@ -30,6 +34,14 @@ void InstallEngineModules(Runtime& runtime) {
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });
+    NavMeshAgent::SetGroundProbe({});
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Navigation,
+                               [&clock] { NavMeshAgent::StepAll(clock.deltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Animation,
+                               [&clock] { Animator::AdvanceAll(clock.deltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Poses, [] { HumanoidPose::ApplyAll(); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Particles,
+                               [&clock] { ParticleSystem::SimulateAll(clock.deltaTime()); });
 }
 
 }  // namespace Engine

@@ -177,7 +177,8 @@ TEST_F(SceneBodies, HandlersMayDeactivateAndDestroyDuringTheDispatch) {
     auto* zoneEar = zone->AddComponent<Recorder>();
     GameObject* first = Ball({-2, 2, 0});
     GameObject* second = Ball({2, 2, 0});
-    auto* secondEar = second->AddComponent<Recorder>();
+    int secondHeard = 0;  // the ball is gone by the end, so count outside it
+    second->AddComponent<Recorder>()->onTrigger = [&](Collider*) { ++secondHeard; };
     zoneEar->onTrigger = [&](Collider* other) {
         other->gameObject()->SetActive(false);
         if (other->gameObject() == first) Destroy(second);
@@ -185,7 +186,7 @@ TEST_F(SceneBodies, HandlersMayDeactivateAndDestroyDuringTheDispatch) {
     engine.Seconds(1);
     ASSERT_EQ(zoneEar->triggers.size(), 1u);
     EXPECT_EQ(zoneEar->triggers[0]->gameObject(), first);
-    EXPECT_TRUE(secondEar->triggers.empty());
+    EXPECT_EQ(secondHeard, 0);
     EXPECT_FALSE(first->activeInHierarchy());
     // Switched off inside the callback, the ball left the simulation where it was.
     EXPECT_GT(first->transform()->position().y, 1.0f);
