@@ -25,7 +25,7 @@ const OptionInfo kOptions[] = {
     {"--content", "DIR", "designer data pack to load", false},
     {"--screenshot-dir", "DIR", "write screenshots to DIR", false},
     {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", false},
-    {"--validate-content", "DIR", "check a designer data pack without running it", false},
+    {"--validate-content", "DIR", "check a designer data pack without running it", true},
     {"--help", nullptr, "show this text", true},
 };
 
@@ -90,6 +90,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.dataDir = *value;
+        } else if (name == "--validate-content") {
+            out.validateContent = *value;
         }
     }
     return true;

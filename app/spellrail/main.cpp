@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Options.h"
+#include "ValidateContentOption.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/EngineModules.h"
 #include "engine/runtime/Runtime.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         std::cout << Spellrail::HelpText();
         return 0;
     }
+    if (options.validateContent) return ValidateContentCommand(*options.validateContent);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {

@@ -18,25 +18,11 @@ AssetTypes::AssetTypes() {
     Register<PackManifest>("ContentPack");
 }
 
-void AssetTypes::Add(Entry entry) {
-    for (auto& e : _entries)
-        if (e.typeName == entry.typeName) {
-            e = std::move(entry);
-            return;
-        }
-    _entries.push_back(std::move(entry));
-}
-
-const AssetTypes::Entry* AssetTypes::Find(std::string_view typeName) const {
-    for (auto& e : _entries)
-        if (e.typeName == typeName) return &e;
-    return nullptr;
-}
-
 std::unique_ptr<AssetDatabase> AssetDatabase::Load(const IPackSource& source, const AssetTypes& types,
                                                    ContentErrors& errors) {
     auto db = std::unique_ptr<AssetDatabase>(new AssetDatabase());
     ReadContext ctx(errors);
+    ctx.SetPack(db.get());
     auto files = source.Files();
     if (std::find(files.begin(), files.end(), kManifestFile) == files.end())
         errors.Error(source.DisplayName(kManifestFile), "",
@@ -86,9 +72,7 @@ void AssetDatabase::LoadOne(const DataValue& data, const AssetTypes& types, Read
     }
     const AssetTypes::Entry* entry = types.Find(type.AsString());
     if (!entry) {
-        std::string known;
-        for (auto& e : types.entries()) known += (known.empty() ? "" : ", ") + e.typeName;
-        ctx.Error(type, "unknown asset type \"" + type.AsString() + "\"; expected one of " + known);
+        ctx.Error(type, "unknown asset type \"" + type.AsString() + "\"; expected one of " + types.Names());
         return;
     }
     if (!id.IsString() || !ValidId(id.AsString())) {

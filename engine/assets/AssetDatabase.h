@@ -18,6 +18,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/DataReader.h"
 #include "engine/assets/PackSource.h"
+#include "engine/assets/TypeList.h"
 
 namespace Engine::Assets {
 
@@ -59,8 +60,8 @@ public:
     // T is read by `read` (for assets whose data is more than a list of fields).
     template <class T>
     void Register(std::string typeName, ReadFn read) {
-        Add({std::move(typeName), std::string(T::AssetKind), [] { return std::unique_ptr<Asset>(new T()); },
-             std::move(read)});
+        _entries.Add({std::move(typeName), std::string(T::AssetKind),
+                      [] { return std::unique_ptr<Asset>(new T()); }, std::move(read)});
     }
     void AddRule(RuleFn rule) { _rules.push_back(std::move(rule)); }
 
@@ -70,13 +71,12 @@ public:
         std::function<std::unique_ptr<Asset>()> create;
         ReadFn read;
     };
-    const Entry* Find(std::string_view typeName) const;
-    const std::vector<Entry>& entries() const { return _entries; }
+    const Entry* Find(std::string_view typeName) const { return _entries.Find(typeName); }
+    std::string Names() const { return _entries.Names(); }
     const std::vector<RuleFn>& rules() const { return _rules; }
 
 private:
-    void Add(Entry entry);
-    std::vector<Entry> _entries;
+    TypeList<Entry> _entries;
     std::vector<RuleFn> _rules;
 };
 

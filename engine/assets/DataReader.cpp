@@ -88,6 +88,17 @@ bool ReadContext::Resolve(const PendingRef& p, const IAssetLookup& assets) {
     return true;
 }
 
+void ReadContext::Defer(PendingRef ref) {
+    if (_scratch) {
+        struct Detached final : AssetRefBase {};
+        auto copy = std::make_shared<Detached>();
+        RefAccess::SetKey(*copy, ref.ref->key());
+        ref.detached = copy;
+        ref.ref = copy.get();
+    }
+    _pending.push_back(std::move(ref));
+}
+
 void ReadContext::ResolvePending(const IAssetLookup& assets) {
     auto pending = std::move(_pending);
     _pending.clear();

@@ -8,9 +8,12 @@
 // AnimationCurve
 // ({"keys": [[t, v], [t, v, in, out], ...]}, linear where tangents are left out), named enums,
 // std::vector and std::optional of any of these, nested records (anything with Reflect) and
-// AssetRef<T>. Further types plug in with a ReadValue overload found by argument-dependent lookup.
+// AssetRef<T>, and DataValue (kept as written). Further types plug in with a ReadValue overload found by
+// argument-dependent lookup.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +26,14 @@
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
 
+namespace Engine {
+class GameObject;
+class Component;
+}  // namespace Engine
+
 namespace Engine::Assets {
+
+class ReadContext;
 
 // Looks assets up by kind and id; the database implements it.
 class IAssetLookup {
@@ -39,6 +49,20 @@ struct PendingRef {
     std::string expectedKind;  // empty: any kind
     std::string expectedType;  // class name for messages
     std::string file, path;
+    std::shared_ptr<AssetRefBase> detached;  // a copy checked in place of a scratch record's field
+};
+
+// Binds "@node/path#Type" references inside an object template; see Template.h.
+class IObjectRefBinder {
+public:
+    virtual ~IObjectRefBinder() = default;
+    // `path` is the node path below the template root ("" for the root), `componentType` the
+    // registered component type name after '#' (may be empty), `fieldType` the class the field
+    // holds. Once the tree exists `assign` gets the node's object and the named component (or
+    // null) and returns false when they do not fit the field.
+    virtual bool Bind(const DataValue& at, const std::string& path, const std::string& componentType,
+                      std::function<bool(GameObject*, Component*)> assign, std::string fieldType,
+                      ReadContext& ctx) = 0;
 };
 
 // State shared by the readers of one load.
@@ -58,7 +82,17 @@ public:
     // With a lookup, references resolve as they are read; without, they wait for Resolve.
     const IAssetLookup* assets() const { return _assets; }
     void SetAssets(const IAssetLookup* assets) { _assets = assets; }
-    void Defer(PendingRef ref) { _pending.push_back(std::move(ref)); }
+    void Defer(PendingRef ref);
+    // While true, records being read are scratch copies that die before references resolve (data
+    // checks); deferred references are then checked on copies of their own.
+    bool scratch() const { return _scratch; }
+    void SetScratch(bool scratch) { _scratch = scratch; }
+    // The pack being loaded (for assets that look others up later, like templates); may be null.
+    const IAssetLookup* pack() const { return _pack; }
+    void SetPack(const IAssetLookup* pack) { _pack = pack; }
+    // Where "@path" references inside a template go; null outside templates.
+    IObjectRefBinder* objectRefs() const { return _objectRefs; }
+    void SetObjectRefs(IObjectRefBinder* binder) { _objectRefs = binder; }
     // Resolves every deferred reference against `assets`, reporting dangling and mistyped ones.
     void ResolvePending(const IAssetLookup& assets);
     // Resolves one reference now; false (with an error) when it does not fit.
@@ -67,6 +101,9 @@ public:
 private:
     ContentErrors& _errors;
     const IAssetLookup* _assets;
+    const IAssetLookup* _pack = nullptr;
+    IObjectRefBinder* _objectRefs = nullptr;
+    bool _scratch = false;
     std::vector<PendingRef> _pending;
 };
 
@@ -84,6 +121,11 @@ bool ReadValue(const DataValue& v, Vector4& out, ReadContext& ctx);
 bool ReadValue(const DataValue& v, Quaternion& out, ReadContext& ctx);
 bool ReadValue(const DataValue& v, Color& out, ReadContext& ctx);
 bool ReadValue(const DataValue& v, AnimationCurve& out, ReadContext& ctx);
+// Keeps the value as it is written, for data a later step interprets (per-instance overrides).
+inline bool ReadValue(const DataValue& v, DataValue& out, ReadContext&) {
+    out = v;
+    return true;
+}
 // "kind:id" into a reference expecting `expectedKind` (empty: any).
 bool ReadRefKey(const DataValue& v, AssetRefBase& out, std::string_view expectedKind,
                 std::string_view expectedType, ReadContext& ctx);

@@ -1,17 +1,27 @@
 #include "engine/runtime/EngineModules.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Engine {
 
 void InstallEngineModules(Runtime& runtime) {
     Input::Reset();
+    EventSystem::current().Reset();
     TweenEngine::Default().KillAll();
+    AudioSystem::Reset();
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
-    (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] { Input::Update(clock.frameCount()); });
+    // The touches of the frame, then the pointer events they make on the interface.
+    (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] {
+        Input::Update(clock.frameCount());
+        EventSystem::current().Process(clock.unscaledDeltaTime());
+    });
+    (void)runtime.AddPhaseHook(Phase::Update, AudioSystem::kStepPriority,
+                               [&clock] { AudioSystem::Step(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });

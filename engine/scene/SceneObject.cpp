@@ -8,22 +8,27 @@ namespace Engine::detail {
 
 uint32_t LiveTable::Acquire(uint64_t id) {
     if (!_free.empty()) {
-        uint32_t slot = _free.back();
+        uint32_t i = _free.back();
         _free.pop_back();
-        _ids[slot] = id;
-        return slot;
+        _ids[i] = id;
+        return _base + i;
     }
     _ids.push_back(id);
-    return static_cast<uint32_t>(_ids.size() - 1);
+    return _base + static_cast<uint32_t>(_ids.size() - 1);
 }
 
 void LiveTable::Release(uint32_t slot) {
-    if (slot >= _ids.size() || _ids[slot] == 0) return;
-    _ids[slot] = 0;
-    _free.push_back(slot);
+    if (slot < _base) return;
+    uint32_t i = slot - _base;
+    if (i >= _ids.size() || _ids[i] == 0) return;
+    _ids[i] = 0;
+    _free.push_back(i);
 }
 
 void LiveTable::Clear() {
+    // Slot numbers move on; after about four billion objects they would start over at 0.
+    uint64_t next = static_cast<uint64_t>(_base) + _ids.size() + 1;
+    _base = next >= kNoSlot ? 0 : static_cast<uint32_t>(next);
     _ids.clear();
     _free.clear();
 }

@@ -15,18 +15,24 @@ class World;
 
 namespace detail {
 // slot -> id of the live object in it (0 when free). Free slots are reused in a fixed order.
+// Clear does not reuse slot numbers: ids restart with a fresh world, so a handle kept from an
+// earlier world (a static, say) must not match a new object that got the same id.
 class LiveTable {
 public:
     static constexpr uint32_t kNoSlot = 0xFFFFFFFFu;
     uint32_t Acquire(uint64_t id);
     void Release(uint32_t slot);
-    bool Alive(uint32_t slot, uint64_t id) const { return slot < _ids.size() && _ids[slot] == id; }
+    bool Alive(uint32_t slot, uint64_t id) const {
+        uint32_t i = slot - _base;  // wraps for slots of an earlier world
+        return slot >= _base && i < _ids.size() && _ids[i] == id;
+    }
     size_t LiveCount() const { return _ids.size() - _free.size(); }
     void Clear();
 
 private:
     std::vector<uint64_t> _ids;
-    std::vector<uint32_t> _free;
+    std::vector<uint32_t> _free;  // indices into _ids
+    uint32_t _base = 0;           // slot number of _ids[0]
 };
 LiveTable& LiveObjects();
 }  // namespace detail

@@ -87,6 +87,25 @@ Scene& World::CreateScene(std::string name) {
     return *_scenes.back();
 }
 
+void World::MoveToScene(GameObject& object, Scene& target) {
+    GameObject* root = object.transform()->root()->gameObject();
+    if (root->IsDestroyed() || !target._loaded) {
+        Log::Error("MoveToScene refused: " + root->ToString() + " is destroyed or the scene is not loaded",
+                   root);
+        return;
+    }
+    Scene* from = root->scene();
+    if (from == &target) return;
+    auto it =
+        std::find_if(from->_roots.begin(), from->_roots.end(), [&](auto& p) { return p.get() == root; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from->_roots.erase(it);
+    target._roots.push_back(std::move(owned));
+    std::vector<GameObject*> nodes;
+    CollectPreOrder(*root, nodes);
+    for (GameObject* go : nodes) go->_scene = &target;
+}
+
 void World::UnloadScene(Scene& scene) {
     if (&scene == _scenes.front().get()) {
         Log::Error("The persistent scene cannot be unloaded");
@@ -189,13 +208,25 @@ void World::ActivationPass(GameObject& go, bool recursive) {
     RunActivation(go, recursive);
 }
 
+World::ScratchList::ScratchList(World& world) : _world(world) {
+    if (world._scratchDepth == world._scratch.size())
+        world._scratch.push_back(std::make_unique<std::vector<GameObject*>>());
+    _list = world._scratch[world._scratchDepth++].get();
+}
+
+World::ScratchList::~ScratchList() {
+    _list->clear();
+    --_world._scratchDepth;
+}
+
 void World::RunActivation(GameObject& root, bool recursive) {
     if (!recursive) {
         AwakeAndEnable(root);
         return;
     }
     // Collected first: callbacks may re-parent or create objects while we walk.
-    std::vector<GameObject*> nodes;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& nodes = scratch.get();
     CollectPreOrder(root, nodes);
     for (GameObject* go : nodes)
         if (!go->IsDestroyed() && go->_activeInHierarchy) AwakeAndEnable(*go);
@@ -226,9 +257,9 @@ void World::SetActive(GameObject& go, bool value) {
         UpdateActiveFlags(go, parentActive, nullptr);
         if (go._activeInHierarchy) ActivationPass(go, true);
     } else {
-        std::vector<GameObject*> changed;
-        UpdateActiveFlags(go, parentActive, &changed);
-        DeactivationPass(changed);
+        ScratchList changed(*this);
+        UpdateActiveFlags(go, parentActive, &changed.get());
+        DeactivationPass(changed.get());
     }
 }
 
@@ -236,7 +267,8 @@ void World::ParentChanged(GameObject& go) {
     GameObject* parent = go.ParentObject();
     bool parentActive = parent ? parent->_activeInHierarchy : true;
     bool was = go._activeInHierarchy;
-    std::vector<GameObject*> changed;
+    ScratchList scratch(*this);
+    std::vector<GameObject*>& changed = scratch.get();
     UpdateActiveFlags(go, parentActive, &changed);
     if (changed.empty()) return;
     if (!was)

@@ -43,6 +43,9 @@ public:
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return _scenes; }
     Scene* FindScene(std::string_view name) const;
     Scene& CreateScene(std::string name);
+    // Moves the hierarchy of `object` (its root, if it is not one) to the end of `target`'s roots.
+    // Refused with a logged error for destroyed objects or a scene that is not loaded.
+    void MoveToScene(GameObject& object, Scene& target);
     // Destroys every root of `scene` now (Destroy semantics); the scene leaves the list once its
     // objects are torn down at the end of the frame. The persistent scene cannot be unloaded.
     void UnloadScene(Scene& scene);
@@ -109,6 +112,24 @@ private:
     };
     std::vector<Hook> _teardownHooks;
     uint64_t _nextHookId = 1;
+
+    // Lists for the activation walks, reused so that switching an object on or off (a pooled
+    // object, every spawn) allocates nothing once warmed up. One list per nesting depth, since
+    // OnEnable and OnDisable may switch other objects.
+    class ScratchList {
+    public:
+        explicit ScratchList(World& world);
+        ~ScratchList();
+        ScratchList(const ScratchList&) = delete;
+        ScratchList& operator=(const ScratchList&) = delete;
+        std::vector<GameObject*>& get() { return *_list; }
+
+    private:
+        World& _world;
+        std::vector<GameObject*>* _list;
+    };
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> _scratch;
+    size_t _scratchDepth = 0;
 };
 
 // While one of these is alive, new objects and components get no Awake or OnEnable; when the
@@ -122,6 +143,11 @@ public:
     ObjectTreeBuild(const ObjectTreeBuild&) = delete;
     ObjectTreeBuild& operator=(const ObjectTreeBuild&) = delete;
 };
+
+// Makes `object`'s hierarchy survive scene unloads: it moves to the persistent scene.
+inline void DontDestroyOnLoad(GameObject* object) {
+    if (object) World::Get().MoveToScene(*object, World::Get().persistentScene());
+}
 
 // First component of type T on an object active in the hierarchy, over every loaded scene in load
 // order, each in hierarchy order.

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedTouchSource.h"
 #include "engine/runtime/EngineModules.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/FileSystem.h"
@@ -16,7 +17,8 @@ Headless::Headless(HeadlessOptions options)
     : _options(std::move(options)),
       _files(std::make_unique<MemoryFileSystem>()),
       _haptics(std::make_unique<RecordingHaptics>()),
-      _analytics(std::make_unique<RecordingAnalyticsSink>()) {
+      _analytics(std::make_unique<RecordingAnalyticsSink>()),
+      _touches(std::make_unique<ScriptedTouchSource>()) {
     RuntimeSettings settings;
     settings.fixedDeltaTime = _options.fixedDeltaTime;
     settings.utcStart = _options.utcStart;
@@ -34,6 +36,7 @@ Headless::Headless(HeadlessOptions options)
     Analytics::Install(_analytics.get());
     application().SetUrlOpener(&_urls);
     InstallEngineModules(*_runtime);
+    Input::SetTouchSource(_touches.get());
 }
 
 Headless::~Headless() {

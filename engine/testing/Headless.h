@@ -1,8 +1,8 @@
 #pragma once
 // Headless: a fresh engine per test. It creates the Runtime (so the world, routines and clock start
 // clean), seeds the random generator, installs the memory file system and recording stand-ins for
-// haptics, analytics and URL opening, wires the engine modules, and drives frames of a fixed length.
-// Nothing reads the OS clock. One Headless at a time; destroying it tears everything down and
+// haptics, analytics and URL opening, a scripted touch source, wires the engine modules, and drives frames of
+// a fixed length. Nothing reads the OS clock. One Headless at a time; destroying it tears everything down and
 // restores the defaults.
 
 #include <functional>
@@ -15,6 +15,7 @@
 namespace Engine {
 
 class MemoryFileSystem;
+class ScriptedTouchSource;
 class RecordingHaptics;
 class RecordingAnalyticsSink;
 
@@ -46,6 +47,8 @@ public:
     RecordingHaptics& haptics() { return *_haptics; }
     RecordingAnalyticsSink& analytics() { return *_analytics; }
     RecordingUrlOpener& urls() { return _urls; }
+    // Installed as the input module's source; actions are stamped with frame numbers.
+    ScriptedTouchSource& touches() { return *_touches; }
     double dt() const { return _options.dt; }
 
     // Runs the start-up (also done by the first frame).
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<RecordingHaptics> _haptics;
     std::unique_ptr<RecordingAnalyticsSink> _analytics;
     RecordingUrlOpener _urls;
+    std::unique_ptr<ScriptedTouchSource> _touches;
     std::unique_ptr<Runtime> _runtime;
 };
 

@@ -1,6 +1,5 @@
 #include "engine/tween/Ease.h"
 
-#include <array>
 #include <cmath>
 
 #include "engine/core/Math.h"
@@ -33,14 +32,6 @@ float InElastic(float t) {
     float u = t - 1.0f;
     return -std::pow(2.0f, 10.0f * u) * std::sin((u - shift) * (2.0f * Mathf::PI) / period);
 }
-
-constexpr std::array<std::string_view, EaseCount> Names = {
-    "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
-    "InBounce",  "OutBounce",  "InOutBounce",
-};
 
 }  // namespace
 
@@ -146,18 +137,15 @@ float Evaluate(Ease ease, float t, float overshoot) {
 }
 
 std::string_view Name(Ease ease) {
-    int i = static_cast<int>(ease);
-    return i >= 0 && i < EaseCount ? Names[static_cast<size_t>(i)] : std::string_view("Unknown");
+    std::string_view name = Assets::EnumName(ease);
+    return name.empty() ? std::string_view("Unknown") : name;
 }
 
 bool TryParse(std::string_view name, Ease& out) {
-    for (size_t i = 0; i < Names.size(); ++i) {
-        if (Names[i] == name) {
-            out = static_cast<Ease>(i);
-            return true;
-        }
-    }
-    return false;
+    auto value = Assets::EnumValue<Ease>(name);
+    if (!value) return false;
+    out = *value;
+    return true;
 }
 
 }  // namespace Engine::Easing

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "engine/assets/Reflect.h"
+
 namespace Engine {
 
 enum class Ease {
@@ -55,3 +57,42 @@ bool TryParse(std::string_view name, Ease& out);
 }  // namespace Easing
 
 }  // namespace Engine
+
+// Names for designer data.
+template <>
+struct Engine::Assets::EnumInfo<Engine::Ease> {
+    static constexpr std::string_view What = "ease";
+    static constexpr std::pair<Engine::Ease, std::string_view> Names[] = {
+        {Engine::Ease::Linear, "Linear"},
+        {Engine::Ease::InSine, "InSine"},
+        {Engine::Ease::OutSine, "OutSine"},
+        {Engine::Ease::InOutSine, "InOutSine"},
+        {Engine::Ease::InQuad, "InQuad"},
+        {Engine::Ease::OutQuad, "OutQuad"},
+        {Engine::Ease::InOutQuad, "InOutQuad"},
+        {Engine::Ease::InCubic, "InCubic"},
+        {Engine::Ease::OutCubic, "OutCubic"},
+        {Engine::Ease::InOutCubic, "InOutCubic"},
+        {Engine::Ease::InQuart, "InQuart"},
+        {Engine::Ease::OutQuart, "OutQuart"},
+        {Engine::Ease::InOutQuart, "InOutQuart"},
+        {Engine::Ease::InQuint, "InQuint"},
+        {Engine::Ease::OutQuint, "OutQuint"},
+        {Engine::Ease::InOutQuint, "InOutQuint"},
+        {Engine::Ease::InExpo, "InExpo"},
+        {Engine::Ease::OutExpo, "OutExpo"},
+        {Engine::Ease::InOutExpo, "InOutExpo"},
+        {Engine::Ease::InCirc, "InCirc"},
+        {Engine::Ease::OutCirc, "OutCirc"},
+        {Engine::Ease::InOutCirc, "InOutCirc"},
+        {Engine::Ease::InElastic, "InElastic"},
+        {Engine::Ease::OutElastic, "OutElastic"},
+        {Engine::Ease::InOutElastic, "InOutElastic"},
+        {Engine::Ease::InBack, "InBack"},
+        {Engine::Ease::OutBack, "OutBack"},
+        {Engine::Ease::InOutBack, "InOutBack"},
+        {Engine::Ease::InBounce, "InBounce"},
+        {Engine::Ease::OutBounce, "OutBounce"},
+        {Engine::Ease::InOutBounce, "InOutBounce"},
+    };
+};

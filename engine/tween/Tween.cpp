@@ -80,6 +80,8 @@ public:
     virtual ~TweenNode() = default;
 
     bool Done() const { return completed || killed; }
+    // Not finished and its target (if any) still there; reads without ending the tween.
+    bool Running() const { return !Done() && (!alive || alive()); }
     virtual float CycleDuration() const = 0;
     float TotalDuration() const {
         if (loops < 0) return std::numeric_limits<float>::infinity();
@@ -321,7 +323,7 @@ using detail::ValueNode;
 // ---- TweenHandle ----
 
 bool TweenHandle::IsActive() const {
-    return _node && !_node->Done();
+    return _node && _node->Running();
 }
 bool TweenHandle::IsPlaying() const {
     return IsActive() && !_node->paused;
@@ -611,7 +613,7 @@ void TweenEngine::Compact() {
 std::vector<std::shared_ptr<TweenNode>> TweenEngine::Matching(uint64_t targetId) const {
     std::vector<std::shared_ptr<TweenNode>> out;
     for (auto& t : _tweens)
-        if (!t->Done() && !t->parent && t->targetId == targetId) out.push_back(t);
+        if (t->Running() && !t->parent && t->targetId == targetId) out.push_back(t);
     return out;
 }
 
@@ -649,13 +651,13 @@ void TweenEngine::KillAll(bool complete) {
 
 int TweenEngine::ActiveCount() const {
     int n = 0;
-    for (auto& t : _tweens) n += (!t->Done() && !t->parent) ? 1 : 0;
+    for (auto& t : _tweens) n += (t->Running() && !t->parent) ? 1 : 0;
     return n;
 }
 
 bool TweenEngine::IsTweening(uint64_t targetId) const {
     for (auto& t : _tweens)
-        if (!t->Done() && !t->parent && t->targetId == targetId) return true;
+        if (t->Running() && !t->parent && t->targetId == targetId) return true;
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 
@@ -49,7 +50,7 @@ public:
     TweenHandle() = default;
 
     bool IsValid() const { return _node != nullptr; }
-    // Not yet finished: neither completed nor killed.
+    // Not yet finished: neither completed nor killed, and its target (if bound) not destroyed.
     bool IsActive() const;
     // Active and not paused.
     bool IsPlaying() const;
@@ -213,7 +214,7 @@ public:
     // Completes every top-level tween bound to `targetId`; returns how many.
     int Complete(uint64_t targetId, bool withCallbacks = true);
     void KillAll(bool complete = false);
-    // Top-level tweens not yet finished (a sequence counts once).
+    // Top-level tweens still active (a sequence counts once).
     int ActiveCount() const;
     bool IsTweening(uint64_t targetId) const;
 
@@ -239,3 +240,13 @@ private:
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::Assets::EnumInfo<Engine::LoopType> {
+    static constexpr std::string_view What = "loop type";
+    static constexpr std::pair<Engine::LoopType, std::string_view> Names[] = {
+        {Engine::LoopType::Restart, "Restart"},
+        {Engine::LoopType::Yoyo, "Yoyo"},
+        {Engine::LoopType::Incremental, "Incremental"},
+    };
+};

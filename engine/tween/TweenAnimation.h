@@ -4,6 +4,7 @@
 // value. With autoPlay it starts when the component starts; Play, Pause and Restart drive it.
 // The tween is bound to the animated component, so destroying the object ends it.
 
+#include "engine/assets/Reflect.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 
@@ -83,3 +84,14 @@ private:
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::Assets::EnumInfo<Engine::TweenAnimation::Kind> {
+    using K = Engine::TweenAnimation::Kind;
+    static constexpr std::string_view What = "tween animation kind";
+    static constexpr std::pair<K, std::string_view> Names[] = {
+        {K::Move, "Move"},     {K::LocalMove, "LocalMove"},     {K::Scale, "Scale"},
+        {K::Rotate, "Rotate"}, {K::LocalRotate, "LocalRotate"}, {K::Fade, "Fade"},
+        {K::Color, "Color"},   {K::AnchorPos, "AnchorPos"},     {K::SizeDelta, "SizeDelta"},
+    };
+};

@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -92,3 +93,12 @@ private:
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::Assets::EnumInfo<Engine::RenderMode> {
+    static constexpr std::string_view What = "render mode";
+    static constexpr std::pair<Engine::RenderMode, std::string_view> Names[] = {
+        {Engine::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+        {Engine::RenderMode::WorldSpace, "WorldSpace"},
+    };
+};

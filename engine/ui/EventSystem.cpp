@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -24,17 +26,90 @@ struct Cast {
     std::vector<RaycastResult>* out;
 };
 
-void Walk(GameObject* go, int order, Cast& cast) {
-    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
-    if (auto* nested = go->GetComponent<Canvas>(); nested && nested != cast.root) {
-        if (!nested->enabled()) return;  // not drawn, so not hit
-        if (nested->overrideSorting()) order = nested->sortingOrder();
+enum class Kind { Other, Rect, Canvas, Group, Graphic };
+
+// What a component is to the walk. The engine's own types are recognised by their exact type,
+// which is much cheaper than a dynamic_cast; anything else may still be a custom graphic.
+Kind Classify(Component* c, Graphic*& graphic) {
+    const std::type_info& t = typeid(*c);
+    if (t == typeid(Transform)) return Kind::Other;
+    if (t == typeid(RectTransform)) return Kind::Rect;
+    if (t == typeid(Image) || t == typeid(Text)) {
+        graphic = static_cast<Graphic*>(c);
+        return Kind::Graphic;
     }
-    for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
-        auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i));
-        if (!g || g->IsDestroyed() || !g->enabled()) continue;
+    if (t == typeid(CanvasGroup)) return Kind::Group;
+    if (t == typeid(Canvas)) return Kind::Canvas;
+    graphic = dynamic_cast<Graphic*>(c);
+    return graphic ? Kind::Graphic : Kind::Other;
+}
+
+// The pointer's ray in some transform's local space.
+struct LocalRay {
+    Vector3 origin, direction;
+    bool valid = true;  // false under a zero scale, where nothing can be hit
+};
+
+// From the parent's space into `t`'s own: one level of the inverse transform.
+LocalRay IntoLocal(const Transform& t, const LocalRay& r) {
+    Vector3 s = t.localScale();
+    if (!r.valid || s.x == 0 || s.y == 0 || s.z == 0) return {{}, {}, false};
+    Quaternion inv = Quaternion::Inverse(t.localRotation());
+    Vector3 o = inv * (r.origin - t.localPosition());
+    Vector3 d = inv * r.direction;
+    return {{o.x / s.x, o.y / s.y, o.z / s.z}, {d.x / s.x, d.y / s.y, d.z / s.z}, true};
+}
+
+// Pre-order over the canvas tree, carrying the pointer's ray in the parent's space, the parent's
+// rectangle size and whether the canvas groups above let raycasts through, so each object costs one
+// step of work.
+void Walk(GameObject* go, int order, const LocalRay& parentRay, Vector2 parentSize, bool blocks, Cast& cast) {
+    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+    RectTransform* rt = nullptr;
+    bool groupBlocks = true, ignoreParents = false;
+    size_t n = go->componentCount();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (c->IsDestroyed()) continue;
+        Graphic* g = nullptr;
+        switch (Classify(c, g)) {
+            case Kind::Rect:
+                if (!rt) rt = static_cast<RectTransform*>(c);
+                break;
+            case Kind::Canvas: {
+                auto* nested = static_cast<Canvas*>(c);
+                if (nested == cast.root) break;
+                if (!nested->enabled()) return;  // not drawn, so not hit
+                if (nested->overrideSorting()) order = nested->sortingOrder();
+                break;
+            }
+            case Kind::Group: {
+                auto* group = static_cast<CanvasGroup*>(c);
+                if (!group->enabled()) break;
+                groupBlocks = groupBlocks && group->blocksRaycasts();
+                ignoreParents = ignoreParents || group->ignoreParentGroups();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    blocks = groupBlocks && (ignoreParents || blocks);
+    Rect rect = rt ? rt->RectForParentSize(parentSize) : Rect{};
+    Transform* t = go->transform();
+    LocalRay ray = IntoLocal(*t, parentRay);
+    // Where the ray meets this object's plane (local z = 0), if it does.
+    bool meets = ray.valid && std::fabs(ray.direction.z) > 1e-9f;
+    float along = meets ? -ray.origin.z / ray.direction.z : 0.0f;
+    if (cast.camera && along < 0) meets = false;  // behind the camera
+    Vector3 local = ray.origin + ray.direction * along;
+    for (size_t i = 0; i < n; ++i) {
+        Graphic* g = nullptr;
+        Component* c = go->GetComponentAt(i);
+        if (c->IsDestroyed() || Classify(c, g) != Kind::Graphic || !g->enabled()) continue;
         ++cast.depth;
-        if (!g->Raycast(cast.point, cast.camera)) continue;
+        if (!blocks || !rt || !meets || !g->raycastTarget() || !rect.Contains({local.x, local.y})) continue;
+        Vector3 world = t->TransformPoint({local.x, local.y, 0});
         RaycastResult r;
         r.gameObject = go;
         r.graphic = g;
@@ -42,14 +117,12 @@ void Walk(GameObject* go, int order, Cast& cast) {
         r.depth = cast.depth;
         r.overlay = cast.overlay;
         r.screenPosition = cast.point;
-        RectTransformUtility::ScreenPointToWorldPointInRectangle(*g->rectTransform(), cast.point, cast.camera,
-                                                                 r.worldPosition);
-        r.distance =
-            cast.camera ? (r.worldPosition - cast.camera->transform()->position()).magnitude() : 0.0f;
+        r.worldPosition = world;
+        r.distance = cast.camera ? (world - cast.camera->transform()->position()).magnitude() : 0.0f;
         cast.out->push_back(r);
     }
-    Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) Walk(t->GetChild(i)->gameObject(), order, cast);
+    for (int i = 0; i < t->childCount(); ++i)
+        Walk(t->GetChild(i)->gameObject(), order, ray, rect.size(), blocks, cast);
 }
 
 bool Above(const RaycastResult& a, const RaycastResult& b) {
@@ -75,9 +148,26 @@ void EventSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& re
         cast.overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay;
         cast.camera = c->eventCamera();
         if (!cast.overlay && !cast.camera) continue;  // a world-space canvas needs a camera to be hit
-        Walk(c->gameObject(), c->sortingOrder(), cast);
+        // The ray in the space of the canvas's parent (the world, for a canvas at the scene root).
+        LocalRay ray;
+        if (cast.camera) {
+            Ray r = cast.camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0});
+            ray.origin = r.origin;
+            ray.direction = r.direction;
+        } else {
+            ray.origin = {screenPoint.x, screenPoint.y, 0};
+            ray.direction = Vector3::forward();
+        }
+        if (Transform* parent = c->transform()->parent()) {
+            ray.origin = parent->InverseTransformPoint(ray.origin);
+            ray.direction = parent->InverseTransformVector(ray.direction);
+        }
+        // A root canvas lays out in an empty parent rectangle, like any rectangle without a parent one.
+        Walk(c->gameObject(), c->sortingOrder(), ray, Vector2{}, true, cast);
     }
-    std::stable_sort(results.begin(), results.end(), Above);
+    // Depths are unique across the whole cast, so the order is total and std::sort (which, unlike
+    // stable_sort, needs no buffer) is deterministic.
+    std::sort(results.begin(), results.end(), Above);
 }
 
 std::shared_ptr<PointerEventData> EventSystem::GetPointer(int pointerId) const {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets/Reflect.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 
@@ -33,7 +34,8 @@ public:
     // Whether `screenPoint` hits this graphic when cast with `eventCamera` (null for an overlay
     // canvas): it is active and enabled, a raycast target, the point is inside its rectangle and no
     // canvas group above stops raycasts. Transparent graphics are hit too: an invisible blocker works.
-    virtual bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
+    // The event system's RaycastAll applies the same test to a whole canvas at once.
+    bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
 
     template <class V>
     void Reflect(V& v) {
@@ -145,3 +147,31 @@ private:
 };
 
 }  // namespace Engine
+
+template <>
+struct Engine::Assets::EnumInfo<Engine::Image::Type> {
+    using T = Engine::Image::Type;
+    static constexpr std::string_view What = "image type";
+    static constexpr std::pair<T, std::string_view> Names[] = {
+        {T::Simple, "Simple"}, {T::Sliced, "Sliced"}, {T::Tiled, "Tiled"}, {T::Filled, "Filled"}};
+};
+template <>
+struct Engine::Assets::EnumInfo<Engine::Image::FillMethod> {
+    using F = Engine::Image::FillMethod;
+    static constexpr std::string_view What = "fill method";
+    static constexpr std::pair<F, std::string_view> Names[] = {{F::Horizontal, "Horizontal"},
+                                                               {F::Vertical, "Vertical"},
+                                                               {F::Radial90, "Radial90"},
+                                                               {F::Radial180, "Radial180"},
+                                                               {F::Radial360, "Radial360"}};
+};
+template <>
+struct Engine::Assets::EnumInfo<Engine::TextAnchor> {
+    using A = Engine::TextAnchor;
+    static constexpr std::string_view What = "text alignment";
+    static constexpr std::pair<A, std::string_view> Names[] = {
+        {A::UpperLeft, "UpperLeft"},   {A::UpperCenter, "UpperCenter"},   {A::UpperRight, "UpperRight"},
+        {A::MiddleLeft, "MiddleLeft"}, {A::MiddleCenter, "MiddleCenter"}, {A::MiddleRight, "MiddleRight"},
+        {A::LowerLeft, "LowerLeft"},   {A::LowerCenter, "LowerCenter"},   {A::LowerRight, "LowerRight"},
+    };
+};

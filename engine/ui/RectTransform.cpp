@@ -34,7 +34,10 @@ RectTransform* RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     RectTransform* parent = parentRect();
-    Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+    return RectForParentSize(parent ? parent->rect().size() : Vector2{});
+}
+
+Rect RectTransform::RectForParentSize(Vector2 parentSize) const {
     Vector2 size = Mul(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }

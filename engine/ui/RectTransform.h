@@ -55,6 +55,8 @@ public:
 
     // The rectangle in its own local space (relative to the pivot).
     Rect rect() const;
+    // The same for a parent rectangle of `parentSize`; lets a walk down the tree skip the lookups.
+    Rect RectForParentSize(Vector2 parentSize) const;
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetWorldCorners() const;
     // The RectTransform of the parent object, if it has one.

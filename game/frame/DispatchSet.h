@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "game/frame/UpdateContracts.h"
@@ -48,6 +49,7 @@ public:
 
     // Applies the pending stops, then the pending starts (in the order they were first requested).
     void Apply() {
+        RefuseWhileDispatching();
         for (T* p : _pending) {
             if (p == nullptr) continue;
             Slot& s = p->_slot;
@@ -78,6 +80,12 @@ public:
     // only change the pending list.
     template <class Call, class Fail>
     void Dispatch(Call&& call, Fail&& fail) {
+        RefuseWhileDispatching();
+        struct Running {
+            bool& flag;
+            explicit Running(bool& f) : flag(f) { flag = true; }
+            ~Running() { flag = false; }
+        } running(_dispatching);
         for (size_t i = 0; i < _items.size(); ++i) {
             T* p = _items[i];
             if (p == nullptr) continue;
@@ -91,6 +99,7 @@ public:
 
     // Drops every registration and pending change, leaving the objects unregistered.
     void Clear() {
+        RefuseWhileDispatching();
         for (T* p : _items)
             if (p != nullptr) p->_slot.Reset();
         for (T* p : _pending)
@@ -104,6 +113,12 @@ public:
     bool IsActive(const T& o) const { return o._slot.active >= 0; }
 
 private:
+    // A pass of a kind run from inside a pass of the same kind (or a reset there) would reorder the
+    // list being walked. It fails like any other callback error: the outer pass catches and logs it.
+    void RefuseWhileDispatching() const {
+        if (_dispatching)
+            throw std::logic_error("UpdateSystem:: a pass cannot run inside a pass of the same kind");
+    }
     void AddPending(T& o, bool insert) {
         o._slot.pending = static_cast<int32_t>(_pending.size());
         o._slot.pendingInsert = insert;
@@ -125,6 +140,7 @@ private:
     std::vector<T*> _items;
     std::vector<T*> _pending;
     size_t _holes = 0;
+    bool _dispatching = false;
 };
 
 }  // namespace UpdateSys::Detail

@@ -1,16 +1,26 @@
 #include "game/frame/TickUpdateSystem.h"
 
+#include "engine/core/Errors.h"
 #include "engine/core/Random.h"
+#include "engine/runtime/Runtime.h"
 #include "game/frame/UpdateFailureLog.h"
 
 namespace UpdateSys {
 
 namespace {
 
+struct State {
+    Detail::DispatchSet<ITickUpdatable> tickables;
+    Engine::CompositeDisposable hooks;
+};
+
 // Never destroyed: objects with static lifetime may still leave it while the program exits.
+State& S() {
+    static auto* state = new State;
+    return *state;
+}
 Detail::DispatchSet<ITickUpdatable>& Tickables() {
-    static auto* set = new Detail::DispatchSet<ITickUpdatable>;
-    return *set;
+    return S().tickables;
 }
 
 }  // namespace
@@ -26,6 +36,17 @@ void TickUpdateSystem::StartTickUpdate(ITickUpdatable& o) {
 }
 void TickUpdateSystem::StopTickUpdate(ITickUpdatable& o) {
     Tickables().Stop(o);
+}
+
+void TickUpdateSystem::Init() {
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr)
+        throw Engine::MissingObjectError("TickUpdateSystem:: Init needs a running engine");
+    State& s = S();
+    s.hooks.Clear();
+    Engine::Clock& clock = runtime->clock();
+    s.hooks.Add(
+        runtime->AddPhaseHook(Engine::Phase::Update, 0, [&clock] { RunTickPass(clock.deltaTime()); }));
 }
 
 void TickUpdateSystem::RunTickPass(float frameDeltaTime) {
@@ -48,6 +69,7 @@ size_t TickUpdateSystem::TickCount() {
 }
 void TickUpdateSystem::ResetForTests() {
     Tickables().Clear();
+    S().hooks.Clear();
 }
 
 }  // namespace UpdateSys

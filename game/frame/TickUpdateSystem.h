@@ -21,6 +21,9 @@ public:
     static void StartTickUpdate(ITickUpdatable& o);
     static void StopTickUpdate(ITickUpdatable& o);
 
+    // Hooks the tick pass into the running engine's Phase::Update, as UpdateSystem::Init does.
+    static void Init();
+
     // The tick pass; the engine loop calls it once per frame in the frame phase, tests directly.
     // frameDeltaTime: the engine's frame delta in seconds.
     static void RunTickPass(float frameDeltaTime);

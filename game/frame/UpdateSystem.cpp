@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/runtime/Runtime.h"
 #include "game/frame/DispatchSet.h"
 #include "game/frame/UpdateFailureLog.h"
 
@@ -18,6 +19,7 @@ struct State {
     Detail::DispatchSet<ILateUpdatable> lateUpdates;
     float timeScale = 1.0f;
     float timeTotal = 0.0f;
+    Engine::CompositeDisposable hooks;
 };
 
 // Never destroyed: objects with static lifetime may still leave it while the program exits.
@@ -86,12 +88,26 @@ void UpdateSystem::SetTimeTotal(float seconds) {
     S().timeTotal = seconds;
 }
 
+void UpdateSystem::Init() {
+    Engine::Runtime* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr) throw Engine::MissingObjectError("UpdateSystem:: Init needs a running engine");
+    State& s = S();
+    s.hooks.Clear();
+    Engine::Clock& clock = runtime->clock();
+    s.hooks.Add(runtime->AddPhaseHook(Engine::Phase::FixedUpdate, 0,
+                                      [&clock] { RunFixedPass(clock.fixedDeltaTime()); }));
+    s.hooks.Add(
+        runtime->AddPhaseHook(Engine::Phase::Update, 0, [&clock] { RunFramePass(clock.deltaTime()); }));
+    s.hooks.Add(
+        runtime->AddPhaseHook(Engine::Phase::LateUpdate, 0, [&clock] { RunLatePass(clock.deltaTime()); }));
+}
+
 void UpdateSystem::RunFramePass(float frameDeltaTime) {
     State& s = S();
     const float dt = frameDeltaTime * s.timeScale;
-    s.timeTotal += dt;
-
+    // Applying first refuses a pass run from inside this one before the clock moves.
     s.updates.Apply();
+    s.timeTotal += dt;
     s.updates.Dispatch([dt](IUpdatable& o) { o.OnSystemUpdate(dt); },
                        [&s](IUpdatable* failed) {
                            Detail::LogFrameUpdateFailure(Detail::CulpritOrGone(failed));
@@ -139,6 +155,7 @@ void UpdateSystem::ResetForTests() {
     s.lateUpdates.Clear();
     s.timeScale = 1.0f;
     s.timeTotal = 0.0f;
+    s.hooks.Clear();
 }
 
 }  // namespace UpdateSys

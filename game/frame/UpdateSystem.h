@@ -38,6 +38,12 @@ public:
     static float TimeTotal();
     static void SetTimeTotal(float seconds);
 
+    // Hooks the passes into the running engine's phases: the fixed pass in Phase::FixedUpdate, the
+    // frame pass in Phase::Update, the late pass in Phase::LateUpdate. Called once, after the first
+    // scene has loaded (see InstallUpdateDispatchers); calling it again re-hooks into the current
+    // runtime. Throws MissingObjectError when no runtime exists.
+    static void Init();
+
     // The passes themselves. The engine loop calls them; tests call them directly.
     // frameDeltaTime: the engine's frame delta in seconds (1/60 at the game's frame rate).
     static void RunFramePass(float frameDeltaTime);

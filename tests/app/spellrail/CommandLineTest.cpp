@@ -45,7 +45,7 @@ TEST(CommandLine, HelpListsEveryOption) {
 
 TEST(CommandLine, BadOrUnsupportedOptionsFailWithOneLine) {
     for (const char* args : {"--frames", "--frames -3", "--frames 2x", "--seed 99999999999", "--nonsense",
-                             "--headless=yes", "--autoplay", "--validate-content content"}) {
+                             "--headless=yes", "--autoplay", "--content content"}) {
         Result r = RunSpellrail(args);
         EXPECT_NE(r.code, 0) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;

@@ -74,6 +74,10 @@ TEST_F(SceneLoad, AsyncLoadAndUnloadTakeTheirFramesAndTearDown) {
     ASSERT_TRUE(load->isDone);
     Ref<GameObject> a(load->scene->GetRootGameObject(0));
     GameObject* keeper = GameObject::Create("keeper");  // in the persistent scene
+    GameObject* survivor = GameObject::Create("survivor", load->scene->GetRootGameObject(1)->transform());
+    DontDestroyOnLoad(survivor);  // takes its root (b) along
+    EXPECT_EQ(survivor->scene(), &h.persistentScene());
+    EXPECT_EQ(load->scene->rootCount(), 1);
     journal.clear();
 
     auto unload = h.scenes().UnloadSceneAsync("Level", 2);
@@ -82,7 +86,8 @@ TEST_F(SceneLoad, AsyncLoadAndUnloadTakeTheirFramesAndTearDown) {
     h.Frame();
     EXPECT_TRUE(unload->isDone);
     EXPECT_FALSE(a);
-    EXPECT_THAT(journal, ElementsAre("6 a OnDestroy", "6 b OnDestroy", "6 unloaded Level"));
+    EXPECT_THAT(journal, ElementsAre("6 a OnDestroy", "6 unloaded Level"));
+    EXPECT_FALSE(survivor->IsDestroyed());
     EXPECT_EQ(h.scenes().GetSceneByName("Level"), nullptr);
     EXPECT_EQ(World::Get().scenes().size(), 1u);
     EXPECT_EQ(keeper->scene(), &h.persistentScene());

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedTouchSource.h"
+#include "engine/scene/Ref.h"
 #include "engine/services/FileSystem.h"
 #include "engine/testing/Headless.h"
 
@@ -43,8 +46,35 @@ TEST(Headless, SecondsAndUntilDriveWholeFrames) {
     EXPECT_EQ(h.clock().frameCount(), 45);
 }
 
+TEST(Headless, ScriptedTouchesReachInputInTheirFrame) {
+    Headless h;
+    h.touches().Tap(3, 0, {10, 20});
+    int seenIn = 0;
+    auto hook = h.runtime().AddPhaseHook(Phase::Update, 0, [&] {
+        if (Input::touchCount() > 0 && seenIn == 0) seenIn = static_cast<int>(h.clock().frameCount());
+    });
+    h.Frames(5);
+    EXPECT_EQ(seenIn, 3);
+}
+
 TEST(Headless, OnlyOneRuntimeAtATime) {
     Headless h;
     EXPECT_THROW(Runtime second, std::logic_error);
     EXPECT_EQ(Runtime::Current(), &h.runtime());
+}
+
+TEST(Headless, HandlesFromAnEarlierRuntimeStayEmpty) {
+    // Ids restart with every harness, so a kept handle (a static in game code) must not match the
+    // new object that gets its id.
+    static Ref<GameObject> kept;
+    uint64_t keptId = 0;
+    {
+        Headless h;
+        kept = GameObject::Create("Old");
+        keptId = kept.id();
+    }
+    Headless h;
+    GameObject* fresh = GameObject::Create("New");
+    EXPECT_EQ(fresh->GetInstanceID(), keptId);
+    EXPECT_FALSE(kept);
 }

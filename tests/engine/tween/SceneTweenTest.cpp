@@ -70,8 +70,9 @@ TEST_F(SceneTweens, ATweenEndsWithItsDestroyedTarget) {
     seq.Append(DOScale(*t, 2, 0.5f)).Append(DOScale(*other->transform(), 2, 0.5f));
     Seconds(0.3f);
     Destroy(go);  // the memory lives until the end of this frame, the binding reads gone at once
-    Frame();
     EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(TweenEngine::Default().IsTweening(t->GetInstanceID()));
+    Frame();
     EXPECT_FALSE(move.IsComplete());
     Seconds(1.0f);
     EXPECT_EQ(completed, 0);

@@ -326,6 +326,18 @@ TEST_F(UpdateSystemTest, ObjectDestroyedByItsOwnFailingCallbackIsReportedSafely)
               1);
 }
 
+TEST_F(UpdateSystemTest, PassRunFromInsideTheSamePassFailsThatCallbackOnly) {
+    Probe nested("nested", &log), other("other", &log);
+    nested.onUpdate = [] { UpdateSystem::RunFramePass(kFrame); };
+    UpdateSystem::StartUpdate(nested);
+    UpdateSystem::StartUpdate(other);
+    UpdateSystem::RunFramePass(kFrame);
+    UpdateSystem::RunFramePass(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"nested:update", "other:update", "other:update"}));
+    EXPECT_EQ(sink.Count(Engine::LogLevel::Error, "a pass cannot run inside a pass of the same kind"), 1);
+    EXPECT_FLOAT_EQ(UpdateSystem::TimeTotal(), 2 * kFrame);
+}
+
 TEST_F(UpdateSystemTest, CopyOfARegisteredObjectStartsUnregistered) {
     Probe original("original", &log);
     UpdateSystem::StartUpdate(original);

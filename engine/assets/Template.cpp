@@ -1,0 +1,316 @@
+#include "engine/assets/Template.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+namespace Engine::Assets {
+
+// --- component types ---
+
+const ComponentTypes::Entry* ComponentTypes::EntryOf(const Component& component) const {
+    std::type_index type(typeid(component));
+    for (auto& e : _entries.entries())
+        if (e.type == type) return &e;
+    return nullptr;
+}
+
+const TemplateNode* TemplateNode::Find(std::string_view path) const {
+    const TemplateNode* node = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const TemplateNode* next = nullptr;
+        for (auto& child : node->children)
+            if (child.name == part) {
+                next = &child;
+                break;
+            }
+        if (!next) return nullptr;
+        node = next;
+    }
+    return node;
+}
+
+// --- node references ---
+
+bool ParseNodeRef(const DataValue& v, std::string& path, std::string& componentType, ReadContext& ctx) {
+    if (!v.IsString() || !v.AsString().starts_with("@")) {
+        ctx.Error(
+            v, "expected a node reference \"@path/of/node\" or \"@path#ComponentType\", got " + v.Describe());
+        return false;
+    }
+    if (!ctx.objectRefs()) {
+        ctx.Error(v, "node references (\"@...\") can only be used inside a template");
+        return false;
+    }
+    std::string text = v.AsString().substr(1);
+    auto hash = text.find('#');
+    path = text.substr(0, hash);
+    componentType = hash == std::string::npos ? std::string() : text.substr(hash + 1);
+    while (path.starts_with("/")) path.erase(0, 1);
+    if (hash != std::string::npos && componentType.empty()) {
+        ctx.Error(v, "expected a component type after '#'");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+std::string Shown(const std::string& path) {
+    return path.empty() ? std::string("the root node") : "node \"" + path + "\"";
+}
+
+// At load: checks that each reference names a node (and component) the template has.
+class CheckingBinder final : public IObjectRefBinder {
+public:
+    explicit CheckingBinder(const TemplateNode& root) : _root(root) {}
+    bool Bind(const DataValue& at, const std::string& path, const std::string& componentType,
+              std::function<bool(GameObject*, Component*)>, std::string, ReadContext& ctx) override {
+        const TemplateNode* node = _root.Find(path);
+        if (!node) {
+            ctx.Error(at, "no " + Shown(path) + " in this template");
+            return false;
+        }
+        if (componentType.empty()) return true;
+        for (auto& part : node->components)
+            if (part.type->typeName == componentType) return true;
+        ctx.Error(at, Shown(path) + " has no " + componentType + " component");
+        return false;
+    }
+
+private:
+    const TemplateNode& _root;
+};
+
+// While building: collects the references and fills them once the tree exists.
+class BuildingBinder final : public IObjectRefBinder {
+public:
+    explicit BuildingBinder(const ComponentTypes* types) : _types(types) {}
+    bool Bind(const DataValue& at, const std::string& path, const std::string& componentType,
+              std::function<bool(GameObject*, Component*)> assign, std::string fieldType,
+              ReadContext&) override {
+        _pending.push_back({at, path, componentType, std::move(assign), std::move(fieldType)});
+        return true;
+    }
+    void Resolve(GameObject* root, ReadContext& ctx) {
+        for (auto& p : _pending) {
+            GameObject* go = root;
+            if (!p.path.empty()) {
+                Transform* t = root->transform()->Find(p.path);
+                go = t ? t->gameObject() : nullptr;
+            }
+            if (!go) {
+                ctx.Error(p.at, "no " + Shown(p.path) + " in this instance");
+                continue;
+            }
+            Component* named = nullptr;
+            if (!p.componentType.empty() && _types)
+                for (size_t i = 0; i < go->componentCount() && !named; ++i) {
+                    auto* entry = _types->EntryOf(*go->GetComponentAt(i));
+                    if (entry && entry->typeName == p.componentType) named = go->GetComponentAt(i);
+                }
+            if (!p.assign(go, named))
+                ctx.Error(p.at, Shown(p.path) + " has no " +
+                                    (p.componentType.empty() ? p.fieldType : p.componentType) +
+                                    " for this field");
+        }
+    }
+
+private:
+    struct Pending {
+        DataValue at;
+        std::string path, componentType;
+        std::function<bool(GameObject*, Component*)> assign;
+        std::string fieldType;
+    };
+    const ComponentTypes* _types;
+    std::vector<Pending> _pending;
+};
+
+// The plain parts of a node.
+struct NodeHeader {
+    std::string name;
+    bool active = true;
+    int32_t layer = 0;
+    Vector3 position;
+    Vector3 rotation;
+    Vector3 scale = Vector3::one();
+    template <class V>
+    void Reflect(V& v) {
+        v("name", name);
+        v("active", active);
+        v("layer", layer, {.min = 0, .max = 31});
+        v("position", position);
+        v("rotation", rotation);
+        v("scale", scale);
+    }
+};
+
+bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out,
+                   std::initializer_list<std::string_view> allow) {
+    if (!data.IsObject()) {
+        ctx.Error(data,
+                  "expected a node (an object with name, components and children), got " + data.Describe());
+        return false;
+    }
+    NodeHeader header;
+    DataReader reader(data, ctx, "a template node");
+    reader.Allow("components");
+    reader.Allow("children");
+    for (auto key : allow) reader.Allow(key);
+    header.Reflect(reader);
+    reader.Finish();
+    bool ok = reader.ok();
+    out.name = header.name;
+    out.active = header.active;
+    out.layer = header.layer;
+    out.position = header.position;
+    out.rotation = Quaternion::Euler(header.rotation);
+    out.scale = header.scale;
+    out.source = data;
+    if (DataValue list = data.Member("components"); list.present()) {
+        if (!list.IsArray()) {
+            ctx.Error(list, "expected an array of components, got " + list.Describe());
+            ok = false;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            DataValue c = list.At(i);
+            DataValue type = c.Member("type");
+            if (!type.IsString()) {
+                ctx.Error(type.present() ? type : c, "expected a component with \"type\", got " +
+                                                         (type.present() ? type : c).Describe());
+                ok = false;
+                continue;
+            }
+            const ComponentTypes::Entry* entry = types.Find(type.AsString());
+            if (!entry) {
+                ctx.Error(type, "unknown component type \"" + type.AsString() + "\"; expected one of " +
+                                    types.Names());
+                ok = false;
+                continue;
+            }
+            out.components.push_back({entry, c});
+        }
+    }
+    if (DataValue list = data.Member("children"); list.present()) {
+        if (!list.IsArray()) {
+            ctx.Error(list, "expected an array of child nodes, got " + list.Describe());
+            return false;
+        }
+        out.children.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+            ok = ReadStructure(list.At(i), types, ctx, out.children[i], {}) && ok;
+    }
+    return ok;
+}
+
+bool CheckFields(const TemplateNode& node, ReadContext& ctx) {
+    bool ok = true;
+    for (auto& part : node.components) ok = part.type->check(part.data, ctx) && ok;
+    for (auto& child : node.children) ok = CheckFields(child, ctx) && ok;
+    return ok;
+}
+
+GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& ctx,
+                     const DataValue* overrides) {
+    GameObject* go = GameObject::Create(node.name, parent);
+    go->SetLayer(node.layer);
+    go->transform()->SetLocalPositionAndRotation(node.position, node.rotation);
+    go->transform()->SetLocalScale(node.scale);
+    if (!node.active) go->SetActive(false);
+    std::vector<std::pair<const ComponentTypes::Entry*, Component*>> added;
+    for (auto& part : node.components) {
+        Component* c = part.type->add(*go);
+        part.type->read(*c, part.data, ctx);
+        added.emplace_back(part.type, c);
+    }
+    if (overrides && overrides->IsObject())
+        for (auto& key : overrides->Keys()) {
+            if (key.starts_with("#")) continue;
+            for (auto& [type, c] : added)
+                if (type->typeName == key) {
+                    type->read(*c, overrides->Member(key), ctx);
+                    break;
+                }
+        }
+    for (auto& child : node.children) BuildRec(child, go->transform(), ctx, nullptr);
+    return go;
+}
+
+}  // namespace
+
+bool ReadTemplateNode(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out,
+                      std::initializer_list<std::string_view> allow) {
+    bool ok = ReadStructure(data, types, ctx, out, allow);
+    // Fields second: references may point at nodes further down the tree.
+    CheckingBinder binder(out);
+    IObjectRefBinder* previous = ctx.objectRefs();
+    ctx.SetObjectRefs(&binder);
+    ok = CheckFields(out, ctx) && ok;
+    ctx.SetObjectRefs(previous);
+    return ok;
+}
+
+bool CheckOverrides(const DataValue& overrides, const TemplateNode& node, ReadContext& ctx) {
+    if (!overrides.IsObject()) {
+        ctx.Error(overrides,
+                  "expected field overrides {\"ComponentType\": {fields}}, got " + overrides.Describe());
+        return false;
+    }
+    bool ok = true;
+    CheckingBinder binder(node);
+    IObjectRefBinder* previous = ctx.objectRefs();
+    ctx.SetObjectRefs(&binder);
+    for (auto& key : overrides.Keys()) {
+        if (key.starts_with("#")) continue;
+        const TemplateNode::Part* part = nullptr;
+        for (auto& p : node.components)
+            if (p.type->typeName == key) {
+                part = &p;
+                break;
+            }
+        if (!part) {
+            std::string names;
+            for (auto& p : node.components) names += (names.empty() ? "" : ", ") + p.type->typeName;
+            ctx.Error(overrides.Member(key), "the template's root has no " + key + " component" +
+                                                 (names.empty() ? std::string() : "; it has " + names));
+            ok = false;
+            continue;
+        }
+        ok = part->type->check(overrides.Member(key), ctx) && ok;
+    }
+    ctx.SetObjectRefs(previous);
+    return ok;
+}
+
+GameObject* BuildTemplateNode(const TemplateNode& node, Transform* parent, const ComponentTypes& types,
+                              const IAssetLookup* assets, ContentErrors& errors, const DataValue& overrides) {
+    ReadContext ctx(errors, assets);
+    BuildingBinder binder(&types);
+    ctx.SetObjectRefs(&binder);
+    GameObject* root = BuildRec(node, parent, ctx, overrides.present() ? &overrides : nullptr);
+    binder.Resolve(root, ctx);
+    return root;
+}
+
+GameObject* Template::Build(Transform* parent, const DataValue& overrides) const {
+    ContentErrors errors;
+    GameObject* root = BuildTemplateNode(_root, parent, *_components, _pack, errors, overrides);
+    for (auto& e : errors.entries()) Log::Error("Template:: " + key() + ": " + e.ToString());
+    return root;
+}
+
+void Template::RegisterWith(AssetTypes& types, const ComponentTypes& components) {
+    types.Register<Template>("Prefab", [&components](Asset& asset, const DataValue& data, ReadContext& ctx) {
+        auto& t = static_cast<Template&>(asset);
+        t._components = &components;
+        t._pack = ctx.pack();
+        bool ok = ReadTemplateNode(data, components, ctx, t._root, {"type", "id"});
+        if (t._root.name.empty()) t._root.name = asset.id();
+        return ok;
+    });
+}
+
+}  // namespace Engine::Assets

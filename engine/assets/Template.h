@@ -1,0 +1,173 @@
+#pragma once
+// Object templates ("prefabs") from data: a parsed tree of nodes, each with a name, an active flag,
+// a layer, a local pose, typed components with designer fields, and children. Instantiate builds a
+// fresh object tree from it (Engine::Instantiate(template, parent)); references between the parts
+// of one instance are node paths resolved in that instance:
+//   "@"                 the template's root object
+//   "@body/spine_mid"   the object at that path of names below the root
+//   "@helmet#Shield"    the component registered as "Shield" on that object
+// A field of type Ref<GameObject>, Ref<Transform> or Ref<SomeComponent> takes such a reference;
+// without "#Type" a component field takes the object's first component of its type.
+//
+// Node data:
+//   {"name": "head", "active": true, "layer": 9, "position": [x, y, z], "rotation": [ex, ey, ez],
+//    "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+// A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
+// Every component type, field and node reference is checked when the pack loads.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/DataReader.h"
+#include "engine/assets/TypeList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Ref.h"
+
+namespace Engine::Assets {
+
+// Component classes that data may name, by type name.
+class ComponentTypes {
+public:
+    struct Entry {
+        std::string typeName;
+        std::type_index type;
+        std::function<Component*(GameObject&)> add;
+        // Reads fields into an existing component; false after reporting a problem.
+        std::function<bool(Component&, const DataValue&, ReadContext&)> read;
+        // Reads fields into a detached scratch instance, to check data without building anything.
+        std::function<bool(const DataValue&, ReadContext&)> check;
+        // Free-form labels game rules look for (e.g. "enemy").
+        std::vector<std::string> tags;
+        bool HasTag(std::string_view tag) const {
+            for (auto& t : tags)
+                if (t == tag) return true;
+            return false;
+        }
+    };
+
+    // T needs a default constructor and a Reflect; its data may also carry "type".
+    template <class T>
+    void Register(std::string typeName, std::vector<std::string> tags = {}) {
+        static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
+        auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
+            return ReadRecord(data, static_cast<T&>(c), ctx, {"type"});
+        };
+        _entries.Add({std::move(typeName), std::type_index(typeid(T)),
+                      [](GameObject& go) -> Component* { return go.AddComponent<T>(); }, read,
+                      [](const DataValue& data, ReadContext& ctx) {
+                          T scratch;
+                          bool wasScratch = ctx.scratch();
+                          ctx.SetScratch(true);
+                          bool ok = ReadRecord(data, scratch, ctx, {"type"});
+                          ctx.SetScratch(wasScratch);
+                          return ok;
+                      },
+                      std::move(tags)});
+    }
+    const Entry* Find(std::string_view typeName) const { return _entries.Find(typeName); }
+    // The registered entry of a component's exact class, or nullptr.
+    const Entry* EntryOf(const Component& component) const;
+    // Registered type names, for messages.
+    std::string Names() const { return _entries.Names(); }
+    // Whether any registered type carries `tag`.
+    bool AnyHasTag(std::string_view tag) const {
+        for (auto& e : _entries.entries())
+            if (e.HasTag(tag)) return true;
+        return false;
+    }
+
+private:
+    TypeList<Entry> _entries;
+};
+
+struct TemplateNode {
+    struct Part {
+        const ComponentTypes::Entry* type = nullptr;
+        DataValue data;
+    };
+    std::string name;
+    bool active = true;
+    int32_t layer = 0;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    std::vector<Part> components;
+    std::vector<TemplateNode> children;
+    DataValue source;
+
+    // The node at a path of names below this one ("" is this node); nullptr when absent.
+    const TemplateNode* Find(std::string_view path) const;
+};
+
+// Parses a node tree and checks every component's fields and node references in it. `allow` lists
+// extra keys of the root node (e.g. "type", "id"). False after reporting problems.
+bool ReadTemplateNode(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out,
+                      std::initializer_list<std::string_view> allow = {});
+// Checks per-instance overrides {"ComponentType": {fields}} against a node: each named type must
+// be one of the node's components.
+bool CheckOverrides(const DataValue& overrides, const TemplateNode& node, ReadContext& ctx);
+
+class Template final : public Asset, public IObjectTemplate {
+public:
+    static constexpr std::string_view AssetKind = "prefab";
+
+    const TemplateNode& root() const { return _root; }
+    // A fresh tree under `parent` (null: the active scene's root); use Engine::Instantiate(t, parent)
+    // so the Awakes run once it is complete.
+    GameObject* Build(Transform* parent) const override { return Build(parent, DataValue()); }
+    // The same, with per-instance overrides applied to the root's components (checked beforehand
+    // with CheckOverrides; problems found now are logged).
+    GameObject* Build(Transform* parent, const DataValue& overrides) const;
+
+    // Registers "Prefab" files; `components` and the pack must outlive the loaded templates.
+    static void RegisterWith(AssetTypes& types, const ComponentTypes& components);
+
+private:
+    TemplateNode _root;
+    const ComponentTypes* _components = nullptr;
+    const IAssetLookup* _pack = nullptr;
+};
+
+// Builds a node tree under `parent` and resolves its node references; assets resolve through
+// `assets`. Problems (none after a clean load) go to `errors`. Call inside an ObjectTreeBuild.
+GameObject* BuildTemplateNode(const TemplateNode& node, Transform* parent, const ComponentTypes& types,
+                              const IAssetLookup* assets, ContentErrors& errors,
+                              const DataValue& overrides = DataValue());
+
+// --- node reference fields ---
+
+bool ParseNodeRef(const DataValue& v, std::string& path, std::string& componentType, ReadContext& ctx);
+
+template <class T>
+bool ReadValue(const DataValue& v, Ref<T>& out, ReadContext& ctx) {
+    if (v.IsNull()) {
+        out = nullptr;
+        return true;
+    }
+    std::string path, type;
+    if (!ParseNodeRef(v, path, type, ctx)) return false;
+    Ref<T>* field = &out;
+    return ctx.objectRefs()->Bind(
+        v, path, type,
+        [field](GameObject* go, Component* named) -> bool {
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *field = go;
+                return true;
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                *field = go->transform();
+                return true;
+            } else {
+                T* target = named ? dynamic_cast<T*>(named) : go->GetComponent<T>();
+                *field = target;
+                return target != nullptr;
+            }
+        },
+        TypeNameOf<T>(), ctx);
+}
+
+}  // namespace Engine::Assets

@@ -1,0 +1,123 @@
+#include "engine/spline/SplineController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+
+namespace Engine {
+
+namespace {
+// Enabled controllers in enable order.
+std::vector<SplineController*>& Enabled() {
+    static std::vector<SplineController*> list;
+    return list;
+}
+void Forget(SplineController* c) {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+// A place this close to a control point counts as on it, so setting a place computed from a
+// relative position does not report the point it lands on.
+constexpr float kOnPoint = 1e-4f;
+}  // namespace
+
+SplineController::~SplineController() {
+    Forget(this);
+}
+
+void SplineController::OnEnable() {
+    Enabled().push_back(this);
+}
+void SplineController::OnDisable() {
+    Forget(this);
+}
+
+void SplineController::AdvanceAll(float dt) {
+    // A snapshot: handlers may enable, disable or destroy controllers.
+    auto snapshot = Enabled();
+    for (SplineController* c : snapshot)
+        if (std::find(Enabled().begin(), Enabled().end(), c) != Enabled().end()) c->Advance(dt);
+}
+
+void SplineController::RemapReferences(const CloneMap& map) {
+    map.Remap(_spline);
+}
+
+void SplineController::SetSpline(Spline* spline) {
+    _spline = spline;
+    _distance = 0;
+    ++_placement;
+    Place();
+}
+
+float SplineController::relativePosition() const {
+    Spline* s = _spline.get();
+    float length = s ? s->length() : 0;
+    return length > 0 ? Mathf::Clamp01(_distance / length) : 0.0f;
+}
+
+void SplineController::SetRelativePosition(float t) {
+    ++_placement;
+    Spline* s = _spline.get();
+    if (!s) {
+        _distance = 0;
+        return;
+    }
+    const SplinePath& path = s->path();
+    _distance = Mathf::Clamp01(t) * path.length();
+    for (int i = 0; i < path.pointCount(); ++i)
+        if (std::fabs(path.DistanceOfPoint(i) - _distance) < kOnPoint) _distance = path.DistanceOfPoint(i);
+    Place();
+}
+
+Vector3 SplineController::position() const {
+    return transform()->position();
+}
+Quaternion SplineController::rotation() const {
+    return transform()->rotation();
+}
+Vector3 SplineController::forward() const {
+    return transform()->forward();
+}
+void SplineController::SetRotation(Quaternion rotation) {
+    transform()->SetRotation(rotation);
+}
+
+void SplineController::Place() {
+    Spline* s = _spline.get();
+    if (!s || !gameObject()) return;
+    transform()->SetPosition(s->WorldPositionAtDistance(_distance));
+}
+
+void SplineController::Advance(float dt) {
+    Spline* s = _spline.get();
+    if (!s || !gameObject() || IsDestroyed() || dt <= 0) return;
+    float remaining = _speed * dt;
+    uint64_t placement = _placement;
+    while (remaining > 0) {
+        const SplinePath& path = s->path();
+        int next = path.NextPointAfter(_distance);
+        if (next < 0) break;  // at the end
+        float target = path.DistanceOfPoint(next);
+        if (_distance + remaining < target) {
+            _distance += remaining;
+            break;
+        }
+        remaining -= target - _distance;
+        _distance = target;
+        Place();
+        _pointPassed.OnNext(s->GetPoint(next));
+        // A handler may have stopped us, moved us, switched splines or destroyed us.
+        if (IsDestroyed() || _placement != placement || _spline.get() != s) return;
+        remaining = _speed > 0 ? remaining : 0;
+    }
+    Place();
+    Quaternion target = s->WorldOrientationAtDistance(_distance);
+    Quaternion now = transform()->rotation();
+    transform()->SetRotation(_turnSpeed > 0 ? Quaternion::RotateTowards(now, target, _turnSpeed * dt)
+                                            : target);
+}
+
+}  // namespace Engine

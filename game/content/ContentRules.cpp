@@ -1,0 +1,177 @@
+#include "game/content/ContentRules.h"
+
+#include <map>
+
+#include "game/content/GameSettingsConfig.h"
+#include "game/content/LevelFile.h"
+#include "game/levels/LocationConfig.h"
+
+namespace Content {
+
+using namespace Engine;
+using namespace Engine::Assets;
+using Data::Levels::LevelData;
+using Data::Levels::LocationConfig;
+using Data::Levels::LocationOrderConfig;
+
+namespace {
+
+bool HasTaggedComponent(const TemplateNode& node, const char* tag) {
+    for (auto& part : node.components)
+        if (part.type->HasTag(tag)) return true;
+    for (auto& child : node.children)
+        if (HasTaggedComponent(child, tag)) return true;
+    return false;
+}
+
+struct LevelCheck {
+    const LevelFile& level;
+    DataValue source;
+    const ComponentTypes& components;
+    ContentErrors& errors;
+    const IAssetLookup& pack;
+
+    void Error(const DataValue& at, const std::string& message) {
+        errors.Error(at.file(), at.path(), message);
+    }
+    void Warning(const DataValue& at, const std::string& message) {
+        errors.Warning(at.file(), at.path(), message);
+    }
+
+    DataValue Points() const { return source.Member("scene").Member("spline").Member("points"); }
+
+    // Overrides and the active rule for each placement; returns how many are enemies.
+    int CheckPlacements(const std::vector<Placement>& list, const DataValue& at, bool mustBeActive,
+                        float pathHeight) {
+        int enemies = 0;
+        for (size_t j = 0; j < list.size(); ++j) {
+            const Placement& p = list[j];
+            DataValue v = at.At(j);
+            const Template* t = p.prefab.get();
+            if (!t) continue;  // reported as dangling already
+            if (mustBeActive && !t->root().active)
+                Error(v.Member("prefab"), "\"" + p.prefab.key() +
+                                              "\" is inactive in its template; control point content must be "
+                                              "active when the level loads");
+            if (p.set.present()) {
+                ReadContext ctx(errors, &pack);
+                CheckOverrides(p.set, t->root(), ctx);
+            }
+            if (!p.world && pathHeight - p.at.y > 3.0f)
+                Warning(v.Member("at"),
+                        "more than 3 units below the path; an enemy there is killed when the "
+                        "point activates");
+            if (HasTaggedComponent(t->root(), kEnemyTag)) ++enemies;
+        }
+        return enemies;
+    }
+
+    void Run() {
+        const LevelSceneData& scene = level.scene();
+        const auto& points = scene.spline.points;
+        DataValue pointsAt = Points();
+        if (points.size() < 2)
+            Error(pointsAt, "expected at least two spline points, got " + std::to_string(points.size()));
+        for (size_t i = 1; i < points.size(); ++i)
+            if (Vector3::Distance(points[i].position, points[i - 1].position) < 1e-3f)
+                Error(pointsAt.At(i).Member("position"),
+                      "the same place as the point before; consecutive spline points must differ");
+
+        std::vector<size_t> controls;
+        for (size_t i = 0; i < points.size(); ++i)
+            if (points[i].controlPoint) controls.push_back(i);
+        if (controls.size() < 2)
+            Error(pointsAt, "expected at least two control points (the start and the finish), got " +
+                                std::to_string(controls.size()));
+        if (!points.empty() && !points.front().controlPoint)
+            Error(pointsAt.At(0),
+                  "the first spline point must be a control point: the run starts on it without "
+                  "travelling");
+        if (points.size() > 1 && !points.back().controlPoint)
+            Error(pointsAt.At(points.size() - 1),
+                  "the last spline point must be a control point: the finish");
+
+        std::map<std::string, size_t> names;
+        bool checkEnemies = components.AnyHasTag(kEnemyTag);
+        for (size_t k = 0; k < controls.size(); ++k) {
+            size_t i = controls[k];
+            const ControlPointSettings& cp = *points[i].controlPoint;
+            DataValue cpAt = pointsAt.At(i).Member("controlPoint");
+            if (!cp.name.empty() && !names.emplace(cp.name, i).second)
+                Error(cpAt.Member("name"), "duplicate control point name \"" + cp.name +
+                                               "\" (also at /scene/spline/points/" +
+                                               std::to_string(names[cp.name]) + ")");
+            int enemies = CheckPlacements(cp.content, cpAt.Member("content"), true, points[i].position.y);
+            if (!checkEnemies) continue;
+            bool finish = k + 1 == controls.size();
+            if (finish && enemies > 0)
+                Error(cpAt, "the finish control point must hold no enemies");
+            else if (!finish && enemies == 0)
+                Error(cpAt,
+                      "a control point before the finish needs at least one enemy; without one it acts as "
+                      "the finish");
+        }
+        CheckPlacements(scene.objects, source.Member("scene").Member("objects"), false, 0.0f);
+    }
+};
+
+template <class T>
+void RequireOne(const AssetDatabase& pack, ContentErrors& errors, const char* what) {
+    auto all = pack.All<T>();
+    if (all.empty()) {
+        std::string file = pack.manifest() ? pack.manifest()->file() : std::string("pack.json");
+        errors.Error(file, "", std::string("the pack has no ") + what + "; the game needs exactly one");
+    }
+    for (size_t i = 1; i < all.size(); ++i)
+        errors.Error(
+            all[i]->file(), "/id",
+            std::string("a second ") + what + " (the first is " + all[0]->key() + "); the game uses one");
+}
+
+void CatalogueRules(const AssetDatabase& pack, ContentErrors& errors) {
+    RequireOne<LocationOrderConfig>(pack, errors, "location order (LocationOrderConfig)");
+    RequireOne<Data::GameSettingsConfig>(pack, errors, "game settings (GameSettingsConfig)");
+
+    std::map<std::string, const LevelData*> scenes;
+    for (auto* level : pack.All<LevelData>()) {
+        auto [it, fresh] = scenes.emplace(level->SceneName(), level);
+        if (!fresh && !level->SceneName().empty())
+            errors.Error(level->file(), "/sceneName",
+                         "scene name \"" + level->SceneName() + "\" is also used by " + it->second->key() +
+                             "; every level needs its own scene");
+    }
+
+    auto orders = pack.All<LocationOrderConfig>();
+    if (orders.empty()) return;
+    std::map<const LevelData*, std::string> placed;
+    const LocationOrderConfig& order = *orders.front();
+    for (int32_t l = 0; l < order.LocationsCount(); ++l) {
+        const LocationConfig* location = order.FindLocation(l);
+        if (!location) continue;  // a dangling reference, reported already
+        for (int32_t i = 0; i < location->LevelsCount(); ++i) {
+            const LevelData* level = location->FindLevel(i);
+            if (!level) continue;
+            std::string where = location->key() + " /levels/" + std::to_string(i);
+            auto [it, fresh] = placed.emplace(level, where);
+            if (!fresh)
+                errors.Warning(location->file(), "/levels/" + std::to_string(i),
+                               level->key() + " is in the catalogue twice (also at " + it->second + ")");
+        }
+    }
+    for (auto* level : pack.All<LevelData>())
+        if (!placed.count(level))
+            errors.Warning(level->file(), "",
+                           level->key() + " is in no location of the location order; it is never played");
+}
+
+}  // namespace
+
+void AddContentRules(AssetTypes& types, const ComponentTypes& components) {
+    types.AddRule([&components](const AssetDatabase& pack, ContentErrors& errors) {
+        for (auto* level : pack.All<LevelFile>())
+            LevelCheck{*level, pack.SourceOf(*level), components, errors, pack}.Run();
+    });
+    types.AddRule(CatalogueRules);
+}
+
+}  // namespace Content

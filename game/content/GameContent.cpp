@@ -1,0 +1,63 @@
+#include "game/content/GameContent.h"
+
+#include <ostream>
+
+#include "engine/spline/SplineController.h"
+#include "game/content/ContentRules.h"
+#include "game/content/GameSettingsConfig.h"
+#include "game/content/LevelFile.h"
+#include "game/fx/AmbientSFXData.h"
+#include "game/levels/LocationConfig.h"
+
+namespace Content {
+
+using namespace Engine::Assets;
+
+void RegisterGameContent(GameContentTypes& t) {
+    t.components.Register<Engine::Spline>("Spline");
+    t.components.Register<Engine::SplineController>("SplineController");
+
+    t.assets.Register<Data::GameSettingsConfig>("GameSettingsConfig");
+    t.assets.Register<Engine::Material>("Material");
+    t.assets.Register<FX::SFX::AmbientSFXData>("AmbientSFXData");
+    t.assets.Register<LevelFile>("LevelData");
+    t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
+    t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
+    Template::RegisterWith(t.assets, t.components);
+    AddContentRules(t.assets, t.components);
+}
+
+GameContentTypes& GameContentTypes::Get() {
+    static GameContentTypes types;
+    static bool filled = (RegisterGameContent(types), true);
+    (void)filled;
+    return types;
+}
+
+std::unique_ptr<AssetDatabase> LoadPack(const IPackSource& source, ContentErrors& errors) {
+    return AssetDatabase::Load(source, GameContentTypes::Get().assets, errors);
+}
+
+int ValidateContent(const std::string& dir, std::ostream& out, std::ostream& err) {
+    DirectoryPackSource source(dir);
+    if (!source.exists()) {
+        err << dir << ": not a directory\n";
+        return 1;
+    }
+    ContentErrors errors;
+    auto pack = LoadPack(source, errors);
+    for (auto& e : errors.entries()) err << e.ToString() << "\n";
+    if (errors.HasErrors()) {
+        err << dir << ": " << errors.errorCount() << (errors.errorCount() == 1 ? " error" : " errors")
+            << "\n";
+        return 1;
+    }
+    out << dir << ": ok, " << pack->size() << " assets in " << pack->fileCount() << " files";
+    if (errors.warningCount() > 0) out << ", " << errors.warningCount() << " warnings";
+    if (!GameContentTypes::Get().components.AnyHasTag(kEnemyTag))
+        out << " (enemy placement not checked: the game has no enemy type yet)";
+    out << "\n";
+    return 0;
+}
+
+}  // namespace Content

@@ -1,0 +1,39 @@
+#pragma once
+// Builds a level's scene objects from its level file:
+//   Level                       root
+//     Path                      Spline; its children are the spline points, in path order
+//       <point name>            one per point ("Point<i>" unless it is a named control point)
+//         Content               a control point's content root, in the point's ground frame
+//           <instances>
+//     Objects                   the level's other placed objects, in world coordinates
+// The level's own components (manager, control points) attach to what this returns.
+
+#include <vector>
+
+#include "engine/assets/DataReader.h"
+#include "engine/scene/GameObject.h"
+#include "engine/spline/Spline.h"
+#include "game/content/LevelFile.h"
+
+namespace Content {
+
+struct BuiltLevel {
+    Engine::GameObject* root = nullptr;
+    Engine::Spline* spline = nullptr;
+    struct ControlPoint {
+        Engine::GameObject* point;    // the spline point object
+        Engine::GameObject* content;  // its content root
+        const ControlPointSettings* settings;
+    };
+    std::vector<ControlPoint> controlPoints;  // in path order
+};
+
+// Builds under the active scene's root, inside one ObjectTreeBuild (Awakes run when it is complete).
+BuiltLevel BuildLevelScene(const LevelFile& level);
+
+// The ground frame of a control point: below the point at height 0, facing the path's horizontal
+// heading there.
+void GroundFrameAt(const Engine::Spline& spline, int pointIndex, Engine::Vector3& position,
+                   Engine::Quaternion& rotation);
+
+}  // namespace Content

@@ -1,0 +1,185 @@
+// Templates from data: Instantiate builds a fresh tree each time with its node references pointing
+// into that instance, applies per-instance overrides, and a broken template is reported at load.
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Template.h"
+#include "engine/scene/World.h"
+
+using namespace Engine;
+using namespace Engine::Assets;
+
+namespace {
+
+class Sound : public Asset {
+public:
+    static constexpr std::string_view AssetKind = "sound";
+    float volume = 1;
+    template <class V>
+    void Reflect(V& v) {
+        v("volume", volume);
+    }
+};
+
+class Health final : public Behaviour {
+public:
+    SPELLRAIL_CLONABLE(Health)
+    float maxHealth = 0;
+    AssetRef<Sound> hitSound;
+    template <class V>
+    void Reflect(V& v) {
+        v("_maxHealth", maxHealth, {.required = true, .min = 1});
+        v("_hitSound", hitSound);
+    }
+};
+
+class Body final : public Behaviour {
+public:
+    SPELLRAIL_CLONABLE(Body)
+    Ref<Transform> spine;
+    Ref<Health> health;
+    Ref<GameObject> fx;
+    template <class V>
+    void Reflect(V& v) {
+        v("_spine", spine);
+        v("_health", health);
+        v("_fx", fx);
+    }
+};
+
+class TemplateLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        components.Register<Health>("Health");
+        components.Register<Body>("Body");
+        types.Register<Sound>("SimpleAudioEvent");
+        Template::RegisterWith(types, components);
+        pack.Add("pack.json", R"({"type": "ContentPack", "id": "test", "formatVersion": 1})");
+        pack.Add("sounds.json", R"({"type": "SimpleAudioEvent", "id": "hit", "volume": 0.5})");
+        pack.Add("prefabs/grunt.json", R"({
+            "type": "Prefab", "id": "enemy.grunt",
+            "components": [
+                {"type": "Health", "maxHealth": 100, "hitSound": "sound:hit"},
+                {"type": "Body", "spine": "@pelvis/spine_mid", "health": "@#Health", "fx": "@fx"}
+            ],
+            "children": [
+                {"name": "pelvis", "position": [0, 1, 0],
+                 "children": [{"name": "spine_mid", "position": [0, 0.4, 0]}]},
+                {"name": "fx", "active": false, "layer": 5}
+            ]
+        })");
+    }
+    void TearDown() override { World::Reset(); }
+
+    std::unique_ptr<AssetDatabase> Load() { return AssetDatabase::Load(pack, types, errors); }
+
+    ComponentTypes components;
+    AssetTypes types;
+    MemoryPackSource pack;
+    ContentErrors errors;
+};
+
+TEST_F(TemplateLoad, EachInstanceIsAFreshTreeWithItsOwnReferences) {
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    const Template* grunt = db->Get<Template>("enemy.grunt");
+    ASSERT_NE(grunt, nullptr);
+
+    GameObject* a = Instantiate(*grunt);
+    GameObject* b = Instantiate(*grunt);
+    ASSERT_NE(a, b);
+    EXPECT_EQ(a->name(), "enemy.grunt");
+    for (GameObject* go : {a, b}) {
+        auto* body = go->GetComponent<Body>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->spine.get(), go->transform()->Find("pelvis/spine_mid"));
+        EXPECT_EQ(body->health.get(), go->GetComponent<Health>());
+        EXPECT_EQ(body->fx.get(), go->transform()->Find("fx")->gameObject());
+        EXPECT_FALSE(body->fx->activeSelf());
+        EXPECT_EQ(body->fx->layer(), 5);
+        EXPECT_NEAR(body->spine->position().y, 1.4f, 1e-6);
+        EXPECT_EQ(go->GetComponent<Health>()->maxHealth, 100);
+        EXPECT_EQ(go->GetComponent<Health>()->hitSound->volume, 0.5f);
+    }
+}
+
+TEST_F(TemplateLoad, OverridesChangeOneInstanceOnly) {
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    const Template* grunt = db->Get<Template>("enemy.grunt");
+    ContentErrors parseErrors;
+    DataValue set = DataValue::Parse(R"({"Health": {"maxHealth": 140}})", "level.json", parseErrors);
+    ReadContext check(parseErrors, db.get());
+    EXPECT_TRUE(CheckOverrides(set, grunt->root(), check)) << parseErrors.ToString();
+
+    GameObject* strong = nullptr;
+    {
+        ObjectTreeBuild build;
+        strong = grunt->Build(nullptr, set);
+    }
+    GameObject* plain = Instantiate(*grunt);
+    EXPECT_EQ(strong->GetComponent<Health>()->maxHealth, 140);
+    EXPECT_TRUE(strong->GetComponent<Health>()->hitSound);  // untouched fields keep the template's
+    EXPECT_EQ(plain->GetComponent<Health>()->maxHealth, 100);
+}
+
+struct BrokenTemplate {
+    const char* name;
+    const char* json;
+    const char* error;
+};
+
+class TemplateErrors : public TemplateLoad, public testing::WithParamInterface<BrokenTemplate> {};
+
+TEST_P(TemplateErrors, AreReportedAtLoad) {
+    pack.Add("prefabs/bad.json", GetParam().json);
+    Load();
+    EXPECT_TRUE(errors.Contains(GetParam().error)) << "got:\n" << errors.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TemplateErrors,
+    testing::Values(
+        BrokenTemplate{
+            "UnknownComponent", R"({"type": "Prefab", "id": "x", "components": [{"type": "Helth"}]})",
+            "content/prefabs/bad.json: /components/0/type: unknown component type \"Helth\"; expected one "
+            "of Health, Body"},
+        BrokenTemplate{
+            "MissingRequired", R"({"type": "Prefab", "id": "x", "components": [{"type": "Health"}]})",
+            "content/prefabs/bad.json: /components/0: missing required field \"maxHealth\" of Health"},
+        BrokenTemplate{
+            "MissingNode",
+            R"({"type": "Prefab", "id": "x", "components": [{"type": "Body", "spine": "@pelvis/spin"}]})",
+            "/components/0/spine: no node \"pelvis/spin\" in this template"},
+        BrokenTemplate{
+            "MissingComponentOnNode",
+            R"({"type": "Prefab", "id": "x", "components": [{"type": "Body", "health": "@#Health"}]})",
+            "/components/0/health: the root node has no Health component"},
+        BrokenTemplate{"NotANodeRef",
+                       R"({"type": "Prefab", "id": "x", "components": [{"type": "Body", "fx": "fx"}]})",
+                       "/components/0/fx: expected a node reference \"@path/of/node\""},
+        BrokenTemplate{
+            "DanglingAsset",
+            R"({"type": "Prefab", "id": "x", "components": [{"type": "Health", "maxHealth": 5, "hitSound": "sound:miss"}]})",
+            "content/prefabs/bad.json: /components/0/hitSound: no sound \"miss\" in the pack"},
+        BrokenTemplate{"BadChild",
+                       R"({"type": "Prefab", "id": "x", "children": [{"name": "a", "layer": 40}]})",
+                       "/children/0/layer: expected a value of at most 31, got number 40"},
+        BrokenTemplate{"UnknownNodeKey", R"({"type": "Prefab", "id": "x", "child": []})",
+                       "content/prefabs/bad.json: /child: unknown field \"child\" of a template node"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateLoad, OverridesOfAComponentTheTemplateLacksAreRejected) {
+    auto db = Load();
+    ContentErrors e;
+    DataValue set =
+        DataValue::Parse(R"({"Shield": {"maxHealth": 1}, "Health": {"maxHealth": 0}})", "l.json", e);
+    ReadContext check(e, db.get());
+    EXPECT_FALSE(CheckOverrides(set, db->Get<Template>("enemy.grunt")->root(), check));
+    EXPECT_TRUE(
+        e.Contains("l.json: /Shield: the template's root has no Shield component; it has Health, Body"));
+    EXPECT_TRUE(e.Contains("l.json: /Health/maxHealth: expected a value of at least 1, got number 0"));
+}
+
+}  // namespace

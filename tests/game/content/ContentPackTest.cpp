@@ -1,0 +1,271 @@
+// The game's content: the default pack loads clean and builds its level scenes; a table of broken
+// files, each with the error it must produce (file, JSON path, expectation).
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/scene/World.h"
+#include "game/content/ContentRules.h"
+#include "game/content/GameContent.h"
+#include "game/content/GameSettingsConfig.h"
+#include "game/content/LevelScene.h"
+#include "game/levels/LocationConfig.h"
+
+using namespace Engine;
+using namespace Engine::Assets;
+using namespace Content;
+using Data::Levels::LevelData;
+using Data::Levels::LocationOrderConfig;
+
+namespace {
+
+// Stands for an enemy until the enemy types exist: any component tagged "enemy" counts.
+class Foe final : public Behaviour {
+public:
+    SPELLRAIL_CLONABLE(Foe)
+    float health = 10;
+    template <class V>
+    void Reflect(V& v) {
+        v("health", health);
+    }
+};
+
+std::string Level(const std::string& id, const std::string& points, const std::string& extra = "",
+                  const std::string& scene = "") {
+    return R"({"type": "LevelData", "id": ")" + id + R"(", "sceneName": ")" + (scene.empty() ? id : scene) +
+           R"(")" + extra + R"(, "scene": {"levelManager": {"continueDelay": 0.5}, "spline": {"points": [)" +
+           points + "]}}}";
+}
+
+const std::string kFight =
+    R"({"position": [0, 1.7, 0], "controlPoint": {"name": "a", "content": [{"prefab": "prefab:foe", "at": [0, 0, 8]}]}})";
+const std::string kPlain = R"({"position": [0, 1.7, 6]})";
+const std::string kFinish = R"({"position": [0, 1.7, 12], "controlPoint": {"name": "end"}})";
+
+// A small sound pack: two locations of one level each, a settings asset, an enemy template.
+MemoryPackSource SmallPack() {
+    MemoryPackSource pack("content");
+    pack.Add("pack.json", R"({"type": "ContentPack", "id": "p", "formatVersion": 1})");
+    pack.Add("settings.json", R"({"type": "GameSettingsConfig", "id": "game"})");
+    pack.Add("sky.json", R"({"type": "Material", "id": "sky", "shader": "Skybox/Gradient"})");
+    pack.Add("wind.json", R"({"type": "AmbientSFXData", "id": "wind", "cycles": 2})");
+    pack.Add("foe.json", R"({"type": "Prefab", "id": "foe", "components": [{"type": "Foe"}]})");
+    pack.Add("levels/A.json", Level("A", kFight + "," + kPlain + "," + kFinish,
+                                    R"(, "skybox": "material:sky", "levelAmbientSFX": ["ambient:wind"])"));
+    pack.Add("levels/B.json", Level("B", kFight + "," + kFinish));
+    pack.Add("one.json", R"({"type": "LocationConfig", "id": "one", "levels": ["level:A"]})");
+    pack.Add("two.json", R"({"type": "LocationConfig", "id": "two", "levels": ["level:B"]})");
+    pack.Add(
+        "order.json",
+        R"({"type": "LocationOrderConfig", "id": "main", "locations": ["location:one", "location:two"]})");
+    return pack;
+}
+
+class GameContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        RegisterGameContent(types);
+        types.components.Register<Foe>("Foe", {kEnemyTag});
+    }
+    void TearDown() override { World::Reset(); }
+    std::unique_ptr<AssetDatabase> Load(const IPackSource& source) {
+        return AssetDatabase::Load(source, types.assets, errors);
+    }
+    GameContentTypes types;
+    ContentErrors errors;
+};
+
+TEST_F(GameContent, TheDefaultPackLoadsCleanAndBuildsEveryLevel) {
+    DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    auto pack = LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    EXPECT_EQ(errors.warningCount(), 0u) << errors.ToString();
+
+    auto orders = pack->All<LocationOrderConfig>();
+    ASSERT_EQ(orders.size(), 1u);
+    const LocationOrderConfig& order = *orders[0];
+    ASSERT_GE(order.LocationsCount(), 2);
+    int levels = 0, thirteen = 0;
+    for (int l = 0; l < order.LocationsCount(); ++l)
+        for (int i = 0; i < order.GetLocation(l).LevelsCount(); ++i) {
+            auto* level = dynamic_cast<const LevelFile*>(&order.GetLocation(l).GetLevel(i));
+            ASSERT_NE(level, nullptr);
+            ++levels;
+            EXPECT_NE(level->Skybox(), nullptr) << level->id();
+            EXPECT_FALSE(level->AmbientSFX().empty()) << level->id();
+            BuiltLevel built = BuildLevelScene(*level);
+            EXPECT_EQ(built.spline->pointCount(), static_cast<int>(level->scene().spline.points.size()));
+            EXPECT_GE(built.controlPoints.size(), 2u);
+            EXPECT_EQ(built.controlPoints.front().point, built.spline->FirstPoint());
+            EXPECT_EQ(built.controlPoints.back().point,
+                      built.spline->GetPoint(built.spline->pointCount() - 1));
+            if (built.controlPoints.size() == 13) ++thirteen;
+            Destroy(built.root);
+        }
+    EXPECT_GE(levels, 6);
+    EXPECT_EQ(thirteen, 1);
+    ASSERT_EQ(pack->All<Data::GameSettingsConfig>().size(), 1u);
+    EXPECT_EQ(pack->All<Data::GameSettingsConfig>()[0]->PassiveLevelsCount, 2);
+}
+
+TEST_F(GameContent, ValidateContentPrintsASummaryOrEveryError) {
+    std::ostringstream out, err;
+    EXPECT_EQ(ValidateContent(SPELLRAIL_SOURCE_DIR "/content", out, err), 0) << err.str();
+    std::string summary = out.str();
+    EXPECT_EQ(summary.find(SPELLRAIL_SOURCE_DIR "/content: ok, "), 0u) << summary;
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);
+
+    std::ostringstream out2, err2;
+    EXPECT_EQ(ValidateContent(SPELLRAIL_SOURCE_DIR "/tests", out2, err2), 1);
+    EXPECT_NE(err2.str().find("/pack.json: /: missing the pack manifest"), std::string::npos) << err2.str();
+    std::ostringstream out3, err3;
+    EXPECT_EQ(ValidateContent("/no/such/dir", out3, err3), 1);
+    EXPECT_EQ(err3.str(), "/no/such/dir: not a directory\n");
+}
+
+TEST_F(GameContent, ALevelSceneHasItsPathPointsAndGroundFramedContent) {
+    auto pack = Load(SmallPack());
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    auto* a = dynamic_cast<const LevelFile*>(pack->Get<LevelData>("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->SceneName(), "A");
+    EXPECT_EQ(a->CompletionReward(), 50);
+    EXPECT_EQ(a->Skybox()->shader(), "Skybox/Gradient");
+    EXPECT_EQ(a->AmbientSFX()[0]->Cycles(), 2);
+    BuiltLevel built = BuildLevelScene(*a);
+    EXPECT_EQ(built.root->name(), "Level");
+    ASSERT_EQ(built.spline->pointCount(), 3);
+    EXPECT_EQ(built.spline->GetPoint(0)->name(), "a");
+    EXPECT_EQ(built.spline->GetPoint(1)->name(), "Point1");
+    ASSERT_EQ(built.controlPoints.size(), 2u);
+    GameObject* content = built.controlPoints[0].content;
+    EXPECT_EQ(content->transform()->parent(), built.spline->GetPoint(0)->transform());
+    // The ground frame: height 0 below the point, +z along the path.
+    EXPECT_TRUE(content->transform()->position() == Vector3(0, 0, 0));
+    ASSERT_EQ(content->transform()->childCount(), 1);
+    GameObject* foe = content->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(foe->name(), "foe");
+    EXPECT_NE(foe->GetComponent<Foe>(), nullptr);
+    EXPECT_LT(Vector3::Distance(foe->transform()->position(), {0, 0, 8}), 1e-4f);
+}
+
+struct BrokenFile {
+    const char* name;
+    const char* file;
+    std::string json;
+    const char* error;
+};
+
+void PrintTo(const BrokenFile& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class BrokenContent : public GameContent, public testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenContent, ReportsTheError) {
+    auto pack = SmallPack();
+    pack.Add(GetParam().file, GetParam().json);
+    Load(pack);
+    EXPECT_TRUE(errors.Contains(GetParam().error)) << "expected: " << GetParam().error << "\ngot:\n"
+                                                   << errors.ToString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenContent,
+    testing::Values(
+        BrokenFile{
+            "NoContinueDelay", "levels/B.json",
+            R"({"type": "LevelData", "id": "B", "sceneName": "B", "scene": {"levelManager": {}, "spline": {"points": []}}})",
+            "content/levels/B.json: /scene/levelManager: missing required field \"continueDelay\" of "
+            "LevelManagerSettings"},
+        BrokenFile{
+            "NoSceneName", "levels/B.json",
+            R"({"type": "LevelData", "id": "B", "scene": {"levelManager": {"continueDelay": 1}, "spline": {"points": []}}})",
+            "content/levels/B.json: /: missing required field \"sceneName\" of LevelFile"},
+        BrokenFile{"NegativeReward", "levels/B.json",
+                   Level("B", kFight + "," + kFinish, R"(, "completionReward": -5)"),
+                   "content/levels/B.json: /completionReward: expected a value of at least 0, got number -5"},
+        BrokenFile{
+            "WrongSkyKind", "levels/B.json",
+            Level("B", kFight + "," + kFinish, R"(, "skybox": "ambient:wind")"),
+            "/skybox: \"ambient:wind\" refers to a ambient; expected a Material reference \"material:<id>\""},
+        BrokenFile{"DanglingAmbient", "levels/B.json",
+                   Level("B", kFight + "," + kFinish, R"(, "levelAmbientSFX": ["ambient:rain"])"),
+                   "content/levels/B.json: /levelAmbientSFX/0: no ambient \"rain\" in the pack"},
+        BrokenFile{
+            "UnknownInterpolation", "levels/B.json",
+            R"({"type": "LevelData", "id": "B", "sceneName": "B", "scene": {"levelManager": {"continueDelay": 1},
+                      "spline": {"interpolation": "bezier", "points": []}}})",
+            "/scene/spline/interpolation: unknown interpolation \"bezier\"; expected one of catmullRom, "
+            "linear"},
+        BrokenFile{"OneControlPoint", "levels/B.json", Level("B", kFight + "," + kPlain),
+                   "content/levels/B.json: /scene/spline/points: expected at least two control points (the "
+                   "start and the finish), got 1"},
+        BrokenFile{
+            "StartIsNotAControlPoint", "levels/B.json",
+            Level("B", R"({"position": [0, 1.7, -6]},)" + kFight + "," + kFinish),
+            "content/levels/B.json: /scene/spline/points/0: the first spline point must be a control point"},
+        BrokenFile{
+            "EndIsNotAControlPoint", "levels/B.json",
+            Level("B", kFight + "," + kFinish + R"(, {"position": [0, 1.7, 20]})"),
+            "content/levels/B.json: /scene/spline/points/2: the last spline point must be a control point"},
+        BrokenFile{"RepeatedPoint", "levels/B.json",
+                   Level("B", kFight + R"(, {"position": [0, 1.7, 0]},)" + kFinish),
+                   "/scene/spline/points/1/position: the same place as the point before"},
+        BrokenFile{"FightWithoutEnemy", "levels/B.json",
+                   Level("B", R"({"position": [0, 1.7, 0], "controlPoint": {"name": "a"}},)" + kPlain + "," +
+                                  kFinish),
+                   "content/levels/B.json: /scene/spline/points/0/controlPoint: a control point before the "
+                   "finish needs at least one enemy"},
+        BrokenFile{
+            "EnemyAtTheFinish", "levels/B.json",
+            Level(
+                "B",
+                kFight +
+                    R"(, {"position": [0, 1.7, 12], "controlPoint": {"content": [{"prefab": "prefab:foe"}]}})"),
+            "/scene/spline/points/1/controlPoint: the finish control point must hold no enemies"},
+        BrokenFile{"InactiveContent", "foe.json",
+                   R"({"type": "Prefab", "id": "foe", "active": false, "components": [{"type": "Foe"}]})",
+                   "content/levels/A.json: /scene/spline/points/0/controlPoint/content/0/prefab: "
+                   "\"prefab:foe\" is inactive in its template"},
+        BrokenFile{
+            "BadOverride", "levels/B.json",
+            Level(
+                "B",
+                R"({"position": [0, 1.7, 0], "controlPoint": {"content": [{"prefab": "prefab:foe", "set": {"Foe": {"helth": 1}}}]}},)" +
+                    kFinish),
+            "content/levels/B.json: /scene/spline/points/0/controlPoint/content/0/set/Foe/helth: unknown "
+            "field \"helth\" of Foe"},
+        BrokenFile{
+            "DuplicateName", "levels/B.json",
+            Level(
+                "B",
+                kFight +
+                    R"(, {"position": [0, 1.7, 6], "controlPoint": {"name": "a", "content": [{"prefab": "prefab:foe"}]}},)" +
+                    kFinish),
+            "/scene/spline/points/1/controlPoint/name: duplicate control point name \"a\""},
+        BrokenFile{"UnplacedLevel", "levels/C.json", Level("C", kFight + "," + kFinish),
+                   "content/levels/C.json: /: warning: level:C is in no location of the location order"},
+        BrokenFile{"SharedScene", "levels/B.json", Level("B", kFight + "," + kFinish, "", "A"),
+                   "content/levels/B.json: /sceneName: scene name \"A\" is also used by level:A"},
+        BrokenFile{"EmptyLocation", "two.json", R"({"type": "LocationConfig", "id": "two", "levels": []})",
+                   "content/two.json: /levels: expected at least one element"},
+        BrokenFile{"NoLocations", "order.json",
+                   R"({"type": "LocationOrderConfig", "id": "main", "locations": []})",
+                   "content/order.json: /locations: expected at least one element"},
+        BrokenFile{"SecondOrder", "order2.json",
+                   R"({"type": "LocationOrderConfig", "id": "other", "locations": ["location:one"]})",
+                   "content/order2.json: /id: a second location order (LocationOrderConfig) (the first is "
+                   "locationOrder:main)"},
+        BrokenFile{"LevelAsLocation", "two.json",
+                   R"({"type": "LocationConfig", "id": "two", "levels": ["location:one"]})",
+                   "content/two.json: /levels/0: \"location:one\" refers to a location; expected a LevelData "
+                   "reference"},
+        BrokenFile{"NegativePassive", "settings.json",
+                   R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
+                   "content/settings.json: /passiveLevelsCount: expected a value of at least 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
