@@ -61,4 +61,9 @@ BuiltLevel BuildLevelScene(const LevelFile& level) {
     return built;
 }
 
+void RegisterLevelScenes(SceneManager& scenes, const Assets::AssetDatabase& pack) {
+    for (const LevelFile* level : pack.All<LevelFile>())
+        scenes.Register(level->SceneName(), [level](Scene&) { BuildLevelScene(*level); });
+}
+
 }  // namespace Content

@@ -10,7 +10,8 @@
 
 #include <vector>
 
-#include "engine/assets/DataReader.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/runtime/SceneManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/spline/Spline.h"
 #include "game/content/LevelFile.h"
@@ -30,6 +31,10 @@ struct BuiltLevel {
 
 // Builds under the active scene's root, inside one ObjectTreeBuild (Awakes run when it is complete).
 BuiltLevel BuildLevelScene(const LevelFile& level);
+
+// Registers every level of the pack with the scene manager under its scene name; loading that scene
+// builds the level. The pack must outlive the registrations.
+void RegisterLevelScenes(Engine::SceneManager& scenes, const Engine::Assets::AssetDatabase& pack);
 
 // The ground frame of a control point: below the point at height 0, facing the path's horizontal
 // heading there.

@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/testing/Headless.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameSettingsConfig.h"
@@ -149,6 +151,24 @@ TEST_F(GameContent, ALevelSceneHasItsPathPointsAndGroundFramedContent) {
     EXPECT_EQ(foe->name(), "foe");
     EXPECT_NE(foe->GetComponent<Foe>(), nullptr);
     EXPECT_LT(Vector3::Distance(foe->transform()->position(), {0, 0, 8}), 1e-4f);
+}
+
+TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
+    auto pack = Load(SmallPack());
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    Engine::Testing::Headless engine;
+    RegisterLevelScenes(engine.scenes(), *pack);
+    engine.scenes().LoadScene("B");
+    engine.Frames(2);
+    Scene* scene = engine.scenes().GetSceneByName("B");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rootCount(), 1);
+    GameObject* level = scene->GetRootGameObject(0);
+    EXPECT_EQ(level->name(), "Level");
+    auto* spline = level->GetComponentInChildren<Spline>();
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->pointCount(), 2);
+    EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
 }
 
 struct BrokenFile {

@@ -1,0 +1,1692 @@
+// The world on Bullet. Bullet runs the simulation (broad phase, contacts, solver, joints); the
+// queries use Bullet's broad-phase trees to find candidates and our own exact narrow phase
+// (QueryGeometry) to test them, so that their results are exact and never allocate.
+//
+// How our objects map onto Bullet:
+// - a static collider is one btCollisionObject;
+// - a body is one btRigidBody whose shape is a compound of its enabled solid colliders, placed
+//   relative to the centre of mass (Bullet's body frame is the centre of mass, ours is the
+//   transform's frame);
+// - a trigger collider of a body is a btCollisionObject of its own that follows the body, so that
+//   it reports overlaps without pushing anything (Bullet's no-response flag is per object, not per
+//   child shape);
+// - which objects may touch at all is decided by one pair filter (layers, kinematic and static
+//   rules, collision detection off); child shapes of compounds are filtered by layer as well.
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/physics/QueryGeometry.h"
+
+namespace Engine {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Allocation counting: every Bullet allocation goes through these.
+
+std::atomic<uint64_t> g_backendAllocations{0};
+
+void* CountingAlloc(size_t size) {
+    g_backendAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountingFree(void* p) {
+    std::free(p);
+}
+
+void InstallAllocatorOnce() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+        return true;
+    }();
+    (void)installed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversions and pose arithmetic
+
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+
+Pose Compose(const Pose& a, const Pose& b) {
+    return {a.position + a.rotation * b.position, a.rotation * b.rotation};
+}
+
+bool Finite(float f) {
+    return std::isfinite(f);
+}
+bool Finite(Vector3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+bool Finite(Quaternion q) {
+    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
+}
+
+Pose CleanPose(const Pose& p, const char* what) {
+    if (!Finite(p.position) || !Finite(p.rotation))
+        throw ArgumentError(std::string("PhysicsWorld::") + what + ": the pose is not finite");
+    return {p.position, p.rotation.normalized()};
+}
+
+constexpr float kMinSize = 1e-4f;  // smallest extent handed to Bullet
+constexpr float kMaxQueryDistance = 1e6f;
+const float kPairFriction = std::sqrt(0.6f);  // Bullet multiplies the two: 0.6 per pair
+
+float Volume(const ShapeDesc& s) {
+    const float pi = Mathf::PI;
+    switch (s.type) {
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+        case ShapeType::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeType::Capsule: {
+            float cyl = std::max(0.0f, s.height - 2.0f * s.radius);
+            return pi * s.radius * s.radius * cyl + 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+        }
+        default:
+            return 0;
+    }
+}
+
+void CheckSize(float v, const char* what) {
+    if (!Finite(v) || v < 0)
+        throw ArgumentOutOfRangeError(std::string("PhysicsWorld:: the ") + what +
+                                      " must be finite and not negative");
+}
+
+ShapeDesc CleanShape(const ShapeDesc& in) {
+    ShapeDesc s = in;
+    switch (s.type) {
+        case ShapeType::Sphere:
+            CheckSize(s.radius, "sphere radius");
+            s.radius = std::max(s.radius, kMinSize);
+            break;
+        case ShapeType::Box:
+            for (int i = 0; i < 3; ++i) {
+                CheckSize(s.halfExtents[i], "box half-extent");
+                s.halfExtents[i] = std::max(s.halfExtents[i], kMinSize);
+            }
+            break;
+        case ShapeType::Capsule:
+            CheckSize(s.radius, "capsule radius");
+            CheckSize(s.height, "capsule height");
+            if (s.direction < 0 || s.direction > 2)
+                throw ArgumentOutOfRangeError("PhysicsWorld:: the capsule direction must be 0, 1 or 2");
+            s.radius = std::max(s.radius, kMinSize);
+            s.height = std::max(s.height, 2.0f * s.radius);
+            break;
+        case ShapeType::Mesh: {
+            if (!s.mesh || s.mesh->indices.empty())
+                throw ArgumentError("PhysicsWorld:: the mesh has no triangles");
+            if (s.mesh->indices.size() % 3 != 0)
+                throw ArgumentError("PhysicsWorld:: the mesh's index count is not a multiple of 3");
+            for (uint32_t i : s.mesh->indices)
+                if (i >= s.mesh->vertices.size())
+                    throw ArgumentOutOfRangeError("PhysicsWorld:: a mesh index is past the last vertex");
+            for (Vector3 v : s.mesh->vertices)
+                if (!Finite(v)) throw ArgumentError("PhysicsWorld:: a mesh vertex is not finite");
+            break;
+        }
+        case ShapeType::Plane:
+            break;
+    }
+    return s;
+}
+
+QueryGeometry::Solid SolidOf(const ShapeDesc& s) {
+    QueryGeometry::Solid g;
+    switch (s.type) {
+        case ShapeType::Sphere:
+            g.kind = QueryGeometry::Solid::Sphere;
+            g.radius = s.radius;
+            break;
+        case ShapeType::Box:
+            g.kind = QueryGeometry::Solid::Box;
+            g.half = s.halfExtents;
+            break;
+        case ShapeType::Capsule:
+            g.kind = QueryGeometry::Solid::Capsule;
+            g.radius = s.radius;
+            g.segmentHalf = std::max(0.0f, s.height * 0.5f - s.radius);
+            g.axis = s.direction;
+            break;
+        default:
+            g.kind = QueryGeometry::Solid::Plane;
+            break;
+    }
+    return g;
+}
+
+// Owned arrays behind a static triangle mesh.
+struct MeshData {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+};
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s, std::unique_ptr<MeshData>& mesh) {
+    switch (s.type) {
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ShapeType::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::min(0.04f, 0.2f * smallest));
+            return box;
+        }
+        case ShapeType::Capsule: {
+            float cyl = s.height - 2.0f * s.radius;
+            if (s.direction == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cyl);
+            if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cyl);
+            return std::make_unique<btCapsuleShape>(s.radius, cyl);
+        }
+        case ShapeType::Plane:
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+        case ShapeType::Mesh: {
+            mesh = std::make_unique<MeshData>();
+            for (Vector3 v : s.mesh->vertices) mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
+            mesh->indices.assign(s.mesh->indices.begin(), s.mesh->indices.end());
+            mesh->arrays = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(),
+                3 * static_cast<int>(sizeof(int)), static_cast<int>(s.mesh->vertices.size()),
+                mesh->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            return std::make_unique<btBvhTriangleMeshShape>(mesh->arrays.get(), true);
+        }
+    }
+    return nullptr;
+}
+
+// A 3×3 matrix for summing inertia tensors.
+struct Mat3 {
+    float m[3][3] = {};
+    void AddRotatedDiagonal(const Quaternion& q, Vector3 d) {
+        Vector3 c[3] = {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k) m[i][j] += c[k][i] * d[k] * c[k][j];
+    }
+    void AddPointMass(float mass, Vector3 r) {
+        float r2 = r.sqrMagnitude();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) m[i][j] += mass * ((i == j ? r2 : 0.0f) - r[i] * r[j]);
+    }
+};
+
+struct ColliderRec {
+    uint32_t generation = 0;
+    bool alive = false;
+    uint64_t serial = 0;
+    uint64_t order = 0;
+    ShapeDesc shape;
+    QueryGeometry::Solid solid;
+    std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // static collider or a body's trigger; else null
+    int body = -1;
+    Pose local;
+    Pose world;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    bool present = false;  // in the Bullet world, or in its body's compound
+    Collider* owner = nullptr;
+};
+
+struct BodyRec {
+    uint32_t generation = 0;
+    bool alive = false;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    Pose pose;
+    Vector3 com;
+    Vector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
+    float mass = 1;
+    bool kinematic = false;
+    bool useGravity = true;
+    bool detect = true;
+    bool enabled = true;
+    bool present = false;
+    uint32_t layerBits = 0;
+    std::vector<int> colliders;  // creation order
+    std::vector<int> children;   // compound child index -> collider
+    std::vector<int> joints;
+    Rigidbody* owner = nullptr;
+};
+
+struct JointRec {
+    uint32_t generation = 0;
+    bool alive = false;
+    JointType type = JointType::ConeTwist;
+    std::unique_ptr<btTypedConstraint> constraint;
+    // Frames in the bodies' own frames (world space when there is no second body); Bullet wants
+    // them relative to the centres of mass, which move when colliders change.
+    btTransform frameA = btTransform::getIdentity(), frameB = btTransform::getIdentity();
+    int bodyA = -1, bodyB = -1;
+    bool disableCollision = true;
+    bool present = false;
+};
+
+// Narrow phase of one triangle mesh: Bullet's tree hands us the triangles near the query.
+struct TriangleVisitor : btTriangleCallback {
+    enum Mode { Ray, Sweep, SphereOverlap, BoxOverlap } mode = Ray;
+    Vector3 o, d;
+    float r = 0, maxT = 0;
+    QueryGeometry::Box box;
+    bool found = false;
+    QueryGeometry::Hit hit;
+
+    void processTriangle(btVector3* tri, int, int) override {
+        Vector3 a = FromBt(tri[0]), b = FromBt(tri[1]), c = FromBt(tri[2]);
+        QueryGeometry::Hit h;
+        switch (mode) {
+            case Ray:
+                if (QueryGeometry::RaycastTriangle(a, b, c, o, d, maxT, h)) Keep(h);
+                break;
+            case Sweep:
+                if (QueryGeometry::SphereCastTriangle(a, b, c, o, r, d, maxT, h)) Keep(h);
+                break;
+            case SphereOverlap:
+                found = found || QueryGeometry::TriangleOverlapsSphere(a, b, c, o, r);
+                break;
+            case BoxOverlap:
+                found = found || QueryGeometry::TriangleOverlapsBox(a, b, c, box);
+                break;
+        }
+    }
+    void Keep(const QueryGeometry::Hit& h) {
+        if (!found || h.t < hit.t) hit = h;
+        found = true;
+        maxT = h.t;
+    }
+};
+
+}  // namespace
+
+// =============================================================================================
+
+struct PhysicsWorld::Impl {
+    // Bullet, in construction order (destroyed in reverse).
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                    static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    } filter;
+
+    Vector3 gravity;
+    bool queriesHitTriggers = true;
+    uint32_t collidesWith[32];
+
+    std::vector<ColliderRec> colliders;
+    std::vector<BodyRec> bodies;
+    std::vector<JointRec> joints;
+    std::vector<int> freeColliders, freeBodies, freeJoints;
+    uint64_t nextSerial = 1;
+
+    // Contacts: pairs touching in the last step (sorted by serials) and this step's enter events.
+    struct Touch {
+        uint64_t lo = 0, hi = 0;
+        int a = -1, b = -1;
+        ContactEvent event;
+    };
+    std::vector<Touch> now;
+    std::vector<std::pair<uint64_t, uint64_t>> touching, previous;
+    std::vector<ContactEvent> events;
+
+    // Query scratch, sized when colliders are created so that queries never grow it.
+    struct Found {
+        float distance;
+        uint64_t order;
+        int collider;
+        QueryGeometry::Hit hit;
+    };
+    mutable std::vector<Found> found;
+    mutable std::vector<const btDbvtNode*> nodes;
+
+    explicit Impl(const WorldSettings& s) : gravity(s.gravity), queriesHitTriggers(s.queriesHitTriggers) {
+        InstallAllocatorOnce();
+        for (uint32_t& row : collidesWith) row = 0xFFFFFFFFu;
+        config = std::make_unique<btDefaultCollisionConfiguration>();
+        // Boxes and capsules on planes get a full contact manifold in their first touching step, not
+        // one point per step: they land without sinking and the landing impulse arrives in one
+        // piece. (Box on box has a full manifold anyway; doing the same for every convex pair
+        // costs a third of the step.)
+        config->setPlaneConvexMultipointIterations(3, 3);
+        dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        broadphase = std::make_unique<btDbvtBroadphase>();
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          config.get());
+        world->setGravity(btVector3(0, 0, 0));  // gravity is per body, see ApplyGravity
+        world->setForceUpdateAllAabbs(false);
+        world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
+        filter.impl = this;
+        world->getPairCache()->setOverlapFilterCallback(&filter);
+        gCompoundChildShapePairCallback = &ChildPairFilter;
+        gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+        nodes.reserve(1024);
+    }
+
+    ~Impl() {
+        for (auto& j : joints)
+            if (j.present) world->removeConstraint(j.constraint.get());
+        for (auto& b : bodies)
+            if (b.present) world->removeRigidBody(b.rb.get());
+        for (auto& c : colliders)
+            if (c.object && c.present) world->removeCollisionObject(c.object.get());
+        joints.clear();
+        bodies.clear();
+        colliders.clear();
+    }
+
+    // ---- Lookup
+
+    template <class Rec, class Id>
+    static bool Live(const std::vector<Rec>& recs, Id id) {
+        return id.index < recs.size() && recs[id.index].alive && recs[id.index].generation == id.generation;
+    }
+
+    ColliderRec& Col(ColliderId id, const char* what) {
+        if (!Live(colliders, id))
+            throw MissingObjectError(std::string("PhysicsWorld::") + what + ": the collider was destroyed");
+        return colliders[id.index];
+    }
+    const ColliderRec& Col(ColliderId id, const char* what) const {
+        return const_cast<Impl*>(this)->Col(id, what);
+    }
+    BodyRec& Body(BodyId id, const char* what) {
+        if (!Live(bodies, id))
+            throw MissingObjectError(std::string("PhysicsWorld::") + what + ": the body was destroyed");
+        return bodies[id.index];
+    }
+    const BodyRec& Body(BodyId id, const char* what) const { return const_cast<Impl*>(this)->Body(id, what); }
+
+    ColliderId IdOf(int c) const { return {static_cast<uint32_t>(c), colliders[c].generation}; }
+    BodyId BodyIdOf(int b) const {
+        return b < 0 ? BodyId{} : BodyId{static_cast<uint32_t>(b), bodies[b].generation};
+    }
+
+    template <class Rec>
+    static int Allocate(std::vector<Rec>& recs, std::vector<int>& freeList) {
+        if (!freeList.empty()) {
+            int i = freeList.back();
+            freeList.pop_back();
+            return i;
+        }
+        recs.emplace_back();
+        return static_cast<int>(recs.size()) - 1;
+    }
+
+    // ---- Filtering
+
+    static bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
+        auto* w0 = static_cast<Impl*>(s0->getUserPointer());
+        auto* w1 = static_cast<Impl*>(s1->getUserPointer());
+        if (!w0 || w0 != w1) return true;
+        int c0 = s0->getUserIndex(), c1 = s1->getUserIndex();
+        if (c0 < 0 || c1 < 0) return true;
+        return w0->LayersMeet(1u << w0->colliders[c0].layer, 1u << w0->colliders[c1].layer);
+    }
+
+    bool LayersMeet(uint32_t bits0, uint32_t bits1) const {
+        uint32_t reach = 0;
+        for (int l = 0; l < 32; ++l)
+            if (bits0 >> l & 1u) reach |= collidesWith[l];
+        return (reach & bits1) != 0;
+    }
+
+    struct Participant {
+        int body = -1;
+        bool trigger = false;
+        uint32_t layerBits = 0;
+    };
+    Participant ParticipantOf(const btCollisionObject* o) const {
+        Participant p;
+        int c = o->getUserIndex();
+        if (c >= 0) {
+            p.body = colliders[c].body;
+            p.trigger = colliders[c].trigger;
+            p.layerBits = 1u << colliders[c].layer;
+        } else {
+            p.body = o->getUserIndex2();
+            p.layerBits = bodies[p.body].layerBits;
+        }
+        return p;
+    }
+
+    // Static colliders meet only bodies; two solid colliders meet only if one is dynamic; triggers
+    // meet anything that has a body (kinematic or not).
+    bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        Participant p0 = ParticipantOf(o0), p1 = ParticipantOf(o1);
+        if (p0.body < 0 && p1.body < 0) return false;
+        if (p0.body >= 0 && p0.body == p1.body) return false;
+        if ((p0.body >= 0 && !bodies[p0.body].detect) || (p1.body >= 0 && !bodies[p1.body].detect))
+            return false;
+        if (!LayersMeet(p0.layerBits, p1.layerBits)) return false;
+        if (p0.trigger || p1.trigger) return true;
+        auto dynamic = [&](const Participant& p) { return p.body >= 0 && !bodies[p.body].kinematic; };
+        return dynamic(p0) || dynamic(p1);
+    }
+
+    // ---- Placement of objects in the Bullet world
+
+    bool ColliderActive(const ColliderRec& c) const {
+        return c.enabled && (c.body < 0 || bodies[c.body].enabled);
+    }
+
+    void UpdateColliderWorld(ColliderRec& c) {
+        c.world = c.body < 0 ? c.local : Compose(bodies[c.body].pose, c.local);
+        if (c.object) {
+            c.object->setWorldTransform(ToBt(c.world));
+            if (c.present) world->updateSingleAabb(c.object.get());
+        }
+    }
+
+    void RemoveObject(ColliderRec& c) {
+        if (c.object && c.present) world->removeCollisionObject(c.object.get());
+        c.present = false;
+    }
+
+    void PlaceOwnObject(int ci) {
+        ColliderRec& c = colliders[ci];
+        RemoveObject(c);
+        bool needsObject = c.body < 0 || c.trigger;
+        if (!needsObject) {
+            c.object.reset();
+            return;
+        }
+        if (!c.object) {
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setCollisionShape(c.btShape.get());
+            c.object->setUserIndex(ci);
+            c.object->setUserIndex2(-1);
+            c.object->setFriction(kPairFriction);
+        }
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        c.object->setCollisionFlags(flags);
+        UpdateColliderWorld(c);
+        if (ColliderActive(c)) {
+            world->addCollisionObject(c.object.get(), -1, -1);
+            c.present = true;
+        }
+    }
+
+    // Recomputes a body's compound, centre of mass and inertia from its enabled solid colliders,
+    // keeping the pose of its frame.
+    void RebuildBody(int bi) {
+        BodyRec& b = bodies[bi];
+        b.layerBits = 0;
+
+        float volume = 0;
+        Vector3 weighted;
+        for (int ci : b.colliders) {
+            const ColliderRec& c = colliders[ci];
+            if (!c.enabled || c.trigger) continue;
+            float v = std::max(Volume(c.shape), 1e-9f);
+            volume += v;
+            weighted += c.local.position * v;
+        }
+        b.com = volume > 0 ? weighted / volume : Vector3();
+
+        Mat3 inertia;
+        for (int ci : b.colliders) {
+            ColliderRec& c = colliders[ci];
+            if (!c.enabled || c.trigger) continue;
+            btTransform childPose(ToBt(c.local.rotation), ToBt(c.local.position - b.com));
+            b.compound->addChildShape(childPose, c.btShape.get());
+            c.present = b.enabled;
+            b.children.push_back(ci);
+            b.layerBits |= 1u << c.layer;
+            float share = std::max(Volume(c.shape), 1e-9f) / volume;
+            btVector3 local;
+            c.btShape->calculateLocalInertia(share, local);
+            inertia.AddRotatedDiagonal(c.local.rotation, FromBt(local));
+            inertia.AddPointMass(share, c.local.position - b.com);
+        }
+        if (!b.children.empty())
+            b.inertiaPerKg = {inertia.m[0][0], inertia.m[1][1], inertia.m[2][2]};
+        else
+            b.inertiaPerKg = {0.1f, 0.1f, 0.1f};
+        // One collider that is not turned needs no compound: the body takes its shape, which spares
+        // the compound's pass over children in every contact.
+        bool single = b.children.size() == 1 &&
+                      Quaternion::Dot(colliders[b.children[0]].local.rotation, Quaternion()) >= 1.0f;
+        b.rb->setCollisionShape(single ? colliders[b.children[0]].btShape.get()
+                                       : static_cast<btCollisionShape*>(b.compound.get()));
+        ApplyMassProps(b);
+        SetRigidTransform(b, false);
+    }
+
+    void ApplyMassProps(BodyRec& b) {
+        if (b.kinematic) {
+            b.rb->setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            Vector3 i = b.inertiaPerKg * b.mass;
+            b.rb->setMassProps(b.mass, ToBt(Vector3::Max(i, Vector3(1e-9f, 1e-9f, 1e-9f))));
+        }
+        b.rb->updateInertiaTensor();
+        ApplyGravity(b);
+    }
+
+    void ApplyGravity(BodyRec& b) {
+        b.rb->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+
+    btTransform RigidTransform(const BodyRec& b) const {
+        return btTransform(ToBt(b.pose.rotation), ToBt(b.pose.position + b.pose.rotation * b.com));
+    }
+
+    // Pushes the body's pose into Bullet; `teleport` also resets the pose Bullet derives kinematic
+    // velocities from.
+    void SetRigidTransform(BodyRec& b, bool keepInterpolation) {
+        btTransform t = RigidTransform(b);
+        b.rb->setWorldTransform(t);
+        if (!keepInterpolation) b.rb->setInterpolationWorldTransform(t);
+        if (b.present) world->updateSingleAabb(b.rb.get());
+        for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
+    }
+
+    void ApplyBodyFlags(BodyRec& b) {
+        int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.rb->setCollisionFlags(flags);
+        b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.rb->setDeactivationTime(0);
+    }
+
+    // A body and its trigger colliders leave the world and come back, so that the pair filter sees
+    // their new state (Bullet keeps existing pairs otherwise). In between, the compound is empty and
+    // its colliders' shapes may be replaced.
+    void TakeOut(int bi) {
+        BodyRec& b = bodies[bi];
+        if (b.present) {
+            for (int ji : b.joints) RemoveJoint(ji);
+            world->removeRigidBody(b.rb.get());
+            b.present = false;
+        }
+        for (int ci : b.colliders) RemoveObject(colliders[ci]);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        for (int ci : b.children) colliders[ci].present = false;
+        b.children.clear();
+    }
+
+    void RefreshBody(int bi) {
+        TakeOut(bi);
+        PutBack(bi);
+    }
+
+    void PutBack(int bi) {
+        BodyRec& b = bodies[bi];
+        RebuildBody(bi);
+        ApplyBodyFlags(b);
+        if (b.enabled) {
+            world->addRigidBody(b.rb.get(), -1, -1);
+            b.present = true;
+        }
+        for (int ci : b.colliders)
+            if (colliders[ci].trigger) PlaceOwnObject(ci);
+        for (int ji : b.joints) PlaceJoint(ji);
+    }
+
+    void RefreshCollider(int ci) {
+        ColliderRec& c = colliders[ci];
+        if (c.body >= 0)
+            RefreshBody(c.body);
+        else
+            PlaceOwnObject(ci);
+    }
+
+    void RefreshAll() {
+        for (size_t bi = 0; bi < bodies.size(); ++bi)
+            if (bodies[bi].alive) RefreshBody(static_cast<int>(bi));
+        for (size_t ci = 0; ci < colliders.size(); ++ci)
+            if (colliders[ci].alive && colliders[ci].body < 0) PlaceOwnObject(static_cast<int>(ci));
+    }
+
+    // Forgets that a collider was touching anything, so that it enters again when it comes back.
+    void ForgetContacts(const ColliderRec& c) {
+        auto involves = [&](const std::pair<uint64_t, uint64_t>& p) {
+            return p.first == c.serial || p.second == c.serial;
+        };
+        touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    }
+
+    // ---- Joints
+
+    void RemoveJoint(int ji) {
+        JointRec& j = joints[ji];
+        if (j.present) world->removeConstraint(j.constraint.get());
+        j.present = false;
+    }
+
+    void PlaceJoint(int ji) {
+        JointRec& j = joints[ji];
+        if (j.present) return;
+        bool ready = bodies[j.bodyA].present && (j.bodyB < 0 || bodies[j.bodyB].present);
+        if (!ready) return;
+        auto toCom = [&](int bi, const btTransform& f) {
+            return bi < 0 ? f : btTransform(btMatrix3x3::getIdentity(), ToBt(-bodies[bi].com)) * f;
+        };
+        btTransform fa = toCom(j.bodyA, j.frameA), fb = toCom(j.bodyB, j.frameB);
+        if (j.type == JointType::ConeTwist)
+            static_cast<btConeTwistConstraint*>(j.constraint.get())->setFrames(fa, fb);
+        else
+            static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
+        world->addConstraint(j.constraint.get(), j.disableCollision);
+        j.present = true;
+    }
+
+    void DestroyJointAt(int ji) {
+        JointRec& j = joints[ji];
+        RemoveJoint(ji);
+        for (int bi : {j.bodyA, j.bodyB}) {
+            if (bi < 0) continue;
+            auto& list = bodies[bi].joints;
+            list.erase(std::remove(list.begin(), list.end(), ji), list.end());
+        }
+        j.constraint.reset();
+        j.alive = false;
+        freeJoints.push_back(ji);
+    }
+
+    // ---- After a step
+
+    void ReadBackBodies() {
+        for (BodyRec& b : bodies) {
+            if (!b.alive || !b.present || b.kinematic || !b.rb->isActive()) continue;
+            const btTransform& t = b.rb->getWorldTransform();
+            Quaternion q = FromBt(t.getRotation());
+            b.pose = {FromBt(t.getOrigin()) - q * b.com, q};
+            for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
+            world->updateSingleAabb(b.rb.get());
+        }
+    }
+
+    int ColliderOfContact(const btCollisionObject* o, int childIndex) const {
+        int c = o->getUserIndex();
+        if (c >= 0) return c;
+        const BodyRec& b = bodies[o->getUserIndex2()];
+        if (childIndex >= 0 && childIndex < static_cast<int>(b.children.size()))
+            return b.children[childIndex];
+        return b.children.empty() ? -1 : b.children[0];
+    }
+
+    void CollectEvents() {
+        now.clear();
+        events.clear();
+        int manifolds = dispatcher->getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
+            const btCollisionObject* o0 = man->getBody0();
+            const btCollisionObject* o1 = man->getBody1();
+            size_t first = now.size();
+            for (int p = 0; p < man->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = man->getContactPoint(p);
+                if (!(pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0)) continue;
+                int c0 = ColliderOfContact(o0, pt.m_index0), c1 = ColliderOfContact(o1, pt.m_index1);
+                if (c0 < 0 || c1 < 0) continue;
+                bool swap = colliders[c0].serial > colliders[c1].serial;
+                int a = swap ? c1 : c0, b = swap ? c0 : c1;
+                Touch* t = nullptr;
+                for (size_t i = first; i < now.size(); ++i)
+                    if (now[i].a == a && now[i].b == b) t = &now[i];
+                if (!t) {
+                    now.emplace_back();
+                    t = &now.back();
+                    t->a = a;
+                    t->b = b;
+                    t->lo = colliders[a].serial;
+                    t->hi = colliders[b].serial;
+                    ContactEvent& e = t->event;
+                    e.kind = colliders[a].trigger || colliders[b].trigger ? ContactKind::TriggerEnter
+                                                                          : ContactKind::CollisionEnter;
+                    e.a = IdOf(a);
+                    e.b = IdOf(b);
+                    e.ownerA = colliders[a].owner;
+                    e.ownerB = colliders[b].owner;
+                }
+                ContactEvent& e = t->event;
+                if (e.kind != ContactKind::CollisionEnter) continue;
+                // Bullet's normal points from object 1 toward object 0.
+                Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+                e.impulse += normal * pt.getAppliedImpulse();
+                if (e.contactCount < static_cast<int>(e.contacts.size()))
+                    e.contacts[e.contactCount++] = {
+                        FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), normal,
+                        pt.getDistance()};
+            }
+        }
+        std::sort(now.begin(), now.end(),
+                  [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+        previous.swap(touching);
+        touching.clear();
+        for (const Touch& t : now) {
+            std::pair<uint64_t, uint64_t> key{t.lo, t.hi};
+            if (!touching.empty() && touching.back() == key) continue;  // one pair split over two manifolds
+            touching.push_back(key);
+            if (!std::binary_search(previous.begin(), previous.end(), key)) events.push_back(t.event);
+        }
+    }
+
+    // ---- Queries
+
+    bool Queryable(const ColliderRec& c, LayerMask mask) const {
+        return c.present && c.enabled && mask.Contains(c.layer) && (queriesHitTriggers || !c.trigger);
+    }
+
+    // Walks Bullet's two broad-phase trees (moving and resting objects) and calls visit(collider)
+    // for every queryable collider of a leaf whose bounds pass `meets`. `meets` may tighten as the
+    // walk goes (a nearest-hit query shortens its ray).
+    template <class Meets, class Visit>
+    void Walk(LayerMask mask, Meets&& meets, Visit&& visit) const {
+        for (const btDbvt& set : broadphase->m_sets) {
+            if (!set.m_root) continue;
+            nodes.clear();
+            nodes.push_back(set.m_root);
+            while (!nodes.empty()) {
+                const btDbvtNode* n = nodes.back();
+                nodes.pop_back();
+                if (!meets(FromBt(n->volume.Mins()), FromBt(n->volume.Maxs()))) continue;
+                if (n->isinternal()) {
+                    nodes.push_back(n->childs[0]);
+                    nodes.push_back(n->childs[1]);
+                    continue;
+                }
+                auto* o = static_cast<const btCollisionObject*>(
+                    static_cast<btBroadphaseProxy*>(n->data)->m_clientObject);
+                int c = o->getUserIndex();
+                if (c >= 0) {
+                    if (Queryable(colliders[c], mask)) visit(c);
+                    continue;
+                }
+                for (int child : bodies[o->getUserIndex2()].children)
+                    if (Queryable(colliders[child], mask)) visit(child);
+            }
+        }
+    }
+
+    // Whether the ray from `o` with inverse direction `inv` (0 for an axis it does not move along)
+    // meets the box [lo, hi] before `maxT`.
+    static bool RayMeetsBox(Vector3 o, Vector3 d, Vector3 inv, Vector3 lo, Vector3 hi, float maxT) {
+        float t0 = 0, t1 = maxT;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0) {
+                if (o[i] < lo[i] || o[i] > hi[i]) return false;
+                continue;
+            }
+            float a = (lo[i] - o[i]) * inv[i], b = (hi[i] - o[i]) * inv[i];
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    // Half-size of the axis-aligned bounds of an oriented box.
+    static Vector3 BoxReach(const QueryGeometry::Box& box) {
+        Vector3 reach;
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k) reach[k] += std::fabs(box.axes[i][k]) * box.half[i];
+        return reach;
+    }
+
+    const btBvhTriangleMeshShape* MeshOf(const ColliderRec& c) const {
+        return static_cast<const btBvhTriangleMeshShape*>(c.btShape.get());
+    }
+
+    // A ray (r = 0) or sphere sweep against one collider, in world space.
+    bool Cast(const ColliderRec& c, Vector3 o, float r, Vector3 d, float maxT,
+              QueryGeometry::Hit& hit) const {
+        Quaternion inv = Quaternion::Inverse(c.world.rotation);
+        Vector3 lo = inv * (o - c.world.position), ld = inv * d;
+        bool ok;
+        if (c.shape.type == ShapeType::Mesh) {
+            TriangleVisitor tv;
+            tv.mode = r > 0 ? TriangleVisitor::Sweep : TriangleVisitor::Ray;
+            tv.o = lo;
+            tv.d = ld;
+            tv.r = r;
+            tv.maxT = maxT;
+            auto* mesh = const_cast<btBvhTriangleMeshShape*>(MeshOf(c));
+            btVector3 from = ToBt(lo), to = ToBt(lo + ld * maxT);
+            if (r > 0)
+                mesh->performConvexcast(&tv, from, to, btVector3(-r, -r, -r), btVector3(r, r, r));
+            else
+                mesh->performRaycast(&tv, from, to);
+            ok = tv.found;
+            hit = tv.hit;
+        } else {
+            ok = r > 0 ? QueryGeometry::SphereCast(c.solid, lo, r, ld, maxT, hit)
+                       : QueryGeometry::Raycast(c.solid, lo, ld, maxT, hit);
+        }
+        if (!ok) return false;
+        hit.point = c.world.position + c.world.rotation * hit.point;
+        hit.normal = c.world.rotation * hit.normal;
+        return true;
+    }
+
+    bool Overlap(const ColliderRec& c, Vector3 center, float r, const QueryGeometry::Box* box) const {
+        Quaternion inv = Quaternion::Inverse(c.world.rotation);
+        QueryGeometry::Box local;
+        Vector3 lc = inv * (center - c.world.position);
+        if (box) {
+            local.center = inv * (box->center - c.world.position);
+            for (int i = 0; i < 3; ++i) local.axes[i] = inv * box->axes[i];
+            local.half = box->half;
+        }
+        if (c.shape.type != ShapeType::Mesh)
+            return box ? QueryGeometry::OverlapsBox(c.solid, local)
+                       : QueryGeometry::OverlapsSphere(c.solid, lc, r);
+        TriangleVisitor tv;
+        tv.mode = box ? TriangleVisitor::BoxOverlap : TriangleVisitor::SphereOverlap;
+        tv.o = lc;
+        tv.r = r;
+        tv.box = local;
+        Vector3 reach = box ? BoxReach(local) : Vector3(r, r, r);
+        Vector3 mid = box ? local.center : lc;
+        MeshOf(c)->processAllTriangles(&tv, ToBt(mid - reach), ToBt(mid + reach));
+        return tv.found;
+    }
+
+    RaycastHit ToHit(const Found& f) const {
+        const ColliderRec& c = colliders[f.collider];
+        RaycastHit h;
+        h.point = f.hit.point;
+        h.normal = f.hit.normal;
+        h.distance = f.hit.t;
+        h.colliderId = IdOf(f.collider);
+        h.bodyId = BodyIdOf(c.body);
+        h.collider = c.owner;
+        h.rigidbody = c.body >= 0 ? bodies[c.body].owner : nullptr;
+        return h;
+    }
+
+    static bool Nearer(const Found& x, const Found& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.order < y.order;
+    }
+
+    // Shared by the single-hit and all-hit casts: fills `found` with every hit, sorted.
+    bool CastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, LayerMask mask,
+                 bool nearestOnly) const {
+        found.clear();
+        if (!Finite(origin) || !Finite(direction) || !Finite(radius) || std::isnan(maxDistance)) return false;
+        Vector3 d = direction.normalized();
+        if (d.sqrMagnitude() == 0 || maxDistance < 0) return false;
+        float maxT = std::min(maxDistance, kMaxQueryDistance);
+        float r = std::max(0.0f, radius);
+        Vector3 inv(d.x != 0 ? 1 / d.x : 0, d.y != 0 ? 1 / d.y : 0, d.z != 0 ? 1 / d.z : 0);
+        Vector3 grow(r, r, r);
+        auto meets = [&](Vector3 lo, Vector3 hi) {
+            return RayMeetsBox(origin, d, inv, lo - grow, hi + grow, maxT);
+        };
+        auto visit = [&](int ci) {
+            QueryGeometry::Hit hit;
+            const ColliderRec& c = colliders[ci];
+            if (!Cast(c, origin, r, d, maxT, hit)) return;
+            Found f{hit.t, c.order, ci, hit};
+            if (!nearestOnly) {
+                found.push_back(f);
+            } else if (found.empty() || Nearer(f, found[0])) {
+                found.assign(1, f);
+                maxT = hit.t;  // nothing farther can be the nearest
+            }
+        };
+        Walk(mask, meets, visit);
+        std::sort(found.begin(), found.end(), Nearer);
+        return !found.empty();
+    }
+
+    int OverlapAll(Vector3 center, float radius, const QueryGeometry::Box* box, LayerMask mask) const {
+        found.clear();
+        Vector3 reach = box ? BoxReach(*box) : Vector3(radius, radius, radius);
+        Vector3 qlo = center - reach, qhi = center + reach;
+        auto meets = [&](Vector3 lo, Vector3 hi) {
+            return lo.x <= qhi.x && hi.x >= qlo.x && lo.y <= qhi.y && hi.y >= qlo.y && lo.z <= qhi.z &&
+                   hi.z >= qlo.z;
+        };
+        auto visit = [&](int ci) {
+            const ColliderRec& c = colliders[ci];
+            if (Overlap(c, center, radius, box))
+                found.push_back({Vector3::Distance(c.world.position, center), c.order, ci, {}});
+        };
+        Walk(mask, meets, visit);
+        std::sort(found.begin(), found.end(), Nearer);
+        return static_cast<int>(found.size());
+    }
+
+    bool ValidOverlap(Vector3 center, float radius) const {
+        return Finite(center) && Finite(radius) && radius >= 0;
+    }
+
+    template <class T>
+    int WriteOverlaps(std::span<T> out) const {
+        int n = static_cast<int>(std::min(found.size(), out.size()));
+        for (int i = 0; i < n; ++i) {
+            if constexpr (std::is_same_v<T, ColliderId>)
+                out[i] = IdOf(found[i].collider);
+            else
+                out[i] = colliders[found[i].collider].owner;
+        }
+        return n;
+    }
+
+    bool MakeBox(Vector3 center, Vector3 half, Quaternion rotation, QueryGeometry::Box& box) const {
+        if (!Finite(center) || !Finite(half) || !Finite(rotation)) return false;
+        if (half.x < 0 || half.y < 0 || half.z < 0) return false;
+        Quaternion q = rotation.normalized();
+        box.center = center;
+        box.axes[0] = q * Vector3::right();
+        box.axes[1] = q * Vector3::up();
+        box.axes[2] = q * Vector3::forward();
+        box.half = half;
+        return true;
+    }
+};
+
+// =============================================================================================
+
+ShapeDesc ShapeDesc::Sphere(float radius) {
+    ShapeDesc s;
+    s.type = ShapeType::Sphere;
+    s.radius = radius;
+    return s;
+}
+ShapeDesc ShapeDesc::Box(Vector3 halfExtents) {
+    ShapeDesc s;
+    s.type = ShapeType::Box;
+    s.halfExtents = halfExtents;
+    return s;
+}
+ShapeDesc ShapeDesc::Capsule(float radius, float height, int direction) {
+    ShapeDesc s;
+    s.type = ShapeType::Capsule;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+ShapeDesc ShapeDesc::Mesh(std::shared_ptr<const TriangleMesh> mesh) {
+    ShapeDesc s;
+    s.type = ShapeType::Mesh;
+    s.mesh = std::move(mesh);
+    return s;
+}
+ShapeDesc ShapeDesc::Plane() {
+    ShapeDesc s;
+    s.type = ShapeType::Plane;
+    return s;
+}
+
+PhysicsWorld::PhysicsWorld(const WorldSettings& settings) : _impl(std::make_unique<Impl>(settings)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+uint64_t PhysicsWorld::BackendAllocations() {
+    return g_backendAllocations.load(std::memory_order_relaxed);
+}
+
+// ---- Settings
+
+Vector3 PhysicsWorld::Gravity() const {
+    return _impl->gravity;
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    if (!Finite(gravity)) throw ArgumentError("PhysicsWorld::SetGravity: the gravity is not finite");
+    _impl->gravity = gravity;
+    for (BodyRec& b : _impl->bodies)
+        if (b.alive) _impl->ApplyGravity(b);
+}
+
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return _impl->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool value) {
+    _impl->queriesHitTriggers = value;
+}
+
+namespace {
+void CheckLayer(int layer, const char* what) {
+    if (layer < 0 || layer > 31)
+        throw ArgumentOutOfRangeError(std::string("PhysicsWorld::") + what + ": layer " +
+                                      std::to_string(layer) + " is not in 0..31");
+}
+}  // namespace
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    CheckLayer(a, "IgnoreLayerCollision");
+    CheckLayer(b, "IgnoreLayerCollision");
+    if (GetIgnoreLayerCollision(a, b) == ignore) return;
+    auto set = [&](int row, int col) {
+        if (ignore)
+            _impl->collidesWith[row] &= ~(1u << col);
+        else
+            _impl->collidesWith[row] |= 1u << col;
+    };
+    set(a, b);
+    set(b, a);
+    _impl->RefreshAll();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    CheckLayer(a, "GetIgnoreLayerCollision");
+    CheckLayer(b, "GetIgnoreLayerCollision");
+    return (_impl->collidesWith[a] >> b & 1u) == 0;
+}
+
+// ---- Bodies
+
+BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
+    Pose pose = CleanPose(desc.pose, "CreateBody");
+    int bi = Impl::Allocate(_impl->bodies, _impl->freeBodies);
+    BodyRec& b = _impl->bodies[bi];
+    uint32_t generation = b.generation + 1;
+    b = BodyRec{};
+    b.generation = generation;
+    b.alive = true;
+    b.pose = pose;
+    b.mass = desc.mass > 0 && Finite(desc.mass) ? desc.mass : 1e-7f;
+    if (!(desc.mass > 0 && Finite(desc.mass)))
+        Log::Warning("PhysicsWorld::CreateBody: the mass must be above 0, using 1e-7");
+    b.kinematic = desc.isKinematic;
+    b.useGravity = desc.useGravity;
+    b.detect = desc.detectCollisions;
+    b.enabled = desc.enabled;
+    b.owner = desc.owner;
+    b.compound = std::make_unique<btCompoundShape>(false, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(),
+                                                  btVector3(0.1f, 0.1f, 0.1f));
+    info.m_friction = kPairFriction;
+    info.m_restitution = 0;
+    info.m_linearDamping = Mathf::Clamp01(desc.linearDamping);
+    info.m_angularDamping = Mathf::Clamp01(desc.angularDamping);
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserIndex(-1);
+    b.rb->setUserIndex2(bi);
+    b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    _impl->RefreshBody(bi);
+    return _impl->BodyIdOf(bi);
+}
+
+void PhysicsWorld::DestroyBody(BodyId id) {
+    BodyRec& b = _impl->Body(id, "DestroyBody");
+    int bi = static_cast<int>(id.index);
+    while (!b.joints.empty()) _impl->DestroyJointAt(b.joints.back());
+    if (b.present) _impl->world->removeRigidBody(b.rb.get());
+    b.present = false;
+    std::vector<int> left = std::move(b.colliders);
+    b.colliders.clear();
+    b.children.clear();
+    for (int ci : left) {
+        ColliderRec& c = _impl->colliders[ci];
+        _impl->RemoveObject(c);
+        c.local = c.world;
+        c.body = -1;
+        c.object.reset();
+        _impl->PlaceOwnObject(ci);
+    }
+    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(0);
+    b.rb.reset();
+    b.compound.reset();
+    b.alive = false;
+    _impl->freeBodies.push_back(bi);
+}
+
+bool PhysicsWorld::IsValid(BodyId id) const {
+    return Impl::Live(_impl->bodies, id);
+}
+
+Rigidbody* PhysicsWorld::Owner(BodyId id) const {
+    return _impl->Body(id, "Owner").owner;
+}
+bool PhysicsWorld::IsEnabled(BodyId id) const {
+    return _impl->Body(id, "IsEnabled").enabled;
+}
+
+void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+    BodyRec& b = _impl->Body(id, "SetEnabled");
+    if (b.enabled == enabled) return;
+    b.enabled = enabled;
+    if (!enabled)
+        for (int ci : b.colliders) _impl->ForgetContacts(_impl->colliders[ci]);
+    _impl->RefreshBody(static_cast<int>(id.index));
+    if (enabled) b.rb->activate(true);
+}
+
+Pose PhysicsWorld::GetPose(BodyId id) const {
+    return _impl->Body(id, "GetPose").pose;
+}
+
+void PhysicsWorld::SetPose(BodyId id, Pose pose) {
+    BodyRec& b = _impl->Body(id, "SetPose");
+    b.pose = CleanPose(pose, "SetPose");
+    _impl->SetRigidTransform(b, false);
+    if (!b.kinematic) b.rb->activate(true);
+}
+
+void PhysicsWorld::MoveKinematic(BodyId id, Pose pose) {
+    BodyRec& b = _impl->Body(id, "MoveKinematic");
+    if (!b.kinematic) {
+        Log::Warning("PhysicsWorld::MoveKinematic: the body is not kinematic; teleporting it instead");
+        SetPose(id, pose);
+        return;
+    }
+    b.pose = CleanPose(pose, "MoveKinematic");
+    _impl->SetRigidTransform(b, true);
+}
+
+Vector3 PhysicsWorld::GetVelocity(BodyId id) const {
+    return FromBt(_impl->Body(id, "GetVelocity").rb->getLinearVelocity());
+}
+
+namespace {
+bool CheckFinite(Vector3 v, const char* what) {
+    if (Finite(v)) return true;
+    Log::Warning(std::string("PhysicsWorld::") + what + ": ignored a vector that is not finite");
+    return false;
+}
+}  // namespace
+
+void PhysicsWorld::SetVelocity(BodyId id, Vector3 velocity) {
+    BodyRec& b = _impl->Body(id, "SetVelocity");
+    if (b.kinematic || !CheckFinite(velocity, "SetVelocity")) return;
+    b.rb->setLinearVelocity(ToBt(velocity));
+    b.rb->activate(true);
+}
+
+Vector3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
+    return FromBt(_impl->Body(id, "GetAngularVelocity").rb->getAngularVelocity());
+}
+
+void PhysicsWorld::SetAngularVelocity(BodyId id, Vector3 angularVelocity) {
+    BodyRec& b = _impl->Body(id, "SetAngularVelocity");
+    if (b.kinematic || !CheckFinite(angularVelocity, "SetAngularVelocity")) return;
+    b.rb->setAngularVelocity(ToBt(angularVelocity));
+    b.rb->activate(true);
+}
+
+float PhysicsWorld::GetMass(BodyId id) const {
+    return _impl->Body(id, "GetMass").mass;
+}
+
+void PhysicsWorld::SetMass(BodyId id, float mass) {
+    BodyRec& b = _impl->Body(id, "SetMass");
+    if (!(mass > 0) || !Finite(mass)) {
+        Log::Warning("PhysicsWorld::SetMass: the mass must be above 0, using 1e-7");
+        mass = 1e-7f;
+    }
+    b.mass = mass;
+    _impl->ApplyMassProps(b);
+}
+
+Vector3 PhysicsWorld::GetWorldCenterOfMass(BodyId id) const {
+    const BodyRec& b = _impl->Body(id, "GetWorldCenterOfMass");
+    return b.pose.position + b.pose.rotation * b.com;
+}
+
+bool PhysicsWorld::IsKinematic(BodyId id) const {
+    return _impl->Body(id, "IsKinematic").kinematic;
+}
+
+void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
+    BodyRec& b = _impl->Body(id, "SetKinematic");
+    if (b.kinematic == kinematic) return;
+    b.kinematic = kinematic;
+    if (kinematic) {
+        b.rb->setLinearVelocity(btVector3(0, 0, 0));
+        b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    _impl->RefreshBody(static_cast<int>(id.index));
+    _impl->SetRigidTransform(b, false);
+}
+
+bool PhysicsWorld::GetUseGravity(BodyId id) const {
+    return _impl->Body(id, "GetUseGravity").useGravity;
+}
+
+void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
+    BodyRec& b = _impl->Body(id, "SetUseGravity");
+    b.useGravity = useGravity;
+    _impl->ApplyGravity(b);
+    b.rb->activate(true);
+}
+
+bool PhysicsWorld::GetDetectCollisions(BodyId id) const {
+    return _impl->Body(id, "GetDetectCollisions").detect;
+}
+
+void PhysicsWorld::SetDetectCollisions(BodyId id, bool detect) {
+    BodyRec& b = _impl->Body(id, "SetDetectCollisions");
+    if (b.detect == detect) return;
+    b.detect = detect;
+    _impl->RefreshBody(static_cast<int>(id.index));
+}
+
+void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
+    _impl->Body(id, "SetDamping").rb->setDamping(Mathf::Clamp01(linear), Mathf::Clamp01(angular));
+}
+
+bool PhysicsWorld::IsSleeping(BodyId id) const {
+    const BodyRec& b = _impl->Body(id, "IsSleeping");
+    return !b.kinematic && b.rb->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::WakeUp(BodyId id) {
+    _impl->Body(id, "WakeUp").rb->activate(true);
+}
+
+namespace {
+// Inertia tensor times a vector, in world space.
+btVector3 TimesInertia(const btRigidBody& rb, const btVector3& v) {
+    const btMatrix3x3& basis = rb.getWorldTransform().getBasis();
+    btVector3 local = v * basis;  // into the body's axes
+    btVector3 inv = rb.getInvInertiaDiagLocal();
+    for (int i = 0; i < 3; ++i) local[i] = inv[i] > 0 ? local[i] / inv[i] : 0;
+    return basis * local;
+}
+}  // namespace
+
+void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
+    BodyRec& b = _impl->Body(id, "AddForce");
+    if (b.kinematic || !CheckFinite(force, "AddForce")) return;
+    btVector3 f = ToBt(force);
+    b.rb->activate(true);
+    switch (mode) {
+        case ForceMode::Force:
+            b.rb->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.rb->applyCentralForce(f * b.mass);
+            break;
+        case ForceMode::Impulse:
+            b.rb->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b.rb->applyCentralImpulse(f * b.mass);
+            break;
+    }
+}
+
+void PhysicsWorld::AddRelativeForce(BodyId id, Vector3 localForce, ForceMode mode) {
+    AddForce(id, _impl->Body(id, "AddRelativeForce").pose.rotation * localForce, mode);
+}
+
+void PhysicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPosition, ForceMode mode) {
+    BodyRec& b = _impl->Body(id, "AddForceAtPosition");
+    if (b.kinematic || !CheckFinite(force, "AddForceAtPosition") ||
+        !CheckFinite(worldPosition, "AddForceAtPosition"))
+        return;
+    btVector3 f = ToBt(force);
+    btVector3 arm = ToBt(worldPosition) - b.rb->getCenterOfMassPosition();
+    b.rb->activate(true);
+    switch (mode) {
+        case ForceMode::Force:
+            b.rb->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            b.rb->applyForce(f * b.mass, arm);
+            break;
+        case ForceMode::Impulse:
+            b.rb->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            b.rb->applyImpulse(f * b.mass, arm);
+            break;
+    }
+}
+
+void PhysicsWorld::AddTorque(BodyId id, Vector3 torque, ForceMode mode) {
+    BodyRec& b = _impl->Body(id, "AddTorque");
+    if (b.kinematic || !CheckFinite(torque, "AddTorque")) return;
+    btVector3 t = ToBt(torque);
+    b.rb->activate(true);
+    switch (mode) {
+        case ForceMode::Force:
+            b.rb->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            b.rb->applyTorque(TimesInertia(*b.rb, t));
+            break;
+        case ForceMode::Impulse:
+            b.rb->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            b.rb->applyTorqueImpulse(TimesInertia(*b.rb, t));
+            break;
+    }
+}
+
+void PhysicsWorld::AddRelativeTorque(BodyId id, Vector3 localTorque, ForceMode mode) {
+    AddTorque(id, _impl->Body(id, "AddRelativeTorque").pose.rotation * localTorque, mode);
+}
+
+// ---- Colliders
+
+ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
+    CheckLayer(desc.layer, "CreateCollider");
+    ShapeDesc shape = CleanShape(desc.shape);
+    Pose pose = CleanPose(desc.pose, "CreateCollider");
+    int body = -1;
+    if (desc.body.IsValid()) {
+        _impl->Body(desc.body, "CreateCollider");
+        if (shape.type == ShapeType::Mesh || shape.type == ShapeType::Plane)
+            throw ArgumentError(
+                "PhysicsWorld::CreateCollider: mesh and plane colliders cannot belong to a body");
+        body = static_cast<int>(desc.body.index);
+    }
+    int ci = Impl::Allocate(_impl->colliders, _impl->freeColliders);
+    ColliderRec& c = _impl->colliders[ci];
+    uint32_t generation = c.generation + 1;
+    c = ColliderRec{};
+    c.generation = generation;
+    c.alive = true;
+    c.serial = _impl->nextSerial++;
+    c.order = desc.id ? desc.id : c.serial;
+    c.shape = shape;
+    c.solid = SolidOf(shape);
+    c.btShape = MakeShape(shape, c.mesh);
+    c.btShape->setUserPointer(_impl.get());
+    c.btShape->setUserIndex(ci);
+    c.body = body;
+    c.local = pose;
+    c.layer = desc.layer;
+    c.trigger = desc.isTrigger;
+    c.enabled = desc.enabled;
+    c.owner = desc.owner;
+    _impl->found.reserve(_impl->colliders.size());
+    if (body >= 0) {
+        _impl->bodies[body].colliders.push_back(ci);
+        _impl->RefreshBody(body);
+    } else {
+        _impl->PlaceOwnObject(ci);
+    }
+    return _impl->IdOf(ci);
+}
+
+void PhysicsWorld::DestroyCollider(ColliderId id) {
+    ColliderRec& c = _impl->Col(id, "DestroyCollider");
+    int ci = static_cast<int>(id.index);
+    _impl->ForgetContacts(c);
+    _impl->RemoveObject(c);
+    int body = c.body;
+    if (body >= 0) {
+        auto& list = _impl->bodies[body].colliders;
+        list.erase(std::remove(list.begin(), list.end(), ci), list.end());
+        _impl->RefreshBody(body);
+    }
+    c.object.reset();
+    c.btShape.reset();
+    c.mesh.reset();
+    c.shape = ShapeDesc{};
+    c.alive = false;
+    _impl->freeColliders.push_back(ci);
+}
+
+bool PhysicsWorld::IsValid(ColliderId id) const {
+    return Impl::Live(_impl->colliders, id);
+}
+
+Collider* PhysicsWorld::Owner(ColliderId id) const {
+    return _impl->Col(id, "Owner").owner;
+}
+BodyId PhysicsWorld::GetBody(ColliderId id) const {
+    return _impl->BodyIdOf(_impl->Col(id, "GetBody").body);
+}
+bool PhysicsWorld::IsEnabled(ColliderId id) const {
+    return _impl->Col(id, "IsEnabled").enabled;
+}
+
+void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
+    ColliderRec& c = _impl->Col(id, "SetEnabled");
+    if (c.enabled == enabled) return;
+    c.enabled = enabled;
+    if (!enabled) _impl->ForgetContacts(c);
+    _impl->RefreshCollider(static_cast<int>(id.index));
+}
+
+bool PhysicsWorld::IsTrigger(ColliderId id) const {
+    return _impl->Col(id, "IsTrigger").trigger;
+}
+
+void PhysicsWorld::SetTrigger(ColliderId id, bool isTrigger) {
+    ColliderRec& c = _impl->Col(id, "SetTrigger");
+    if (c.trigger == isTrigger) return;
+    c.trigger = isTrigger;
+    _impl->ForgetContacts(c);
+    _impl->RemoveObject(c);
+    c.object.reset();
+    _impl->RefreshCollider(static_cast<int>(id.index));
+}
+
+int PhysicsWorld::GetLayer(ColliderId id) const {
+    return _impl->Col(id, "GetLayer").layer;
+}
+
+void PhysicsWorld::SetLayer(ColliderId id, int layer) {
+    CheckLayer(layer, "SetLayer");
+    ColliderRec& c = _impl->Col(id, "SetLayer");
+    if (c.layer == layer) return;
+    c.layer = layer;
+    _impl->RefreshCollider(static_cast<int>(id.index));
+}
+
+Pose PhysicsWorld::GetLocalPose(ColliderId id) const {
+    return _impl->Col(id, "GetLocalPose").local;
+}
+
+void PhysicsWorld::SetLocalPose(ColliderId id, Pose pose) {
+    ColliderRec& c = _impl->Col(id, "SetLocalPose");
+    c.local = CleanPose(pose, "SetLocalPose");
+    if (c.body >= 0 && !c.trigger)
+        _impl->RefreshBody(c.body);  // the compound and the mass properties change
+    else
+        _impl->UpdateColliderWorld(c);
+}
+
+Pose PhysicsWorld::GetWorldPose(ColliderId id) const {
+    return _impl->Col(id, "GetWorldPose").world;
+}
+
+void PhysicsWorld::SetShape(ColliderId id, const ShapeDesc& desc) {
+    ColliderRec& c = _impl->Col(id, "SetShape");
+    ShapeDesc shape = CleanShape(desc);
+    if (c.body >= 0 && (shape.type == ShapeType::Mesh || shape.type == ShapeType::Plane))
+        throw ArgumentError("PhysicsWorld::SetShape: mesh and plane colliders cannot belong to a body");
+    int ci = static_cast<int>(id.index);
+    if (c.body >= 0) _impl->TakeOut(c.body);
+    _impl->RemoveObject(c);
+    c.object.reset();
+    c.shape = shape;
+    c.solid = SolidOf(shape);
+    c.btShape = MakeShape(shape, c.mesh);
+    c.btShape->setUserPointer(_impl.get());
+    c.btShape->setUserIndex(ci);
+    if (c.body >= 0)
+        _impl->PutBack(c.body);
+    else
+        _impl->PlaceOwnObject(ci);
+}
+
+// ---- Joints
+
+JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
+    BodyRec& a = _impl->Body(desc.body, "CreateJoint");
+    BodyRec* b = desc.connectedBody.IsValid() ? &_impl->Body(desc.connectedBody, "CreateJoint") : nullptr;
+    if (b == &a) throw ArgumentError("PhysicsWorld::CreateJoint: a body cannot be joined to itself");
+    if (!Finite(desc.anchor) || !Finite(desc.axis) || !Finite(desc.swingAxis))
+        throw ArgumentError("PhysicsWorld::CreateJoint: the anchor and axes must be finite");
+
+    // The joint frame in the body's own frame. Cone-twist: x is the twist axis, z the first swing
+    // axis. Hinge: z is the hinge axis.
+    Vector3 axis = desc.axis.normalized();
+    if (axis.sqrMagnitude() == 0) axis = Vector3::right();
+    Vector3 other = desc.swingAxis - axis * Vector3::Dot(desc.swingAxis, axis);
+    if (other.sqrMagnitude() < 1e-8f) {
+        other = Vector3::Cross(axis, std::fabs(axis.y) < 0.9f ? Vector3::up() : Vector3::right());
+    }
+    other = other.normalized();
+    btMatrix3x3 basis;
+    float rad = Mathf::Deg2Rad;
+    float low = desc.lowTwistLimit * rad, high = desc.highTwistLimit * rad;
+    if (low > high) std::swap(low, high);
+    if (desc.type == JointType::ConeTwist) {
+        Vector3 x = axis, z = other, y = Vector3::Cross(z, x);
+        basis.setValue(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    } else {
+        Vector3 z = axis, x = other, y = Vector3::Cross(z, x);
+        basis.setValue(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    }
+    btTransform frameA(basis, ToBt(desc.anchor));
+    btTransform worldFrame = ToBt(a.pose) * frameA;
+
+    int ji = Impl::Allocate(_impl->joints, _impl->freeJoints);
+    JointRec& j = _impl->joints[ji];
+    uint32_t generation = j.generation + 1;
+    j = JointRec{};
+    j.generation = generation;
+    j.alive = true;
+    j.type = desc.type;
+    j.bodyA = static_cast<int>(desc.body.index);
+    j.bodyB = b ? static_cast<int>(desc.connectedBody.index) : -1;
+    j.disableCollision = !desc.enableCollision;
+    j.frameA = frameA;
+    j.frameB = b ? ToBt(b->pose).inverse() * worldFrame : worldFrame;
+    btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
+    if (desc.type == JointType::ConeTwist) {
+        // Bullet's twist limit is symmetric; an uneven range is centred by turning the frame on the
+        // connected side by the range's middle.
+        float mid = 0.5f * (low + high), span = 0.5f * (high - low);
+        j.frameB.setBasis(j.frameB.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
+        auto c = std::make_unique<btConeTwistConstraint>(*a.rb, rbB, j.frameA, j.frameB);
+        c->setLimit(std::max(0.0f, desc.swing1Limit) * rad, std::max(0.0f, desc.swing2Limit) * rad, span);
+        j.constraint = std::move(c);
+    } else {
+        auto c = std::make_unique<btHingeConstraint>(*a.rb, rbB, j.frameA, j.frameB);
+        c->setLimit(low, high);
+        j.constraint = std::move(c);
+    }
+    a.joints.push_back(ji);
+    if (b) b->joints.push_back(ji);
+    _impl->PlaceJoint(ji);
+    return {static_cast<uint32_t>(ji), j.generation};
+}
+
+void PhysicsWorld::DestroyJoint(JointId id) {
+    if (!IsValid(id)) throw MissingObjectError("PhysicsWorld::DestroyJoint: the joint was destroyed");
+    _impl->DestroyJointAt(static_cast<int>(id.index));
+}
+
+bool PhysicsWorld::IsValid(JointId id) const {
+    return Impl::Live(_impl->joints, id);
+}
+
+// ---- Simulation
+
+void PhysicsWorld::Step(float dt) {
+    if (!(dt > 0) || !Finite(dt)) {
+        Log::Warning("PhysicsWorld::Step: the step must be above 0 seconds; nothing was simulated");
+        _impl->events.clear();
+        return;
+    }
+    _impl->world->stepSimulation(dt, 0, dt);
+    _impl->ReadBackBodies();
+    _impl->CollectEvents();
+}
+
+std::span<const ContactEvent> PhysicsWorld::Events() const {
+    return _impl->events;
+}
+
+// ---- Queries
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                           RaycastHit& hit) const {
+    if (!_impl->CastAll(origin, 0, direction, maxDistance, mask, true)) return false;
+    hit = _impl->ToHit(_impl->found[0]);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                              LayerMask mask, RaycastHit& hit) const {
+    if (!_impl->CastAll(origin, radius, direction, maxDistance, mask, true)) return false;
+    hit = _impl->ToHit(_impl->found[0]);
+    return true;
+}
+
+int PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                LayerMask mask, std::span<RaycastHit> hits) const {
+    if (hits.empty() || !_impl->CastAll(origin, radius, direction, maxDistance, mask, false)) return 0;
+    int n = static_cast<int>(std::min(_impl->found.size(), hits.size()));
+    for (int i = 0; i < n; ++i) hits[i] = _impl->ToHit(_impl->found[i]);
+    return n;
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask,
+                                std::span<ColliderId> out) const {
+    if (out.empty() || !_impl->ValidOverlap(center, radius)) return 0;
+    _impl->OverlapAll(center, radius, nullptr, mask);
+    return _impl->WriteOverlaps(out);
+}
+
+int PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask,
+                                std::span<Collider*> out) const {
+    if (out.empty() || !_impl->ValidOverlap(center, radius)) return 0;
+    _impl->OverlapAll(center, radius, nullptr, mask);
+    return _impl->WriteOverlaps(out);
+}
+
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask,
+                             std::span<ColliderId> out) const {
+    QueryGeometry::Box box;
+    if (out.empty() || !_impl->MakeBox(center, halfExtents, rotation, box)) return 0;
+    _impl->OverlapAll(center, 0, &box, mask);
+    return _impl->WriteOverlaps(out);
+}
+
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, LayerMask mask,
+                             std::span<Collider*> out) const {
+    QueryGeometry::Box box;
+    if (out.empty() || !_impl->MakeBox(center, halfExtents, rotation, box)) return 0;
+    _impl->OverlapAll(center, 0, &box, mask);
+    return _impl->WriteOverlaps(out);
+}
+
+}  // namespace Engine
