@@ -47,6 +47,17 @@ void MuscleCollisionBroadcaster::Hit(float unPin, Vector3 force, Vector3 positio
 void RagdollPuppet::AddMuscle(const PuppetMuscle& muscle) {
     _muscles.push_back(muscle);
     _prepared = false;
+    AttachBroadcaster(_muscles.size() - 1);
+    if (Rigidbody* rb = muscle.rigidbody.get()) rb->SetIsKinematic(_mode == PuppetMode::Kinematic);
+}
+
+void RagdollPuppet::AttachBroadcaster(size_t i) {
+    Rigidbody* rb = _muscles[i].rigidbody.get();
+    if (!rb) return;
+    auto* b = rb->gameObject()->GetComponent<MuscleCollisionBroadcaster>();
+    if (!b) b = rb->gameObject()->AddComponent<MuscleCollisionBroadcaster>();
+    b->_puppet = this;
+    b->_muscleIndex = static_cast<int>(i);
 }
 
 int RagdollPuppet::MuscleIndexOf(const Rigidbody* body) const {
@@ -57,14 +68,7 @@ int RagdollPuppet::MuscleIndexOf(const Rigidbody* body) const {
 
 void RagdollPuppet::Awake() {
     // Weapons reach a muscle through the broadcaster on its object.
-    for (size_t i = 0; i < _muscles.size(); ++i) {
-        Rigidbody* rb = _muscles[i].rigidbody.get();
-        if (!rb) continue;
-        auto* b = rb->gameObject()->GetComponent<MuscleCollisionBroadcaster>();
-        if (!b) b = rb->gameObject()->AddComponent<MuscleCollisionBroadcaster>();
-        b->_puppet = this;
-        b->_muscleIndex = static_cast<int>(i);
-    }
+    for (size_t i = 0; i < _muscles.size(); ++i) AttachBroadcaster(i);
     ApplyKinematic(_mode == PuppetMode::Kinematic);
 }
 
@@ -116,7 +120,8 @@ void RagdollPuppet::EnsureJoints() {
     for (size_t i = 0; i < _muscles.size(); ++i) {
         const PuppetMuscle& m = _muscles[i];
         MuscleRuntime& r = _runtime[i];
-        if (m.parent < 0 || m.parent >= static_cast<int>(_muscles.size()) || m.parent == static_cast<int>(i)) continue;
+        if (m.parent < 0 || m.parent >= static_cast<int>(_muscles.size()) || m.parent == static_cast<int>(i))
+            continue;
         Rigidbody* body = m.rigidbody.get();
         Rigidbody* parent = _muscles[static_cast<size_t>(m.parent)].rigidbody.get();
         if (!body || !parent) continue;
@@ -173,7 +178,8 @@ void RagdollPuppet::Hit(int i, float unpin, Vector3 force, Vector3 position) {
     if (_mode == PuppetMode::Kinematic) return;
     if (Rigidbody* rb = _muscles[static_cast<size_t>(i)].rigidbody.get())
         rb->AddForceAtPosition(force, position, ForceMode::Force);
-    if (_state != PuppetState::Alive || _runtime.empty() || _unbalanced) return;
+    if (_state != PuppetState::Alive || _unbalanced) return;
+    if (!_prepared) Prepare();
     float loss = unpin * _unpinPerUnit;
     auto lower = [&](int k, float amount) {
         if (k < 0 || k >= muscleCount()) return;

@@ -43,9 +43,9 @@ enum class PuppetState { Alive, Dead };
 enum class PuppetMode { Active, Kinematic };
 
 struct PuppetMuscle {
-    Ref<Rigidbody> rigidbody;  // the muscle's body (on its own object)
-    Ref<Transform> target;     // the animated bone it follows
-    int32_t parent = -1;       // index of the muscle it is jointed to; -1 for the root
+    Ref<Rigidbody> rigidbody;           // the muscle's body (on its own object)
+    Ref<Transform> target;              // the animated bone it follows
+    int32_t parent = -1;                // index of the muscle it is jointed to; -1 for the root
     Vector3 twistAxis = Vector3::up();  // joint twist axis in the muscle's own frame
     float swingLimit = 35;              // degrees, both swing axes
     float twistLow = -25, twistHigh = 25;
@@ -90,7 +90,10 @@ public:
     // The muscle whose body is `body`, or -1.
     int MuscleIndexOf(const Rigidbody* body) const;
     // Pin multiplier of a muscle (1 = fully pinned, 0 = free), lowered by hits.
-    float PinMultiplier(int i) const { return _runtime.at(static_cast<size_t>(i)).pin; }
+    float PinMultiplier(int i) const {
+        return i >= 0 && static_cast<size_t>(i) < _runtime.size() ? _runtime[static_cast<size_t>(i)].pin
+                                                                  : 1.0f;
+    }
 
     // A blow to muscle `i`: unpin amount (typical 5), a force in newtons at a world position.
     // Out-of-range muscles are ignored.
@@ -152,6 +155,7 @@ private:
         BodyId jointBody, jointParent;  // the bodies the joint was made for
         JointId joint;
     };
+    void AttachBroadcaster(size_t i);
     void Prepare();         // offsets and first targets, once the muscles exist
     void CaptureTargets();  // the animated pose, world
     void EnsureJoints();
