@@ -16,6 +16,7 @@
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
 #include "game/fx/AmbientSFXData.h"
+#include "game/hands/HandsContentTypes.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
@@ -40,6 +41,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
+    Hands::RegisterHandsContent(t);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }
