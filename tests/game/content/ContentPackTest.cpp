@@ -183,7 +183,10 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     auto pack = Load(SmallPack());
     ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
     Engine::Testing::Headless engine;
-    RegisterLevelScenes(engine.scenes(), *pack);
+    std::vector<std::string> hooked;
+    RegisterLevelScenes(engine.scenes(), *pack, [&](const BuiltLevel& built, const LevelFile& file) {
+        hooked.push_back(file.id() + ":" + std::to_string(built.controlPoints.size()));
+    });
     engine.scenes().LoadScene("B");
     engine.Frames(2);
     Scene* scene = engine.scenes().GetSceneByName("B");
@@ -195,6 +198,7 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->pointCount(), 2);
     EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
+    EXPECT_EQ(hooked, std::vector<std::string>{"B:2"});
 }
 
 TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
