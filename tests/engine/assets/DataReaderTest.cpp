@@ -153,6 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "/effects/0/elemnt: unknown field \"elemnt\" of Effect"},
         BadCase{"CurveOrder", R"({"sceneName": "a", "fadeinCurve": {"keys": [[1, 0], [0.5, 1]]}})",
                 "/fadeinCurve/keys/1/0: expected key times in increasing order"},
+        BadCase{"DuplicateKey",
+                R"({"sceneName": "a", "effects": [{}, {"duration": 1, "duration": 2}], "sceneName": "b"})",
+                "pack/r.json: /effects/1/duration: duplicate key \"duration\"; a key may appear once"},
+        BadCase{"DuplicateTopKey", R"({"sceneName": "a", "effects": [], "sceneName": "b"})",
+                "pack/r.json: /sceneName: duplicate key \"sceneName\""},
         BadCase{"Syntax", "{\"sceneName\": \"a\",\n  \"x\" 1}",
                 "pack/r.json: /: invalid JSON at line 2, column 7"}),
     [](const auto& info) { return std::string(info.param.name); });
