@@ -20,6 +20,7 @@
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettings.h"
 
 namespace Content {
 
@@ -28,6 +29,7 @@ using namespace Engine::Assets;
 void RegisterGameContent(GameContentTypes& t) {
     t.components.Register<Engine::Spline>("Spline");
     t.components.Register<Engine::SplineController>("SplineController");
+    t.components.Register<GameSettings>("GameSettings");
     t.components.Register<Levels::LevelSpawner>("LevelSpawner");
     t.components.Register<Levels::DynamicObjectsHandler>("DynamicObjectsHandler");
     t.components.Register<Pooling::GenericPooler>("GenericPooler");
