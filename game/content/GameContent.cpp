@@ -12,6 +12,7 @@
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelFile.h"
 #include "game/content/PoolTemplateData.h"
+#include "game/enemies/EnemyContentTypes.h"
 #include "game/frame/Pooling/AutoPooler.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
@@ -42,6 +43,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
+    Enemies::RegisterEnemyContent(t);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }
