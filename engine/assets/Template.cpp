@@ -302,6 +302,57 @@ GameObject* Template::Build(Transform* parent, const DataValue& overrides) const
     return root;
 }
 
+namespace {
+std::string DumpNode(const GameObject& root, const ComponentTypes& types);
+}
+
+std::string DumpTree(const GameObject& root, const ComponentTypes& types) {
+    DumpScope scope(root, [&types](const Component& c) {
+        const ComponentTypes::Entry* entry = types.EntryOf(c);
+        return entry ? entry->typeName : std::string();
+    });
+    return DumpNode(root, types);
+}
+
+namespace {
+std::string DumpNode(const GameObject& root, const ComponentTypes& types) {
+    std::string out = "{\"name\": ";
+    WriteString(out, root.name());
+    out += ", \"active\": ";
+    WriteValue(out, root.activeSelf());
+    out += ", \"layer\": ";
+    WriteValue(out, static_cast<int32_t>(root.layer()));
+    const Transform* t = root.transform();
+    out += ", \"position\": ";
+    WriteValue(out, t->localPosition());
+    out += ", \"rotation\": ";
+    WriteValue(out, t->localRotation());
+    out += ", \"scale\": ";
+    WriteValue(out, t->localScale());
+    out += ", \"components\": [";
+    bool first = true;
+    for (size_t i = 0; i < root.componentCount(); ++i) {
+        const Component* c = root.GetComponentAt(i);
+        if (c == t || c->IsDestroyed()) continue;
+        out += first ? "" : ", ";
+        first = false;
+        const ComponentTypes::Entry* entry = types.EntryOf(*c);
+        out += "{\"type\": ";
+        WriteString(out, entry ? entry->typeName : c->TypeName());
+        std::string fields = entry ? entry->dump(*c) : "{\"#\": \"not registered\"}";
+        if (fields.size() > 2) out += ", " + fields.substr(1, fields.size() - 2);
+        out += "}";
+    }
+    out += "], \"children\": [";
+    for (int i = 0; i < t->childCount(); ++i) {
+        if (i) out += ", ";
+        out += DumpNode(*t->GetChild(i)->gameObject(), types);
+    }
+    out += "]}";
+    return out;
+}
+}  // namespace
+
 void Template::RegisterWith(AssetTypes& types, const ComponentTypes& components) {
     types.Register<Template>("Prefab", [&components](Asset& asset, const DataValue& data, ReadContext& ctx) {
         auto& t = static_cast<Template&>(asset);

@@ -12,6 +12,7 @@
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelFile.h"
 #include "game/content/PoolTemplateData.h"
+#include "game/enemies/EnemyContentTypes.h"
 #include "game/frame/Pooling/AutoPooler.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
@@ -20,6 +21,7 @@
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettings.h"
 
 namespace Content {
 
@@ -28,6 +30,7 @@ using namespace Engine::Assets;
 void RegisterGameContent(GameContentTypes& t) {
     t.components.Register<Engine::Spline>("Spline");
     t.components.Register<Engine::SplineController>("SplineController");
+    t.components.Register<GameSettings>("GameSettings");
     t.components.Register<Levels::LevelSpawner>("LevelSpawner");
     t.components.Register<Levels::DynamicObjectsHandler>("DynamicObjectsHandler");
     t.components.Register<Pooling::GenericPooler>("GenericPooler");
@@ -41,6 +44,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
+    Enemies::RegisterEnemyContent(t);
     Hands::RegisterHandsContent(t);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);

@@ -5,7 +5,6 @@
 
 #include <sstream>
 
-#include "../levels/LevelFixture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
@@ -18,6 +17,8 @@
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettings.h"
+#include "game/profile/PlayerProfile.h"
 
 using namespace Engine;
 using namespace Engine::Assets;
@@ -182,7 +183,10 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     auto pack = Load(SmallPack());
     ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
     Engine::Testing::Headless engine;
-    RegisterLevelScenes(engine.scenes(), *pack);
+    std::vector<std::string> hooked;
+    RegisterLevelScenes(engine.scenes(), *pack, [&](const BuiltLevel& built, const LevelFile& file) {
+        hooked.push_back(file.id() + ":" + std::to_string(built.controlPoints.size()));
+    });
     engine.scenes().LoadScene("B");
     engine.Frames(2);
     Scene* scene = engine.scenes().GetSceneByName("B");
@@ -194,6 +198,7 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->pointCount(), 2);
     EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
+    EXPECT_EQ(hooked, std::vector<std::string>{"B:2"});
 }
 
 TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
@@ -208,11 +213,11 @@ TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
     GameObject* root = BuildPersistentScene(*pack);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->scene(), &engine.persistentScene());
-    auto* spawner = Levels::LevelSpawner::Instance();
-    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(Levels::LevelSpawner::Instance(), nullptr);
     ASSERT_NE(Levels::DynamicObjectsHandler::Instance(), nullptr);
-    LevelTest::MemoryIndexStore store;
-    spawner->SetIndexStore(&store);
+    ASSERT_NE(GameSettings::Instance(), nullptr);
+    EXPECT_EQ(GameSettings::Instance()->PassiveLevelsCount(), 2);
+    Profile::PlayerProfile::Reset();  // a new player
     engine.Frames(2);
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], (Data::Levels::LevelMetaData{0, "Location_1", 0, 0, "Level_1", 50}));
