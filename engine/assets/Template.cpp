@@ -134,6 +134,7 @@ struct NodeHeader {
     std::string name;
     bool active = true;
     int32_t layer = 0;
+    std::string tag = "Untagged";
     Vector3 position;
     Vector3 rotation;
     Vector3 scale = Vector3::one();
@@ -142,6 +143,7 @@ struct NodeHeader {
         v("name", name);
         v("active", active);
         v("layer", layer, {.min = 0, .max = 31});
+        v("tag", tag, {.nonEmpty = true});
         v("position", position);
         v("rotation", rotation);
         v("scale", scale);
@@ -166,6 +168,7 @@ bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadConte
     out.name = header.name;
     out.active = header.active;
     out.layer = header.layer;
+    out.tag = header.tag;
     out.position = header.position;
     out.rotation = Quaternion::Euler(header.rotation);
     out.scale = header.scale;
@@ -217,6 +220,7 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
                      const DataValue* overrides) {
     GameObject* go = GameObject::Create(node.name, parent);
     go->SetLayer(node.layer);
+    go->SetTag(node.tag);
     go->transform()->SetLocalPositionAndRotation(node.position, node.rotation);
     go->transform()->SetLocalScale(node.scale);
     if (!node.active) go->SetActive(false);

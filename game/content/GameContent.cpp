@@ -7,6 +7,7 @@
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelFile.h"
 #include "game/fx/AmbientSFXData.h"
+#include "game/levels/LevelRunContent.h"
 #include "game/levels/LocationConfig.h"
 
 namespace Content {
@@ -23,6 +24,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
+    Levels::RegisterLevelRunComponents(t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }

@@ -1,6 +1,7 @@
 #include "game/content/LevelScene.h"
 
 #include "engine/scene/World.h"
+#include "game/levels/LevelRunContent.h"
 
 namespace Content {
 
@@ -63,7 +64,8 @@ BuiltLevel BuildLevelScene(const LevelFile& level) {
 
 void RegisterLevelScenes(SceneManager& scenes, const Assets::AssetDatabase& pack) {
     for (const LevelFile* level : pack.All<LevelFile>())
-        scenes.Register(level->SceneName(), [level](Scene&) { BuildLevelScene(*level); });
+        scenes.Register(level->SceneName(),
+                        [level](Scene&) { Levels::AttachLevelRun(BuildLevelScene(*level), *level); });
 }
 
 }  // namespace Content
