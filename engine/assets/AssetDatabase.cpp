@@ -1,5 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include "engine/assets/PackManifest.h"
+
 #include <algorithm>
 
 namespace Engine::Assets {

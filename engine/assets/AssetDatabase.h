@@ -24,21 +24,7 @@ namespace Engine::Assets {
 
 class AssetDatabase;
 
-// The manifest at the root of every pack.
-class PackManifest final : public Asset {
-public:
-    static constexpr std::string_view AssetKind = "pack";
-    static constexpr int SupportedFormat = 1;
-
-    int32_t formatVersion = 0;
-    std::string title;
-
-    template <class V>
-    void Reflect(V& v) {
-        v("formatVersion", formatVersion, {.required = true, .min = SupportedFormat, .max = SupportedFormat});
-        v("title", title);
-    }
-};
+class PackManifest;  // PackManifest.h
 
 // Which classes a pack may contain, and the rules it must keep.
 class AssetTypes {

@@ -50,12 +50,13 @@ public:
         }
     };
 
-    // T needs a default constructor and a Reflect; its data may also carry "type".
+    // T needs a default constructor; its designer fields come from its Reflect (a type without one
+    // has none). Its data may also carry "type".
     template <class T>
     void Register(std::string typeName, std::vector<std::string> tags = {}) {
         static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
         auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
-            return ReadRecord(data, static_cast<T&>(c), ctx, {"type"});
+            return ReadFields(data, static_cast<T&>(c), ctx);
         };
         _entries.Add({std::move(typeName), std::type_index(typeid(T)),
                       [](GameObject& go) -> Component* { return go.AddComponent<T>(); }, read,
@@ -63,7 +64,7 @@ public:
                           T scratch;
                           bool wasScratch = ctx.scratch();
                           ctx.SetScratch(true);
-                          bool ok = ReadRecord(data, scratch, ctx, {"type"});
+                          bool ok = ReadFields(data, scratch, ctx);
                           ctx.SetScratch(wasScratch);
                           return ok;
                       },
@@ -82,6 +83,17 @@ public:
     }
 
 private:
+    template <class T>
+    static bool ReadFields(const DataValue& data, T& component, ReadContext& ctx) {
+        if constexpr (Reflectable<T>) {
+            return ReadRecord(data, component, ctx, {"type"});
+        } else {
+            DataReader reader(data, ctx, TypeNameOf<T>());
+            reader.Allow("type");
+            reader.Finish();
+            return reader.ok();
+        }
+    }
     TypeList<Entry> _entries;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/spline/SplineController.h"
 #include "engine/tween/Tween.h"
@@ -18,6 +19,7 @@ void InstallEngineModules(Runtime& runtime) {
     EventSystem::current().Reset();
     TweenEngine::Default().KillAll();
     AudioSystem::Reset();
+    Physics::Install(runtime);
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
     // The touches of the frame, then the pointer events they make on the interface.

@@ -2,12 +2,23 @@
 
 #include <ostream>
 
+#include "engine/assets/PackManifest.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/spline/SplineController.h"
+#include "game/content/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelFile.h"
+#include "game/content/PoolTemplateData.h"
+#include "game/frame/Pooling/AutoPooler.h"
+#include "game/frame/Pooling/GenericPooler.h"
+#include "game/frame/Pooling/PoolingPreWarmer.h"
 #include "game/fx/AmbientSFXData.h"
+#include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelRunContent.h"
+#include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
 
 namespace Content {
@@ -17,9 +28,15 @@ using namespace Engine::Assets;
 void RegisterGameContent(GameContentTypes& t) {
     t.components.Register<Engine::Spline>("Spline");
     t.components.Register<Engine::SplineController>("SplineController");
+    t.components.Register<Levels::LevelSpawner>("LevelSpawner");
+    t.components.Register<Levels::DynamicObjectsHandler>("DynamicObjectsHandler");
+    t.components.Register<Pooling::GenericPooler>("GenericPooler");
+    t.components.Register<Pooling::AutoPooler>("AutoPooler");
+    t.components.Register<Pooling::PoolingPreWarmer>("PoolingPreWarmer");
 
     t.assets.Register<Data::GameSettingsConfig>("GameSettingsConfig");
     t.assets.Register<Engine::Material>("Material");
+    AudioClipAsset::RegisterWith(t.assets);
     t.assets.Register<FX::SFX::AmbientSFXData>("AmbientSFXData");
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
@@ -38,6 +55,20 @@ GameContentTypes& GameContentTypes::Get() {
 
 std::unique_ptr<AssetDatabase> LoadPack(const IPackSource& source, ContentErrors& errors) {
     return AssetDatabase::Load(source, GameContentTypes::Get().assets, errors);
+}
+
+Engine::GameObject* BuildPersistentScene(const AssetDatabase& pack) {
+    const Template* scene = pack.manifest() ? pack.manifest()->persistentScene.get() : nullptr;
+    if (!scene) {
+        Engine::Log::Error("Content:: The pack names no persistent scene");
+        return nullptr;
+    }
+    Engine::World& world = Engine::World::Get();
+    Engine::Scene* before = &world.activeScene();
+    world.SetActiveScene(&world.persistentScene());
+    Engine::GameObject* root = Engine::Instantiate(*scene);
+    world.SetActiveScene(before == &world.persistentScene() ? nullptr : before);
+    return root;
 }
 
 int ValidateContent(const std::string& dir, std::ostream& out, std::ostream& err) {
