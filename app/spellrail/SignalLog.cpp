@@ -34,8 +34,8 @@ void Write(std::ostream& os, const Data::Levels::LevelData* level) {
     os << (level ? level->SceneName() : std::string("none"));
 }
 void Write(std::ostream& os, const Data::Levels::LevelMetaData& m) {
-    os << m.Name << ' ' << m.LocationName << " location=" << m.LocationIndex << " level=" << m.LocationLevelIndex
-       << " visual=" << m.VisualLevelIndex << " reward=" << m.Reward;
+    os << m.Name << ' ' << m.LocationName << " location=" << m.LocationIndex
+       << " level=" << m.LocationLevelIndex << " visual=" << m.VisualLevelIndex << " reward=" << m.Reward;
 }
 void Write(std::ostream& os, Enemies::Enemy* enemy) {
     os << (enemy ? enemy->name() : std::string("none"));
@@ -49,10 +49,13 @@ void Write(std::ostream& os, const Data::GestureResultData& result) {
 }
 
 template <class T>
-concept Printable = requires(std::ostream& os, const T& v) { Write(os, v); };
+concept Printable = requires(std::ostream& os, const T& v) {
+    Write(os, v);
+};
 
 template <class T>
-void Watch(std::string_view name, Engine::Subject<T>& subject, std::ostream& out, Engine::CompositeDisposable& all) {
+void Watch(std::string_view name, Engine::Subject<T>& subject, std::ostream& out,
+           Engine::CompositeDisposable& all) {
     std::string prefix = "signal " + std::string(name);
     all.Add(subject.Subscribe([prefix, &out](const T& value) {
         std::ostringstream line;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Template.h"
@@ -19,12 +20,16 @@ public:
     std::string title;
     // The objects of the scene that lives as long as the game (packs for tools may have none).
     AssetRef<Template> persistentScene;
+    // Further templates built into the persistent scene after it, each a root of its own (the rig,
+    // the screens), in this order.
+    std::vector<AssetRef<Template>> persistentTemplates;
 
     template <class V>
     void Reflect(V& v) {
         v("formatVersion", formatVersion, {.required = true, .min = SupportedFormat, .max = SupportedFormat});
         v("title", title);
         v("persistentScene", persistentScene);
+        v("persistentTemplates", persistentTemplates);
     }
 };
 

@@ -10,8 +10,8 @@
 // without "#Type" a component field takes the object's first component of its type.
 //
 // Node data:
-//   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z], "rotation": [ex, ey, ez],
-//    "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+//   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z],
+//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 

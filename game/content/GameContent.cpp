@@ -67,6 +67,8 @@ Engine::GameObject* BuildPersistentScene(const AssetDatabase& pack) {
     Engine::Scene* before = &world.activeScene();
     world.SetActiveScene(&world.persistentScene());
     Engine::GameObject* root = Engine::Instantiate(*scene);
+    for (const auto& part : pack.manifest()->persistentTemplates)
+        if (part) Engine::Instantiate(*part.get());
     world.SetActiveScene(before == &world.persistentScene() ? nullptr : before);
     return root;
 }

@@ -29,8 +29,10 @@ void Enemy::TakeDamage(float damage, Data::Elements::ElementType) {
 }
 
 void Enemy::Kill() {
-    TakeDamage(_currentHealth, Data::Elements::ElementType{});
+    TakeDamage(_currentHealth, Data::Elements::ElementType::Other);
 }
+
+void Enemy::ApplyEffect(const Data::Elements::ElementEffect&) {}
 
 void Enemy::Die() {
     Fire(Data::Hub::EnemyDied, this);

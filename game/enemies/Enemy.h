@@ -11,33 +11,39 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-
-namespace Data::Elements {
-enum class ElementType : int32_t;
-}
+#include "game/hands/IDamagable.h"
+#include "game/hands/IHealth.h"
 
 namespace Enemies {
 
 class EnemyBody;
 class EnemyMovement;
 
-class Enemy final : public Engine::Behaviour {
+class Enemy final : public Engine::Behaviour,
+                    public Data::Contracts::IHealth,
+                    public Data::Contracts::IDamagable {
 public:
     Enemy() = default;
     std::string TypeName() const override { return "Enemy"; }
 
-    // --- health ---
-    float MaxHealth() const { return _maxHealth; }
-    float CurrentHealth() const { return _currentHealth; }
+    // --- health and damage ---
+    float MaxHealth() const override { return _maxHealth; }
+    float CurrentHealth() const override { return _currentHealth; }
     // The enemy's own object, standing for it as a whole.
-    Engine::GameObject* Root() const { return gameObject(); }
+    Engine::GameObject* Root() const override { return gameObject(); }
     bool IsAlive() const { return _currentHealth > 0; }
+    // The enemy itself; a creature.
+    Data::Contracts::IHealth* Target() const override { return const_cast<Enemy*>(this); }
+    Data::Contracts::TargetType Type() const override { return Data::Contracts::TargetType::Creature; }
     // Ignored unless alive; subtracts `damage` as it is (negative damage heals) and dies at 0 or below.
-    void TakeDamage(float damage, Data::Elements::ElementType element);
+    void TakeDamage(float damage, Data::Elements::ElementType element) override;
     // TakeDamage with the whole current health.
-    void Kill();
+    void Kill() override;
     // Adds health, with no upper clamp.
-    void Heal(float healValue) { _currentHealth += healValue; }
+    void Heal(float healValue) override { _currentHealth += healValue; }
+    // Timed effects live in the enemy's effect processor, which the enemy's element behaviour brings;
+    // the level run itself applies none.
+    void ApplyEffect(const Data::Elements::ElementEffect& effect) override;
 
     // --- movement ---
     // Walk toward `dest` (world position).

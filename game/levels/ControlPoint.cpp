@@ -58,7 +58,7 @@ void ControlPoint::Update() {
     for (size_t i = 0; i < _enemies.size(); ++i) {
         Enemy* enemy = _enemies[i].get();
         if (enemy && enemy->IsAlive() && (!IsInCameraFov(*enemy) || IsUnderPoint(*enemy)))
-            enemy->TakeDamage(enemy->CurrentHealth(), Data::Elements::ElementType{});
+            enemy->TakeDamage(enemy->CurrentHealth(), Data::Elements::ElementType::Other);
     }
 }
 

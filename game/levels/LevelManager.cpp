@@ -23,7 +23,8 @@ void LevelManager::Start() {
     ResetProgress();
     InitialzieLevel();
     auto& lifetime = gameObject()->LifetimeDisposables();
-    lifetime.Add(Data::Hub::LevelStarted.Subscribe([this](const Engine::Unit&) { StartRoutine(StartLevel()); }));
+    lifetime.Add(
+        Data::Hub::LevelStarted.Subscribe([this](const Engine::Unit&) { StartRoutine(StartLevel()); }));
     lifetime.Add(Data::Hub::LevelFailed.Subscribe([this](const Engine::Unit&) { OnLevelFailed(); }));
 }
 
@@ -40,7 +41,8 @@ void LevelManager::ResetProgress() {
 
 bool LevelManager::IsPassiveLevel() const {
     const GameSettings* settings = GameSettings::Instance();
-    int passiveLevels = settings ? settings->PassiveLevelsCount() : Data::GameSettingsConfig().PassiveLevelsCount;
+    int passiveLevels =
+        settings ? settings->PassiveLevelsCount() : Data::GameSettingsConfig().PassiveLevelsCount;
     return Profile::PlayerProfile::VisualLevelIndex() < passiveLevels;
 }
 

@@ -24,7 +24,8 @@ void LevelProgressHandler::Awake() {
         _playerFinished = false;
     }));
     lifetime.Add(Hub::RequestLobbyTransition.Subscribe([this](const Unit&) { _levelStarted = false; }));
-    lifetime.Add(Hub::LevelProgressChanged.Subscribe([this](float progress) { OnProgressChanged(progress); }));
+    lifetime.Add(
+        Hub::LevelProgressChanged.Subscribe([this](float progress) { OnProgressChanged(progress); }));
     lifetime.Add(Hub::PlayerFinished.Subscribe([this](const Unit&) { OnPlayerFinished(); }));
     lifetime.Add(Hub::EnemyAttack.Subscribe([this](const Unit&) { FailLevel(); }));
 }
@@ -53,8 +54,8 @@ void LevelProgressHandler::GiveLevelReward() {
 
 void LevelProgressHandler::SwitchToNextLevel() {
     if (!_locationOrderConfig || !_store) {
-        Engine::Log::Error("LevelProgressHandler:: no level catalogue or index store; the next level stays the same",
-                           this);
+        Engine::Log::Error(
+            "LevelProgressHandler:: no level catalogue or index store; the next level stays the same", this);
         return;
     }
     Data::Levels::LevelIndices indices = _store->Read();

@@ -22,7 +22,8 @@ void VirtualCamera::LateUpdate() {
 }
 
 void VirtualCamera::Apply() {
-    if (_camera) _camera->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+    if (_camera)
+        _camera->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
 }
 
 void VirtualCamera::OnDisable() {

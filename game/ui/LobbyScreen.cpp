@@ -43,7 +43,8 @@ void LobbyScreen::Toggle(bool state) {
     _isActive = state;
     if (_root) _root->SetActive(state);
     if (state && _levelText)
-        _levelText->SetText(FormatNumber("LEVEL {0}", int64_t{Profile::PlayerProfile::VisualLevelIndex()} + 1));
+        _levelText->SetText(
+            FormatNumber("LEVEL {0}", int64_t{Profile::PlayerProfile::VisualLevelIndex()} + 1));
 }
 
 void LobbyScreen::OnPlayBtnClicked() {

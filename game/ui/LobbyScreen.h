@@ -18,7 +18,9 @@
 
 namespace UI::Screens {
 
-class LobbyScreen final : public Engine::Behaviour, public Engine::IPointerDownHandler, public UpdateSys::ILateUpdatable {
+class LobbyScreen final : public Engine::Behaviour,
+                          public Engine::IPointerDownHandler,
+                          public UpdateSys::ILateUpdatable {
 public:
     LobbyScreen() = default;
     std::string TypeName() const override { return "LobbyScreen"; }

@@ -34,7 +34,8 @@ void WinScreen::Toggle(bool state) {
     if (state) {
         if (_fadeTweener) _fadeTweener->DoB();
         if (_levelCompleteText)
-            _levelCompleteText->SetText(FormatNumber(_levelCompleteStr, int64_t{_metaData.VisualLevelIndex} + 1));
+            _levelCompleteText->SetText(
+                FormatNumber(_levelCompleteStr, int64_t{_metaData.VisualLevelIndex} + 1));
         ShowFirstStage();
         Fire(Hub::WinSceenShown);
     } else {

@@ -65,7 +65,8 @@ public:
 
     LevelRun() {
         rig = Engine::GameObject::Create("Rig");
-        controller = Engine::GameObject::Create("Cart", rig->transform())->AddComponent<Engine::SplineController>();
+        controller =
+            Engine::GameObject::Create("Cart", rig->transform())->AddComponent<Engine::SplineController>();
         Engine::GameObject* eyes = Engine::GameObject::Create("Eyes", rig->transform());
         Engine::GameObject* cameraObject = Engine::GameObject::Create("Camera", eyes->transform());
         cameraObject->SetTag(Engine::Camera::MainCameraTag);
@@ -89,8 +90,10 @@ public:
         spline = path->AddComponent<Engine::Spline>();
         spline->SetInterpolation(Engine::SplinePath::Interpolation::Linear);
         for (size_t i = 0; i < enemiesPerPoint.size(); ++i) {
-            Engine::GameObject* pointObject = Engine::GameObject::Create("Point" + std::to_string(i), path->transform());
-            pointObject->transform()->SetLocalPosition({0, kEyeHeight, kPointSpacing * static_cast<float>(i)});
+            Engine::GameObject* pointObject =
+                Engine::GameObject::Create("Point" + std::to_string(i), path->transform());
+            pointObject->transform()->SetLocalPosition(
+                {0, kEyeHeight, kPointSpacing * static_cast<float>(i)});
             Engine::GameObject* content = Engine::GameObject::Create("Content", pointObject->transform());
             content->transform()->SetPosition({0, 0, kPointSpacing * static_cast<float>(i)});
             auto* point = pointObject->AddComponent<Levels::ControlPoint>();

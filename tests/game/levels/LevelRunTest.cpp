@@ -72,7 +72,8 @@ TEST_F(LevelRunFlow, ThirteenPointLevelReachesExactlyOne) {
     StartRun();
     for (size_t i = 0; i < 12; ++i) {
         ASSERT_EQ(run.manager->CurrentControlPoint(), run.points[i]);
-        ASSERT_TRUE(game.headless().Until([&] { return run.points[i]->IsActivated(); }, 600)) << "point " << i;
+        ASSERT_TRUE(game.headless().Until([&] { return run.points[i]->IsActivated(); }, 600))
+            << "point " << i;
         run.KillAll(i);
         RunUntil("SegmentStarted", static_cast<int>(i) + 1);
     }
@@ -190,9 +191,12 @@ TEST_F(LevelRunFlow, NewPathDropsAPendingDirectionCheck) {
     run.spline->SetInterpolation(Engine::SplinePath::Interpolation::CatmullRom);
     StartRun();
     run.KillAll(0);
-    ASSERT_TRUE(game.headless().Until([&] { return !run.player->IsMoving() && signals.Count("LevelProgressChanged") == 2 &&
-                                                   run.controller->distance() > 1; },
-                                      600));
+    ASSERT_TRUE(game.headless().Until(
+        [&] {
+            return !run.player->IsMoving() && signals.Count("LevelProgressChanged") == 2 &&
+                   run.controller->distance() > 1;
+        },
+        600));
     ASSERT_EQ(signals.Count("SegmentStarted"), 0);  // still turning towards the bend
     run.player->SetPathSpline(run.spline);          // a new level puts the rig on its path
     run.controller->SetTurnSpeed(180);

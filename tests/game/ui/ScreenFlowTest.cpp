@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/input/ScriptedTouchSource.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/fx/ABCanvasFader.h"
@@ -36,8 +36,8 @@ namespace {
 using namespace Engine;
 using Data::Hub;
 using SignalsFramework::SignalExt::Fire;
-using TestSupport::SetField;
 using ::testing::ElementsAre;
+using TestSupport::SetField;
 
 // Something beneath the lobby that wants the touch (the hand controls).
 class PressProbe final : public Behaviour, public IPointerDownHandler {
@@ -211,7 +211,8 @@ protected:
         title = Panel("Title", root->transform())->AddComponent<Text>();
         std::vector<Ref<UI::Screens::ScreenStage>> refs;
         for (int i = 0; i < stageCount; ++i) {
-            stages.push_back(Panel("Stage" + std::to_string(i), root->transform())->AddComponent<TestStage>());
+            stages.push_back(
+                Panel("Stage" + std::to_string(i), root->transform())->AddComponent<TestStage>());
             refs.emplace_back(stages.back());
         }
         win = holder->AddComponent<UI::Screens::WinScreen>();
@@ -237,8 +238,9 @@ TEST_F(WinScreenStages, ShowsAfterTheDelayAndRunsItsStagesInOrder) {
     EXPECT_FALSE(stages[0]->gameObject()->activeSelf());
     EXPECT_TRUE(stages[1]->gameObject()->activeSelf());
     stages[1]->Complete();
-    EXPECT_THAT(signals.Only({"WinSceenShown", "RequestLobbyTransition", "WinSceenClosed", "ShowInterstitial"}),
-                ElementsAre("WinSceenShown", "RequestLobbyTransition", "WinSceenClosed", "ShowInterstitial"));
+    EXPECT_THAT(
+        signals.Only({"WinSceenShown", "RequestLobbyTransition", "WinSceenClosed", "ShowInterstitial"}),
+        ElementsAre("WinSceenShown", "RequestLobbyTransition", "WinSceenClosed", "ShowInterstitial"));
     EXPECT_FALSE(win->IsActive());
     EXPECT_FALSE(root->activeSelf());
 }
@@ -273,19 +275,19 @@ TEST_F(FailScreenRestart, NamesTheLevelOnScreenAndRestartsThroughTheLobby) {
     Text* text = nullptr;
     UI::Screens::FailScreen* fail = nullptr;
     {
-    ObjectTreeBuild build;
-    GameObject* holder = Panel("FailScreen", canvas->transform());
-    root = Panel("Root", holder->transform());
-    auto* fader = Fader(root);
-    text = Panel("Text", root->transform())->AddComponent<Text>();
-    GameObject* restart = Panel("Restart", root->transform());
-    restart->AddComponent<Image>();
-    auto* button = restart->AddComponent<Button>();
-    fail = holder->AddComponent<UI::Screens::FailScreen>();
-    SetField(*fail, "_root", root);
-    SetField(*fail, "_levelFailedText", text);
-    SetField(*fail, "_fadeTweener", static_cast<Tweening::ABTweener*>(fader));
-    SetField(*fail, "_restartBtn", button);
+        ObjectTreeBuild build;
+        GameObject* holder = Panel("FailScreen", canvas->transform());
+        root = Panel("Root", holder->transform());
+        auto* fader = Fader(root);
+        text = Panel("Text", root->transform())->AddComponent<Text>();
+        GameObject* restart = Panel("Restart", root->transform());
+        restart->AddComponent<Image>();
+        auto* button = restart->AddComponent<Button>();
+        fail = holder->AddComponent<UI::Screens::FailScreen>();
+        SetField(*fail, "_root", root);
+        SetField(*fail, "_levelFailedText", text);
+        SetField(*fail, "_fadeTweener", static_cast<Tweening::ABTweener*>(fader));
+        SetField(*fail, "_restartBtn", button);
     }
 
     Generated(2);
