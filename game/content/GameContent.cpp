@@ -21,6 +21,7 @@
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
 #include "game/fx/AmbientSFXData.h"
+#include "game/hands/HandsContentTypes.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelRunContent.h"
 #include "game/levels/LevelSpawner.h"
@@ -78,6 +79,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
     Enemies::RegisterEnemyContent(t);
+    Hands::RegisterHandsContent(t);
     Levels::RegisterLevelRunComponents(t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
