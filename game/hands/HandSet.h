@@ -1,7 +1,8 @@
 #pragma once
 // HandSet: builds the rig's hands from the pack. Each listed hand entry (a template holding one hand
 // controller with its aim box and power) is built once under the left parent and once under the
-// right one, so that any owned hand can go on either side. At the first frame each side's aim
+// right one, so that any owned hand can go on either side; the rig's PlayerController above it takes
+// the two lists. At the first frame each side's aim
 // controllers are wired to that side's touch region and tap controllers to the tap gatherer, found
 // by object name (the regions live in the game screen, outside the rig).
 
