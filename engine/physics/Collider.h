@@ -35,6 +35,12 @@ public:
     // The collider's handle in the physics world; invalid while it is not bound.
     ColliderId id() const { return _bind.id; }
 
+    // Designer fields (read before the object wakes; later changes go through the setters).
+    template <class V>
+    void Reflect(V& v) {
+        v("_isTrigger", _isTrigger);
+    }
+
 protected:
     Collider() = default;
     Collider(const Collider&) = default;
@@ -77,6 +83,13 @@ public:
     Vector3 center() const { return _center; }
     void SetCenter(Vector3 c);
 
+    template <class V>
+    void Reflect(V& v) {
+        Collider::Reflect(v);
+        v("_center", _center);
+        v("_radius", _radius, {.min = 0});
+    }
+
 protected:
     ShapeDesc BuildShape(Vector3 scale) const override;
     Vector3 localCenter() const override { return _center; }
@@ -94,6 +107,13 @@ public:
     void SetSize(Vector3 s);
     Vector3 center() const { return _center; }
     void SetCenter(Vector3 c);
+
+    template <class V>
+    void Reflect(V& v) {
+        Collider::Reflect(v);
+        v("_center", _center);
+        v("_size", _size);
+    }
 
 protected:
     ShapeDesc BuildShape(Vector3 scale) const override;
@@ -116,6 +136,15 @@ public:
     void SetDirection(int d);
     Vector3 center() const { return _center; }
     void SetCenter(Vector3 c);
+
+    template <class V>
+    void Reflect(V& v) {
+        Collider::Reflect(v);
+        v("_center", _center);
+        v("_radius", _radius, {.min = 0});
+        v("_height", _height, {.min = 0});
+        v("_direction", _direction, {.min = 0, .max = 2});
+    }
 
 protected:
     ShapeDesc BuildShape(Vector3 scale) const override;

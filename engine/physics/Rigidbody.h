@@ -57,6 +57,17 @@ public:
     // The body's handle in the physics world; invalid while it is not bound.
     BodyId id() const { return _bind.id; }
 
+    // Designer fields (read before the object wakes; later changes go through the setters).
+    template <class V>
+    void Reflect(V& v) {
+        v("_mass", _mass, {.min = 1e-7});
+        v("_isKinematic", _isKinematic);
+        v("_useGravity", _useGravity);
+        v("_detectCollisions", _detectCollisions);
+        v("_drag", _drag, {.min = 0, .max = 1});
+        v("_angularDrag", _angularDrag, {.min = 0, .max = 1});
+    }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
