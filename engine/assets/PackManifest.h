@@ -33,6 +33,9 @@ public:
     AssetRef<Template> persistentScene;
     // Names of the physics layers, set before the rest of the pack is read.
     std::vector<LayerName> layers;
+    // Further templates built into the persistent scene after it, each a root of its own (the rig,
+    // the screens), in this order.
+    std::vector<AssetRef<Template>> persistentTemplates;
 
     template <class V>
     void Reflect(V& v) {
@@ -40,6 +43,7 @@ public:
         v("title", title);
         v("persistentScene", persistentScene);
         v("layers", layers);
+        v("persistentTemplates", persistentTemplates);
     }
 };
 

@@ -159,6 +159,7 @@ struct NodeHeader {
     std::string name;
     bool active = true;
     NodeLayer layer;
+    std::string tag = "Untagged";
     Vector3 position;
     Vector3 rotation;
     Vector3 scale = Vector3::one();
@@ -167,6 +168,7 @@ struct NodeHeader {
         v("name", name);
         v("active", active);
         v("layer", layer);
+        v("tag", tag, {.nonEmpty = true});
         v("position", position);
         v("rotation", rotation);
         v("scale", scale);
@@ -191,6 +193,7 @@ bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadConte
     out.name = header.name;
     out.active = header.active;
     out.layer = header.layer.value;
+    out.tag = header.tag;
     out.position = header.position;
     out.rotation = Quaternion::Euler(header.rotation);
     out.scale = header.scale;
@@ -242,6 +245,7 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
                      const DataValue* overrides) {
     GameObject* go = GameObject::Create(node.name, parent);
     go->SetLayer(node.layer);
+    go->SetTag(node.tag);
     go->transform()->SetLocalPositionAndRotation(node.position, node.rotation);
     go->transform()->SetLocalScale(node.scale);
     if (!node.active) go->SetActive(false);

@@ -23,6 +23,7 @@
 #include "game/fx/AmbientSFXData.h"
 #include "game/hands/HandsContentTypes.h"
 #include "game/levels/DynamicObjectsHandler.h"
+#include "game/levels/LevelRunContent.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
 #include "game/profile/GameSettings.h"
@@ -79,6 +80,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
     Enemies::RegisterEnemyContent(t);
     Hands::RegisterHandsContent(t);
+    Levels::RegisterLevelRunComponents(t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }
@@ -104,6 +106,8 @@ Engine::GameObject* BuildPersistentScene(const AssetDatabase& pack) {
     Engine::Scene* before = &world.activeScene();
     world.SetActiveScene(&world.persistentScene());
     Engine::GameObject* root = Engine::Instantiate(*scene);
+    for (const auto& part : pack.manifest()->persistentTemplates)
+        if (part) Engine::Instantiate(*part.get());
     world.SetActiveScene(before == &world.persistentScene() ? nullptr : before);
     return root;
 }
