@@ -31,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 

@@ -8,6 +8,7 @@
 //     Objects                   the level's other placed objects, in world coordinates
 // The level's own components (manager, control points) attach to what this returns.
 
+#include <functional>
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
@@ -32,9 +33,13 @@ struct BuiltLevel {
 // Builds under the active scene's root, inside one ObjectTreeBuild (Awakes run when it is complete).
 BuiltLevel BuildLevelScene(const LevelFile& level);
 
+// What the level run adds to a built level (its manager and control points), inside the same build.
+using LevelSceneHook = std::function<void(const BuiltLevel& built, const LevelFile& level)>;
+
 // Registers every level of the pack with the scene manager under its scene name; loading that scene
-// builds the level. The pack must outlive the registrations.
-void RegisterLevelScenes(Engine::SceneManager& scenes, const Engine::Assets::AssetDatabase& pack);
+// builds the level, then runs `hook` on it. The pack must outlive the registrations.
+void RegisterLevelScenes(Engine::SceneManager& scenes, const Engine::Assets::AssetDatabase& pack,
+                         LevelSceneHook hook = {});
 
 // The ground frame of a control point: below the point at height 0, facing the path's horizontal
 // heading there.

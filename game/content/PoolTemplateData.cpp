@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/assets/FieldDump.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -40,6 +41,13 @@ bool ReadValue(const DataValue& v, PoolTemplate& out, ReadContext& ctx) {
     ObjectTreeBuild build;
     out = PoolTemplate(ModelOf(*t));
     return true;
+}
+
+void WriteValue(std::string& out, const PoolTemplate& value) {
+    if (value)
+        Engine::Assets::WriteString(out, value.Name());
+    else
+        out += "null";
 }
 
 }  // namespace Pooling

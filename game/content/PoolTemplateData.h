@@ -22,5 +22,7 @@ struct Engine::Assets::EnumInfo<Pooling::PoolType> {
 namespace Pooling {
 
 bool ReadValue(const Engine::Assets::DataValue& v, PoolTemplate& out, Engine::Assets::ReadContext& ctx);
+// For dumps: the model's name, or null.
+void WriteValue(std::string& out, const PoolTemplate& value);
 
 }  // namespace Pooling

@@ -73,10 +73,8 @@ void LevelSpawner::UnloadCurrentLevel() {
 
 void LevelSpawner::GenerateLevel(bool loadAsync) {
     const Data::Levels::LocationOrderConfig* order = _locationOrderConfig.get();
-    if (!order || !_store) {
-        Engine::Log::Error(std::string("LevelSpawner:: No ") +
-                               (order ? "level index store" : "location order") + " set; no level to load",
-                           this);
+    if (!order) {
+        Engine::Log::Error("LevelSpawner:: No location order set; no level to load", this);
         return;
     }
     LevelIndices indices = _store->Read();
@@ -94,7 +92,7 @@ void LevelSpawner::GenerateLevel(bool loadAsync) {
 }
 
 void LevelSpawner::OnSceneLoaded(Engine::Scene* scene) {
-    if (!_currentLevelData || !scene || scene->name() != _currentLevelData->SceneName() || !_store) return;
+    if (!_currentLevelData || !scene || scene->name() != _currentLevelData->SceneName()) return;
     Fire(Hub::LevelGenerationCompleted, MakeLevelMetaData(_store->Read(), *_currentLevelData));
 }
 

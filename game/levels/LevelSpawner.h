@@ -36,8 +36,9 @@ public:
     }
     // The ambient player (a component implementing ILevelAmbient); may be none.
     void SetLevelAmbient(Engine::Component* ambient) { m_LevelAmbient = ambient; }
-    // Where the level indices live (not owned; must outlive the spawner).
-    void SetIndexStore(ILevelIndexStore* store) { _store = store; }
+    // Where the level indices live (not owned; must outlive the spawner). The player profile unless
+    // set otherwise.
+    void SetIndexStore(ILevelIndexStore* store) { _store = store ? store : &ProfileLevelIndexStore::Get(); }
 
     // The level loaded or loading; none before the first generation.
     const Data::Levels::LevelData* CurrentLevelData() const { return _currentLevelData; }
@@ -71,7 +72,7 @@ private:
 
     Engine::Assets::AssetRef<Data::Levels::LocationOrderConfig> _locationOrderConfig;
     Engine::Ref<Engine::Component> m_LevelAmbient;
-    ILevelIndexStore* _store = nullptr;
+    ILevelIndexStore* _store = &ProfileLevelIndexStore::Get();
     const Data::Levels::LevelData* _currentLevelData = nullptr;
     Engine::SceneOperationRef _loading;
     Engine::Disposable _sceneLoaded;

@@ -5,7 +5,8 @@
 
 #include <sstream>
 
-#include "../levels/LevelFixture.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
@@ -18,6 +19,8 @@
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettings.h"
+#include "game/profile/PlayerProfile.h"
 
 using namespace Engine;
 using namespace Engine::Assets;
@@ -182,7 +185,10 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     auto pack = Load(SmallPack());
     ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
     Engine::Testing::Headless engine;
-    RegisterLevelScenes(engine.scenes(), *pack);
+    std::vector<std::string> hooked;
+    RegisterLevelScenes(engine.scenes(), *pack, [&](const BuiltLevel& built, const LevelFile& file) {
+        hooked.push_back(file.id() + ":" + std::to_string(built.controlPoints.size()));
+    });
     engine.scenes().LoadScene("B");
     engine.Frames(2);
     Scene* scene = engine.scenes().GetSceneByName("B");
@@ -194,6 +200,7 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     ASSERT_NE(spline, nullptr);
     EXPECT_EQ(spline->pointCount(), 2);
     EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
+    EXPECT_EQ(hooked, std::vector<std::string>{"B:2"});
 }
 
 TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
@@ -208,11 +215,11 @@ TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
     GameObject* root = BuildPersistentScene(*pack);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->scene(), &engine.persistentScene());
-    auto* spawner = Levels::LevelSpawner::Instance();
-    ASSERT_NE(spawner, nullptr);
+    ASSERT_NE(Levels::LevelSpawner::Instance(), nullptr);
     ASSERT_NE(Levels::DynamicObjectsHandler::Instance(), nullptr);
-    LevelTest::MemoryIndexStore store;
-    spawner->SetIndexStore(&store);
+    ASSERT_NE(GameSettings::Instance(), nullptr);
+    EXPECT_EQ(GameSettings::Instance()->PassiveLevelsCount(), 2);
+    Profile::PlayerProfile::Reset();  // a new player
     engine.Frames(2);
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0], (Data::Levels::LevelMetaData{0, "Location_1", 0, 0, "Level_1", 50}));
@@ -235,6 +242,48 @@ TEST_F(GameContent, ClipFieldsHoldTheClipTheirReferenceNames) {
     Load(pack);
     EXPECT_TRUE(errors.Contains("content/jingle.json: /clips/0: no clip \"rain\" in the pack"))
         << errors.ToString();
+}
+
+TEST_F(GameContent, EveryControlPointOfTheDefaultPackStandsOnFlatGround) {
+    DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    auto pack = LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    int ground = Engine::Layers::NameToLayer("Ground");
+    ASSERT_EQ(ground, 8);
+    Engine::Testing::Headless engine;
+    for (auto* level : pack->All<LevelFile>()) {
+        BuiltLevel built = BuildLevelScene(*level);
+        for (auto& cp : built.controlPoints) {
+            Engine::RaycastHit hit;
+            Vector3 from = cp.point->transform()->position();
+            ASSERT_TRUE(Engine::Physics::Raycast(from, Vector3::down(), hit, 5.0f, LayerMask::Of(ground)))
+                << level->id() << " " << cp.point->name();
+            // The content's ground frame sits on that ground, which is flat.
+            EXPECT_NEAR(hit.point.y, cp.content->transform()->position().y, 1e-4f) << level->id();
+            EXPECT_TRUE(hit.normal == Vector3::up()) << level->id();
+        }
+        Destroy(built.root);
+        engine.Frame();
+    }
+}
+
+TEST_F(GameContent, TheLayerTableNamesLayersBeforeTheRestIsRead) {
+    auto pack = SmallPack();
+    pack.Add("pack.json",
+             R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                              "layers": [{"layer": 20, "name": "Lava"}]})");
+    pack.Add("a-lava.json",
+             R"({"type": "Prefab", "id": "lava", "layer": "Lava"})");  // read before pack.json by name
+    auto db = Load(pack);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    EXPECT_EQ(db->Get<Template>("lava")->root().layer, 20);
+    pack.Add("pack.json",
+             R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                              "layers": [{"layer": 20, "name": "Lava"}, {"layer": 21, "name": "Lava"}, {"layer": 20, "name": "Mud"}]})");
+    Load(pack);
+    EXPECT_TRUE(
+        errors.Contains("content/pack.json: /layers/1/name: layer name \"Lava\" is already layer 20"));
+    EXPECT_TRUE(errors.Contains("content/pack.json: /layers/2/layer: layer 20 is already named \"Lava\""));
 }
 
 struct BrokenFile {

@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "game/frame/SignalExt.h"
 #include "game/levels/LevelSequence.h"
+#include "game/profile/PlayerProfile.h"
 
 using namespace Data::Levels;
 using LevelTest::Catalogue;
@@ -150,6 +151,29 @@ TEST_F(Spawning, IndicesBeyondTheCatalogueAreClampedAndWrittenBack) {
     EXPECT_EQ(store.writes, 1);
     EXPECT_EQ(completed.at(0).LocationIndex, 1);
     EXPECT_EQ(completed.at(0).LocationLevelIndex, 1);
+}
+
+TEST_F(Spawning, WithTheProfileClampedIndicesAreWrittenBackAndWinsMoveItOn) {
+    using Profile::PlayerProfile;
+    PlayerProfile::Reset();
+    PlayerProfile::SetActualLocationIndex(7);
+    PlayerProfile::SetLocationLevelIndex(4);
+    Levels::LevelSpawner* spawner = CreateSpawner();
+    spawner->SetIndexStore(nullptr);  // back to the default: the player profile
+    engine.Frames(2);
+    EXPECT_EQ(LoadedLevels(), "L1-1");
+    EXPECT_EQ(PlayerProfile::ActualLocationIndex(), 1);
+    EXPECT_EQ(PlayerProfile::LocationLevelIndex(), 1);
+    // A win at the start of the walk: the walk's own place moves on, and that is what loads next.
+    Levels::SwitchToNextLevel(*catalogue.config, Levels::ProfileLevelIndexStore::Get());
+    EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+    EXPECT_EQ(PlayerProfile::RealLevelIndex(), 1);
+    EXPECT_EQ(PlayerProfile::ActualLocationIndex(), 0);
+    EXPECT_EQ(PlayerProfile::LocationLevelIndex(), 1);
+    LeaveToLobby();
+    EXPECT_EQ(LoadedLevels(), "L0-1");
+    EXPECT_EQ(completed.back().Name, "Level_2");
+    PlayerProfile::Reset();
 }
 
 TEST_F(Spawning, CleanupComesBeforeTheOldLevelUnloadsWhileTheNextLoads) {
