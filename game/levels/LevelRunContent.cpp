@@ -57,6 +57,7 @@ void RegisterLevelRunComponents(Engine::Assets::ComponentTypes& c) {
     c.Register<Enemies::Enemy>("Enemy", {Content::kEnemyTag});
     c.Register<Enemies::EnemyBody>("EnemyBody");
     c.Register<Envirnoment::FinishAnimation>("FinishAnimation");
+    c.Register<Envirnoment::WinAnimation>("WinAnimation");
     c.Register<Envirnoment::VirtualCamera>("VirtualCamera");
 
     c.Register<UI::Screens::LobbyScreen>("LobbyScreen");
