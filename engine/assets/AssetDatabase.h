@@ -6,7 +6,7 @@
 // a level"). Everything wrong is reported; a pack with errors must not be played.
 //
 // A file holds one asset (an object with "type" and "id") or an array of them. The root must hold
-// "pack.json", the manifest (type "ContentPack").
+// "pack.json", the manifest (type "ContentPack"), which is read first.
 
 #include <functional>
 #include <map>
@@ -50,6 +50,11 @@ public:
                       [] { return std::unique_ptr<Asset>(new T()); }, std::move(read)});
     }
     void AddRule(RuleFn rule) { _rules.push_back(std::move(rule)); }
+    // Runs once the manifest is read, before any other file (it may set what they are read against,
+    // such as the layer names).
+    using ManifestFn = std::function<void(const PackManifest& manifest, ContentErrors& errors)>;
+    void SetManifestHook(ManifestFn hook) { _manifestHook = std::move(hook); }
+    const ManifestFn& manifestHook() const { return _manifestHook; }
 
     struct Entry {
         std::string typeName;
@@ -64,6 +69,7 @@ public:
 private:
     TypeList<Entry> _entries;
     std::vector<RuleFn> _rules;
+    ManifestFn _manifestHook;
 };
 
 class AssetDatabase final : public IAssetLookup {

@@ -10,8 +10,8 @@
 // without "#Type" a component field takes the object's first component of its type.
 //
 // Node data:
-//   {"name": "head", "active": true, "layer": 9, "position": [x, y, z], "rotation": [ex, ey, ez],
-//    "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+//   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z],
+//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 
@@ -114,6 +114,7 @@ struct TemplateNode {
     std::string name;
     bool active = true;
     int32_t layer = 0;
+    std::string tag = "Untagged";  // "MainCamera" marks the main camera
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::one();

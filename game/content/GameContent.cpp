@@ -1,9 +1,13 @@
 #include "game/content/GameContent.h"
 
+#include <map>
 #include <ostream>
 
 #include "engine/assets/PackManifest.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineController.h"
@@ -17,7 +21,9 @@
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
 #include "game/fx/AmbientSFXData.h"
+#include "game/hands/HandsContentTypes.h"
 #include "game/levels/DynamicObjectsHandler.h"
+#include "game/levels/LevelRunContent.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
 #include "game/profile/GameSettings.h"
@@ -26,8 +32,37 @@ namespace Content {
 
 using namespace Engine::Assets;
 
+namespace {
+// The manifest's layer table names the physics layers before anything reads a layer name.
+void ApplyLayerTable(const PackManifest& manifest, ContentErrors& errors) {
+    std::map<std::string, int32_t> seen;
+    std::map<int32_t, std::string> numbers;
+    for (size_t i = 0; i < manifest.layers.size(); ++i) {
+        const LayerName& entry = manifest.layers[i];
+        std::string at = "/layers/" + std::to_string(i);
+        if (auto [it, fresh] = seen.emplace(entry.name, entry.layer); !fresh) {
+            errors.Error(manifest.file(), at + "/name",
+                         "layer name \"" + entry.name + "\" is already layer " + std::to_string(it->second));
+            continue;
+        }
+        if (auto [it, fresh] = numbers.emplace(entry.layer, entry.name); !fresh) {
+            errors.Error(manifest.file(), at + "/layer",
+                         "layer " + std::to_string(entry.layer) + " is already named \"" + it->second + "\"");
+            continue;
+        }
+        if (entry.layer >= 0 && entry.layer < Engine::Layers::Count && !entry.name.empty())
+            Engine::Layers::SetLayerName(entry.layer, entry.name);
+    }
+}
+}  // namespace
+
 void RegisterGameContent(GameContentTypes& t) {
+    t.assets.SetManifestHook(ApplyLayerTable);
     t.components.Register<Engine::Spline>("Spline");
+    t.components.Register<Engine::BoxCollider>("BoxCollider");
+    t.components.Register<Engine::SphereCollider>("SphereCollider");
+    t.components.Register<Engine::CapsuleCollider>("CapsuleCollider");
+    t.components.Register<Engine::Rigidbody>("Rigidbody");
     t.components.Register<Engine::SplineController>("SplineController");
     t.components.Register<GameSettings>("GameSettings");
     t.components.Register<Levels::LevelSpawner>("LevelSpawner");
@@ -44,6 +79,8 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
     Enemies::RegisterEnemyContent(t);
+    Hands::RegisterHandsContent(t);
+    Levels::RegisterLevelRunComponents(t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }
@@ -69,6 +106,8 @@ Engine::GameObject* BuildPersistentScene(const AssetDatabase& pack) {
     Engine::Scene* before = &world.activeScene();
     world.SetActiveScene(&world.persistentScene());
     Engine::GameObject* root = Engine::Instantiate(*scene);
+    for (const auto& part : pack.manifest()->persistentTemplates)
+        if (part) Engine::Instantiate(*part.get());
     world.SetActiveScene(before == &world.persistentScene() ? nullptr : before);
     return root;
 }

@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
             "content/prefabs/bad.json: /components/0/hitSound: no sound \"miss\" in the pack"},
         BrokenTemplate{"BadChild",
                        R"({"type": "Prefab", "id": "x", "children": [{"name": "a", "layer": 40}]})",
-                       "/children/0/layer: expected a value of at most 31, got number 40"},
+                       "/children/0/layer: expected a layer from 0 to 31 or a layer name, got number 40"},
+        BrokenTemplate{"UnknownLayerName", R"({"type": "Prefab", "id": "x", "layer": "Grund"})",
+                       "content/prefabs/bad.json: /layer: unknown layer \"Grund\""},
         BrokenTemplate{"UnknownNodeKey", R"({"type": "Prefab", "id": "x", "child": []})",
                        "content/prefabs/bad.json: /child: unknown field \"child\" of a template node"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
@@ -240,6 +242,48 @@ TEST_F(GameContent, ClipFieldsHoldTheClipTheirReferenceNames) {
     Load(pack);
     EXPECT_TRUE(errors.Contains("content/jingle.json: /clips/0: no clip \"rain\" in the pack"))
         << errors.ToString();
+}
+
+TEST_F(GameContent, EveryControlPointOfTheDefaultPackStandsOnFlatGround) {
+    DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    auto pack = LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    int ground = Engine::Layers::NameToLayer("Ground");
+    ASSERT_EQ(ground, 8);
+    Engine::Testing::Headless engine;
+    for (auto* level : pack->All<LevelFile>()) {
+        BuiltLevel built = BuildLevelScene(*level);
+        for (auto& cp : built.controlPoints) {
+            Engine::RaycastHit hit;
+            Vector3 from = cp.point->transform()->position();
+            ASSERT_TRUE(Engine::Physics::Raycast(from, Vector3::down(), hit, 5.0f, LayerMask::Of(ground)))
+                << level->id() << " " << cp.point->name();
+            // The content's ground frame sits on that ground, which is flat.
+            EXPECT_NEAR(hit.point.y, cp.content->transform()->position().y, 1e-4f) << level->id();
+            EXPECT_TRUE(hit.normal == Vector3::up()) << level->id();
+        }
+        Destroy(built.root);
+        engine.Frame();
+    }
+}
+
+TEST_F(GameContent, TheLayerTableNamesLayersBeforeTheRestIsRead) {
+    auto pack = SmallPack();
+    pack.Add("pack.json",
+             R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                              "layers": [{"layer": 20, "name": "Lava"}]})");
+    pack.Add("a-lava.json",
+             R"({"type": "Prefab", "id": "lava", "layer": "Lava"})");  // read before pack.json by name
+    auto db = Load(pack);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    EXPECT_EQ(db->Get<Template>("lava")->root().layer, 20);
+    pack.Add("pack.json",
+             R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                              "layers": [{"layer": 20, "name": "Lava"}, {"layer": 21, "name": "Lava"}, {"layer": 20, "name": "Mud"}]})");
+    Load(pack);
+    EXPECT_TRUE(
+        errors.Contains("content/pack.json: /layers/1/name: layer name \"Lava\" is already layer 20"));
+    EXPECT_TRUE(errors.Contains("content/pack.json: /layers/2/layer: layer 20 is already named \"Lava\""));
 }
 
 struct BrokenFile {
