@@ -26,11 +26,15 @@ private:
     bool _isAttached = true;
 };
 
-class ProtectiveElement : public Accessory, public Data::Contracts::IHealth, public Data::Contracts::IDamagable {
+class ProtectiveElement : public Accessory,
+                          public Data::Contracts::IHealth,
+                          public Data::Contracts::IDamagable {
 public:
     std::string TypeName() const override { return "ProtectiveElement"; }
     Data::Contracts::IHealth* Target() const override { return const_cast<ProtectiveElement*>(this); }
-    Data::Contracts::TargetType Type() const override { return Data::Contracts::TargetType::ProtectiveElement; }
+    Data::Contracts::TargetType Type() const override {
+        return Data::Contracts::TargetType::ProtectiveElement;
+    }
 
 protected:
     ProtectiveElement() = default;
