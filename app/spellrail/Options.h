@@ -15,6 +15,8 @@ struct Options {
     int32_t seed = 0;
     std::optional<std::string> dataDir;
     std::optional<std::string> validateContent;  // check this pack and exit
+    std::optional<std::string> content;          // the pack to play
+    bool logSignals = false;                     // every hub signal on stdout
 };
 
 // Parses argv[1..]; false with a one-line reason in `error` for an unknown, malformed or not yet

@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "GameSession.h"
 #include "Options.h"
 #include "ValidateContentOption.h"
 #include "engine/core/Random.h"
@@ -42,6 +44,8 @@ int Run(const Spellrail::Options& options) {
 
     Runtime runtime(settings);
     InstallEngineModules(runtime);
+    std::unique_ptr<Spellrail::GameSession> game = Spellrail::GameSession::Start(runtime, options, std::cerr);
+    if (!game) return 1;
     Random::Seed(options.seed);
     SystemUrlOpener urls;
     runtime.application().SetUrlOpener(&urls);

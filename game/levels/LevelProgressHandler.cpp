@@ -6,7 +6,6 @@
 #include "game/frame/SignalExt.h"
 #include "game/levels/LevelIndexStore.h"
 #include "game/levels/LevelMetaData.h"
-#include "game/levels/LevelSequence.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace Levels {
@@ -53,14 +52,11 @@ void LevelProgressHandler::GiveLevelReward() {
 }
 
 void LevelProgressHandler::SwitchToNextLevel() {
-    if (!_locationOrderConfig || !_store) {
-        Engine::Log::Error(
-            "LevelProgressHandler:: no level catalogue or index store; the next level stays the same", this);
+    if (!_locationOrderConfig) {
+        Engine::Log::Error("LevelProgressHandler:: no level catalogue; the next level stays the same", this);
         return;
     }
-    Data::Levels::LevelIndices indices = _store->Read();
-    Data::Levels::SwitchToNextLevel(*_locationOrderConfig, indices);
-    _store->Write(indices);
+    Levels::SwitchToNextLevel(*_locationOrderConfig, _store ? *_store : ProfileLevelIndexStore::Get());
 }
 
 void LevelProgressHandler::FailLevel() {

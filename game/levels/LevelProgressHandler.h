@@ -19,7 +19,7 @@ public:
     LevelProgressHandler() = default;
     std::string TypeName() const override { return "LevelProgressHandler"; }
 
-    // Where the level indices live (not owned; must outlive the handler).
+    // Where the level indices live (not owned; must outlive the handler); the profile by default.
     void SetIndexStore(ILevelIndexStore* store) { _store = store; }
 
     void OnProgressChanged(float progress);

@@ -52,6 +52,7 @@ void RegisterLevelRunComponents(Engine::Assets::ComponentTypes& c) {
     c.Register<LevelProgressHandler>("LevelProgressHandler");
     c.Register<StatsTracker>("StatsTracker");
     c.Register<Envirnoment::FinishAnimation>("FinishAnimation");
+    c.Register<Envirnoment::WinAnimation>("WinAnimation");
     c.Register<Envirnoment::VirtualCamera>("VirtualCamera");
 
     c.Register<UI::Screens::LobbyScreen>("LobbyScreen");
