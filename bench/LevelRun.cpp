@@ -44,6 +44,15 @@ void Report(benchmark::State& state, long before, const char* name) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The update system's frame pass over whatever has been started, after one pass to settle.
+void MeasureFramePasses(benchmark::State& state) {
+    UpdateSys::UpdateSystem::RunFramePass(kFrame);
+    long before = BenchSupport::Allocations();
+    for (auto _ : state) UpdateSys::UpdateSystem::RunFramePass(kFrame);
+    Report(state, before, "allocs_per_pass");
+    UpdateSys::UpdateSystem::ResetForTests();
+}
+
 // Canvas faders mid-fade: a slow MoveTowards on frame delta, so none arrives while measured.
 void BM_CanvasFadersFramePass(benchmark::State& state) {
     Testing::Headless engine;
@@ -57,11 +66,7 @@ void BM_CanvasFadersFramePass(benchmark::State& state) {
         SetField(*fader, "_durationSpeedToB", 1e-4f);
         fader->DoB();
     }
-    UpdateSys::UpdateSystem::RunFramePass(kFrame);
-    long before = BenchSupport::Allocations();
-    for (auto _ : state) UpdateSys::UpdateSystem::RunFramePass(kFrame);
-    Report(state, before, "allocs_per_pass");
-    UpdateSys::UpdateSystem::ResetForTests();
+    MeasureFramePasses(state);
 }
 BENCHMARK(BM_CanvasFadersFramePass)->Arg(1000);
 
@@ -83,11 +88,7 @@ void BM_LoopingScalersFramePass(benchmark::State& state) {
         SetField(*scaler, "_ignoreUpdateTimeScale", false);
         scaler->DoB();
     }
-    UpdateSys::UpdateSystem::RunFramePass(kFrame);
-    long before = BenchSupport::Allocations();
-    for (auto _ : state) UpdateSys::UpdateSystem::RunFramePass(kFrame);
-    Report(state, before, "allocs_per_pass");
-    UpdateSys::UpdateSystem::ResetForTests();
+    MeasureFramePasses(state);
 }
 BENCHMARK(BM_LoopingScalersFramePass)->Arg(1000);
 
