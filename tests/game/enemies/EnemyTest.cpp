@@ -2,12 +2,59 @@
 // thresholds, immobilisation from several sources, death, dissolving, flight, delayed kills, and
 // the attack when it reaches its destination.
 
+#include "engine/audio/AudioSource.h"
+#include "game/frame/Pooling/AutoPooler.h"
+#include "game/fx/AudioEvent.h"
+#include "game/fx/AudioObject.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace EnemyTest {
 namespace {
 
 class Enemy : public EnemyFixture {};
+
+// Counts how often it is played.
+class CountingEvent final : public Audio::AudioEvent {
+public:
+    float TotalLength() const override { return 0.1f; }
+    using AudioEvent::Setup;
+    int Setup(Engine::AudioSource&, int) override {
+        ++plays;
+        return -1;
+    }
+    void PlayExact(Engine::AudioSource&, int) override {}
+    void Stop(Engine::AudioSource& source) override { source.Stop(); }
+    float SampleVolume() const override { return 1; }
+    int plays = 0;
+};
+
+TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalAndAreOptional) {
+    GameObject* pooler = GameObject::Create("Pooler");
+    auto* autoPooler = pooler->AddComponent<Pooling::AutoPooler>();
+    GameObject* player = GameObject::Create("AudioObject");
+    player->SetActive(false);
+    player->AddComponent<Engine::AudioSource>()->SetPlayOnAwake(false);
+    player->AddComponent<Audio::AudioObject>();
+    autoPooler->AudioObjectTemplate = player;
+    auto hit = std::make_shared<CountingEvent>();
+    auto voice = std::make_shared<CountingEvent>();
+    EnemyParts e = Build();
+    e.enemy->SetHitSounds(hit, voice);
+    game.Seconds(1.0);
+    e.enemy->TakeDamage(1, ElementType::Fire);
+    game.Seconds(0.3);
+    e.enemy->TakeDamage(1, ElementType::Fire);
+    EXPECT_EQ(hit->plays, 1);
+    EXPECT_EQ(voice->plays, 1);
+    game.Seconds(0.3);
+    e.enemy->TakeDamage(1, ElementType::Fire);  // 0.6 s after the first
+    EXPECT_EQ(hit->plays, 2);
+
+    // Without sounds an enemy still dies.
+    EnemyParts silent = Build({.at = {3, 0, 0}});
+    silent.enemy->TakeDamage(1000, ElementType::Fire);
+    EXPECT_FALSE(silent.enemy->IsAlive());
+}
 
 TEST_F(Enemy, WaterAndFireRemoveEachOtherAndTheirVisualsFollow) {
     EnemyParts e = Build();
