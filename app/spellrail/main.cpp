@@ -10,10 +10,12 @@
 #include <memory>
 #include <thread>
 
+#include "AutoplayOption.h"
 #include "GameSession.h"
 #include "Options.h"
 #include "ValidateContentOption.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/EngineModules.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/FileSystem.h"
@@ -46,13 +48,20 @@ int Run(const Spellrail::Options& options) {
     InstallEngineModules(runtime);
     std::unique_ptr<Spellrail::GameSession> game = Spellrail::GameSession::Start(runtime, options, std::cerr);
     if (!game) return 1;
+    std::unique_ptr<Spellrail::AutoplaySession> autoplay =
+        Spellrail::AutoplaySession::Start(runtime, options);
+    if (autoplay && autoplay->touches()) Input::SetTouchSource(autoplay->touches());
     Random::Seed(options.seed);
     SystemUrlOpener urls;
     runtime.application().SetUrlOpener(&urls);
     runtime.Boot();
 
-    if (options.frames) {
-        for (int64_t i = 0; i < *options.frames && !runtime.quitRequested() && !g_stop; ++i) runtime.Frame();
+    // Nobody waits for the picture: with --frames, or when the built-in player plays, frames run as
+    // fast as they are computed, each one frame interval of game time.
+    if (options.frames || options.autoplay) {
+        for (int64_t i = 0; (!options.frames || i < *options.frames) && !runtime.quitRequested() && !g_stop;
+             ++i)
+            runtime.Frame();
         return runtime.exitCode();
     }
     using Steady = std::chrono::steady_clock;
