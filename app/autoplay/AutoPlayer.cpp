@@ -18,6 +18,7 @@
 #include "game/hands/Aim.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/BeamHand.h"
 #include "game/hands/HandInput.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
@@ -57,6 +58,12 @@ bool IsAliveIn(const Levels::ControlPoint& point, const Enemies::Enemy* enemy) {
     for (const auto& e : point.AllEnemies())
         if (e.get() == enemy) return true;
     return false;
+}
+
+Vector3 FiringOrigin(const Hands::AimHand& hand) {
+    if (auto* beam = dynamic_cast<const Hands::BeamHand*>(&hand); beam && beam->RayOrigin())
+        return beam->RayOrigin()->position();
+    return hand.transform()->position();
 }
 
 Vector3 AimPointOf(const Enemies::Enemy& enemy) {
@@ -182,9 +189,9 @@ bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target
     if (!c || !c->GetAim() || !c->Hand() || !c->Input() || !c->Input()->Region()) return false;
     Hands::Aim& aim = *c->GetAim();
     Engine::Transform* box = aim.transform();
-    // The hand turns toward the aim point, so the aim point must lie where the line from the hand
-    // to the enemy crosses the aim box's plane.
-    Vector3 h = box->InverseTransformPoint(c->Hand()->transform()->position());
+    // The power fires from its origin (a beam's ray origin, else the hand itself) toward the aim
+    // point, so the aim point must lie where the line from there to the enemy crosses the box's plane.
+    Vector3 h = box->InverseTransformPoint(FiringOrigin(*c->Hand()));
     Vector3 e = box->InverseTransformPoint(AimPointOf(target));
     const float planeZ = aim.Target()->localPosition().z;
     Vector3 wanted = e;
