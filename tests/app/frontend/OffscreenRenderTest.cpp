@@ -1,0 +1,188 @@
+// The renderer draws a known scene offscreen (Mesa's llvmpipe, no GPU, no display) and the picture
+// shows what the engine holds: the sky, lit shapes where they stand, a beam, and the interface.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include "SceneKit.h"
+#include "app/frontend/FrontEnd.h"
+#include "engine/render/Screen.h"
+#include "engine/render/ScreenshotRequests.h"
+#include "engine/services/FileSystem.h"
+#include "engine/testing/Headless.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiObjects.h"
+
+using namespace Engine;
+using namespace FrontendTest;
+
+namespace {
+
+const Color kSkyTop{0.15f, 0.35f, 0.75f};
+const Color kSkyHorizon{0.95f, 0.85f, 0.6f};
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::Reset();
+        headless = std::make_unique<Testing::Headless>();
+        Frontend::FrontEndOptions o;
+        o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
+        o.screenshotDir = "/shots";
+        try {
+            frontEnd = std::make_unique<Frontend::FrontEnd>(headless->runtime(), o);
+        } catch (const std::exception& e) {
+            FAIL() << "cannot render offscreen (an OpenGL ES 3.0 context through SDL's offscreen driver and "
+                      "Mesa is needed): "
+                   << e.what();
+        }
+        headless->Boot();
+    }
+    void TearDown() override {
+        RenderSettings::SetSkybox(nullptr);
+        frontEnd.reset();
+        headless.reset();
+        Screen::Reset();
+    }
+
+    std::unique_ptr<Testing::Headless> headless;
+    std::unique_ptr<Frontend::FrontEnd> frontEnd;
+    std::unique_ptr<Material> sky = GradientSky(kSkyTop, kSkyHorizon);
+};
+
+TEST_F(Offscreen, AKnownSceneShowsSkyShapesBeamAndText) {
+    RenderSettings::SetSkybox(sky.get());
+    Camera* camera = AddCamera({0, 1.5f, -8}, {0, 1.5f, 0});  // level: the top row looks 30 degrees up
+    AddShape("Ground", PrimitiveShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.35f, 0.55f, 0.3f});
+    AddShape("Crate", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+    AddShape("Enemy", PrimitiveShape::Capsule, {-2.6f, 1, 1}, {0.8f, 2, 0.8f}, {0.15f, 0.3f, 0.95f});
+    AddShape("Orb", PrimitiveShape::Sphere, {2.6f, 1, 1}, {1.2f, 1.2f, 1.2f}, {0.95f, 0.85f, 0.1f});
+    AddBeam({-3, 2.6f, -1}, {3, 2.6f, -1}, 0.2f, {1, 0.2f, 0.9f});
+    Canvas* canvas = CreateCanvas("HUD");
+    AddPanel(canvas->transform(), {540, 1700}, {700, 180}, {0.08f, 0.08f, 0.12f, 0.9f});
+    Text* label = AddLabel(canvas->transform(), {540, 1700}, {700, 180}, "LEVEL 3", 96, Color::white());
+    Image* bar = AddPanel(canvas->transform(), {540, 200}, {800, 60}, {0.2f, 0.9f, 0.3f});
+    bar->SetType(Image::Type::Filled);
+    bar->SetFillMethod(Image::FillMethod::Horizontal);
+    bar->SetFillAmount(0.5f);
+    headless->Frame();
+
+    Frontend::Picture picture = frontEnd->Capture();
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    SavePng(picture, OutputPath("known-scene.png"));
+
+    EXPECT_TRUE(ColorNear(picture, {20, 0}, kSkyTop, 3)) << "the sky's top colour at the top";
+    auto dominant = [&](Vector3 world, int channel) {
+        Pixel p = PixelOf(*camera, world, picture.height);
+        auto c = picture.At(p.x, p.y);
+        int v[3] = {c.r, c.g, c.b};
+        bool ok = v[channel] > 120;
+        for (int i = 0; i < 3; ++i)
+            if (i != channel && channel != 3) ok = ok && v[i] < v[channel] / 2;
+        return ::testing::AssertionResult(ok) << "pixel (" << p.x << ", " << p.y << ") is " << int(c.r) << ","
+                                              << int(c.g) << "," << int(c.b);
+    };
+    EXPECT_TRUE(dominant({0, 0.6f, -1}, 0)) << "the red crate where it stands";
+    EXPECT_TRUE(dominant({-2.6f, 1, 0.6f}, 2)) << "the blue enemy where it stands";
+    Pixel beam = PixelOf(*camera, {1.5f, 2.6f, -1}, picture.height);
+    auto b = picture.At(beam.x, beam.y);
+    EXPECT_TRUE(b.r > 200 && b.b > 160 && b.g < 110)
+        << "the beam: " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+    Pixel ground = PixelOf(*camera, {-1, 0, -4}, picture.height);
+    auto g = picture.At(ground.x, ground.y);
+    EXPECT_TRUE(g.g > g.r && g.g > g.b) << "the ground";
+
+    // White glyph pixels inside the label's panel, and none once the text is gone.
+    Pixel lo = CanvasPixel({190, 1610}, 540, 960), hi = CanvasPixel({890, 1790}, 540, 960);
+    int withText = CountBright(picture, lo.x, hi.y, hi.x, lo.y, 200);
+    int area = (hi.x - lo.x) * (lo.y - hi.y);
+    EXPECT_GT(withText, area / 50) << "text pixels in the label";
+    EXPECT_LT(withText, area / 2);
+    label->SetText("");
+    EXPECT_EQ(CountBright(frontEnd->Capture(), lo.x, hi.y, hi.x, lo.y, 200), 0);
+
+    // The bar is filled to its middle.
+    EXPECT_TRUE(ColorNear(picture, CanvasPixel({300, 200}, 540, 960), {0.2f, 0.9f, 0.3f}, 2));
+    EXPECT_FALSE(ColorNear(picture, CanvasPixel({800, 200}, 540, 960), {0.2f, 0.9f, 0.3f}, 40));
+}
+
+TEST_F(Offscreen, SkyIsAGradientFromTheHorizonUp) {
+    RenderSettings::SetSkybox(sky.get());
+    AddCamera({0, 1, 0}, {0, 1, 10});
+    Frontend::Picture level = frontEnd->Capture();
+    // Looking level, the middle row is the horizon and the top row looks 30 degrees up.
+    EXPECT_TRUE(ColorNear(level, {270, 480}, kSkyHorizon, 3));
+    EXPECT_TRUE(ColorNear(level, {270, 0}, kSkyTop, 3));
+    Material flat("Skybox/Procedural", kSkyHorizon);
+    RenderSettings::SetSkybox(&flat);
+    EXPECT_TRUE(ColorNear(frontEnd->Capture(), {270, 0}, kSkyHorizon, 1)) << "another sky is one colour";
+    RenderSettings::SetSkybox(nullptr);
+    Frontend::Picture none = frontEnd->Capture();
+    EXPECT_FALSE(ColorNear(none, {270, 0}, kSkyTop, 30)) << "no sky material: the default sky";
+}
+
+TEST_F(Offscreen, CanvasGroupAlphaFadesAndRadialFillsTurnClockwise) {
+    Canvas* canvas = CreateCanvas("UI");
+    GameObject* groupObject = CreateUIObject("Group", canvas->transform());
+    auto* rt = groupObject->GetComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    auto* group = groupObject->AddComponent<CanvasGroup>();
+    AddPanel(groupObject->transform(), {540, 1500}, {400, 400}, Color::black());
+    Image* dial = AddPanel(canvas->transform(), {540, 600}, {400, 400}, Color::red());
+    dial->SetType(Image::Type::Filled);
+    dial->SetFillMethod(Image::FillMethod::Radial360);
+    dial->SetFillAmount(0.25f);  // from the bottom, clockwise: the lower-left quarter
+
+    Pixel panel = CanvasPixel({540, 1500}, 540, 960);
+    Frontend::Picture opaque = frontEnd->Capture();
+    EXPECT_TRUE(ColorNear(opaque, panel, Color::black(), 1));
+    group->SetAlpha(0.5f);
+    Frontend::Picture half = frontEnd->Capture();
+    auto sky = opaque.At(panel.x, 2), mid = half.At(panel.x, panel.y);
+    EXPECT_NEAR(mid.b, sky.b / 2, 20) << "half of the black panel over the sky";
+    group->SetAlpha(0);
+    Frontend::Picture hidden = frontEnd->Capture();
+    EXPECT_FALSE(ColorNear(hidden, panel, Color::black(), 40)) << "a group at alpha 0 hides the panel";
+
+    EXPECT_TRUE(ColorNear(opaque, CanvasPixel({440, 500}, 540, 960), Color::red(), 1)) << "lower left";
+    EXPECT_FALSE(ColorNear(opaque, CanvasPixel({640, 500}, 540, 960), Color::red(), 60)) << "lower right";
+    EXPECT_FALSE(ColorNear(opaque, CanvasPixel({440, 700}, 540, 960), Color::red(), 60)) << "upper left";
+    dial->SetFillAmount(0.75f);
+    Frontend::Picture three = frontEnd->Capture();
+    EXPECT_TRUE(ColorNear(three, CanvasPixel({640, 700}, 540, 960), Color::red(), 1)) << "upper right at 3/4";
+    EXPECT_FALSE(ColorNear(three, CanvasPixel({640, 500}, 540, 960), Color::red(), 60))
+        << "lower right at 3/4";
+}
+
+TEST_F(Offscreen, AScreenshotRequestWritesTheFrameAsPng) {
+    RenderSettings::SetSkybox(sky.get());
+    AddCamera({0, 1.5f, -8}, {0, 1.5f, 0});
+    AddShape("Crate", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, Color::red());
+    EXPECT_TRUE(ScreenshotRequests::Request("L1-3 segment/2"));
+    EXPECT_TRUE(ScreenshotRequests::Request("win"));
+    headless->Frame();
+    EXPECT_EQ(frontEnd->screenshotsWritten(), 2);
+    auto& files = FileSystem::Current();
+    ASSERT_TRUE(files.Exists("/shots/0001-L1-3_segment_2.png"));
+    ASSERT_TRUE(files.Exists("/shots/0002-win.png"));
+    Bytes png = files.ReadAll("/shots/0002-win.png");
+    int w = 0, h = 0, n = 0;
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    Frontend::Picture fromFile{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w * h * 4))};
+    stbi_image_free(pixels);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    EXPECT_EQ(fromFile.rgba, frontEnd->Capture().rgba) << "the file holds the frame";
+    // Nothing more is written without a request.
+    headless->Frames(3);
+    EXPECT_EQ(frontEnd->screenshotsWritten(), 2);
+}
+
+}  // namespace
