@@ -67,6 +67,8 @@ public:
     const std::string& lastScreenshot() const { return _lastScreenshot; }
     // "OpenGL ES 3.2 Mesa ... (llvmpipe ...)".
     std::string Describe() const;
+    // The window (or offscreen surface) drawn to.
+    const GlSurface& surface() const { return *_surface; }
 
 private:
     void EndOfFrame();

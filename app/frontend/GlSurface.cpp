@@ -2,15 +2,42 @@
 
 #include <SDL2/SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 
 #include "app/frontend/Gl.h"
 
 namespace Frontend {
 
+namespace {
+// Mesa's drivers keep a few allocations to the end of the process and are unloaded when SDL's video
+// stops; a leak checker then sees leaks in code it cannot name. Keeping every library that is
+// loaded once a context exists lets it name them (and its suppressions skip them).
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking in sanitizer builds: the system's D-Bus library, which SDL's video starts, keeps an
+// allocation to the end of the process that SDL cannot release.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 GlSurface::GlSurface(Kind kind, int width, int height, const std::string& title) : _kind(kind) {
     // An explicit list keeps SDL from probing drivers that cannot work here (and printing about
     // them); a SDL_VIDEODRIVER set in the environment still picks the window's driver.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (kind == Kind::Offscreen)
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else
@@ -47,6 +74,7 @@ GlSurface::GlSurface(Kind kind, int width, int height, const std::string& title)
             "): " + why);
     }
     SDL_GL_MakeCurrent(_window, _context);
+    KeepLoadedLibraries();
     if (kind == Kind::Window) SDL_GL_SetSwapInterval(1);
 }
 
@@ -54,6 +82,8 @@ GlSurface::~GlSurface() {
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last one out lets SDL release what it shares (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void GlSurface::DrawableSize(int& width, int& height) const {

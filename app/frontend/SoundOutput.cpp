@@ -35,6 +35,8 @@ SoundOutput::SoundOutput() {
 SoundOutput::~SoundOutput() {
     SDL_CloseAudioDevice(_device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last one out lets SDL release what it shares (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::string SoundOutput::Describe() const {
