@@ -6,9 +6,8 @@
 
 #include "app/frontend/Font.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -66,36 +65,37 @@ void AddMesh(DrawFrame& frame, Vector3 cameraPosition, UnitMesh mesh, const Mat4
 }
 
 void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
-    for (const Engine::MeshRenderer* r : Engine::MeshRenderer::allRenderers()) {
+    using P = Engine::MeshRenderer::Primitive;
+    for (const Engine::MeshRenderer* r : Engine::MeshRenderer::enabledRenderers()) {
         if (r->IsDestroyed()) continue;
         Mat4 object = Mat4::LocalToWorld(*r->transform());
-        Vector3 size = r->size(), offset = r->offset();
-        Quaternion rot = r->rotation();
-        Color color = r->color();
-        auto add = [&](UnitMesh mesh, Vector3 at, Quaternion q, Vector3 s) {
-            AddMesh(frame, cameraPosition, mesh, object * Mat4::TRS(at, q, s), color);
+        Vector3 size = r->size(), at = r->offset();
+        Color color = r->GetDrawnColor(kDefaultMeshColor);
+        auto add = [&](UnitMesh mesh, Vector3 centre, Quaternion q, Vector3 s) {
+            AddMesh(frame, cameraPosition, mesh, object * Mat4::TRS(centre, q, s), color);
         };
-        switch (r->shape()) {
-            case Engine::PrimitiveShape::Box:
-                add(UnitMesh::Box, offset, rot, size);
+        const Quaternion none = Quaternion::identity();
+        switch (r->primitive()) {
+            case P::Box:
+                add(UnitMesh::Box, at, none, size);
                 break;
-            case Engine::PrimitiveShape::Sphere:
-                add(UnitMesh::Sphere, offset, rot, size);
+            case P::Sphere:
+                add(UnitMesh::Sphere, at, none, {size.x, size.y, size.x});
                 break;
-            case Engine::PrimitiveShape::Cylinder:
-                add(UnitMesh::Cylinder, offset, rot, size);
+            case P::Cylinder:
+                add(UnitMesh::Cylinder, at, none, size);
                 break;
-            case Engine::PrimitiveShape::Plane:
-                add(UnitMesh::Plane, offset, rot, {size.x, 1, size.z});
+            case P::Plane:
+                add(UnitMesh::Plane, at, none, {size.x, 1, size.z});
                 break;
-            case Engine::PrimitiveShape::Capsule: {
+            case P::Capsule: {
                 // A cylinder between two round caps that keep their shape whatever the height.
-                float d = std::min(size.x, size.z);
+                float d = size.x;
                 float body = std::max(size.y, d) - d;
-                Vector3 up = rot * Vector3{0, body * 0.5f, 0};
-                if (body > 0) add(UnitMesh::Cylinder, offset, rot, {d, body, d});
-                add(UnitMesh::Hemisphere, offset + up, rot, {d, d, d});
-                add(UnitMesh::Hemisphere, offset - up, rot * Quaternion::Euler(180, 0, 0), {d, d, d});
+                Vector3 up{0, body * 0.5f, 0};
+                if (body > 0) add(UnitMesh::Cylinder, at, none, {d, body, d});
+                add(UnitMesh::Hemisphere, at + up, none, {d, d, d});
+                add(UnitMesh::Hemisphere, at - up, Quaternion::Euler(180, 0, 0), {d, d, d});
                 break;
             }
         }
@@ -109,11 +109,14 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
 void CollectLines(DrawFrame& frame, Vector3 cameraPosition, Vector3 cameraUp) {
     std::vector<Vector3> points;
     std::vector<float> along;
-    for (const Engine::LineRenderer* line : Engine::LineRenderer::allRenderers()) {
+    for (const Engine::LineRenderer* line : Engine::LineRenderer::enabledRenderers()) {
         if (line->IsDestroyed() || line->positionCount() < 2) continue;
+        Color color = line->GetDrawnColor(Color::white());
+        if (color.a <= 0) continue;
         points.clear();
-        for (int i = 0; i < line->positionCount(); ++i) points.push_back(line->WorldPosition(i));
-        if (line->loop()) points.push_back(points.front());
+        const Engine::Transform* t = line->transform();
+        for (Vector3 p : line->positions())
+            points.push_back(line->useWorldSpace() ? p : t->TransformPoint(p));
         along.assign(points.size(), 0);
         for (size_t i = 1; i < points.size(); ++i)
             along[i] = along[i - 1] + (points[i] - points[i - 1]).magnitude();
@@ -123,22 +126,17 @@ void CollectLines(DrawFrame& frame, Vector3 cameraPosition, Vector3 cameraUp) {
             Vector3 s = Vector3::Cross(tangent, cameraPosition - points[i]);
             if (s.magnitude() < 1e-6f) s = Vector3::Cross(tangent, cameraUp);
             if (s.magnitude() < 1e-6f) s = Vector3::right();
-            float t = along[i] / total;
-            float width = line->startWidth() + (line->endWidth() - line->startWidth()) * t;
-            return s.normalized() * (width * 0.5f);
-        };
-        auto color = [&](size_t i) {
-            return Color::Lerp(line->startColor(), line->endColor(), along[i] / total);
+            float width = line->startWidth() + (line->endWidth() - line->startWidth()) * (along[i] / total);
+            return s.normalized() * (std::max(width, 0.0f) * 0.5f);
         };
         frame.world.Begin(FlatFill::Solid);
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         Vector3 prevSide = side(0);
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             Vector3 nextSide = side(i + 1);
-            Color a = color(i), b = color(i + 1);
             const Vector3 corners[4] = {points[i] - prevSide, points[i] + prevSide, points[i + 1] + nextSide,
                                         points[i + 1] - nextSide};
-            const Color colors[4] = {a, a, b, b};
-            frame.world.Quad(corners, colors);
+            frame.world.Quad(corners, uv, color);
             prevSide = nextSide;
         }
     }

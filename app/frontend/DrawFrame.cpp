@@ -23,13 +23,6 @@ void FlatLayer::Quad(const Vector3 (&p)[4], const Vector2 (&uv)[4], Color c) {
     batches.back().count += 6;
 }
 
-void FlatLayer::Quad(const Vector3 (&p)[4], const Color (&c)[4]) {
-    if (batches.empty()) Begin(FlatFill::Solid);
-    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(Vertex(p[i], uv[i], c[i]));
-    batches.back().count += 6;
-}
-
 void FlatLayer::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) {
     if (batches.empty()) Begin(FlatFill::Solid);
     for (Vector3 p : {a, b, c}) vertices.push_back(Vertex(p, {0, 0}, color));

@@ -47,7 +47,6 @@ struct FlatLayer {
     void Begin(FlatFill fill, int atlasSize = 0);
     // Appends a quad (corners in order around it) to the current batch.
     void Quad(const Engine::Vector3 (&corners)[4], const Engine::Vector2 (&uv)[4], Engine::Color color);
-    void Quad(const Engine::Vector3 (&corners)[4], const Engine::Color (&colors)[4]);
     void Triangle(Engine::Vector3 a, Engine::Vector3 b, Engine::Vector3 c, Engine::Color color);
     void Clear() {
         vertices.clear();

@@ -22,9 +22,9 @@ const OptionInfo kOptions[] = {
     {"--seed", "S", "seed of the engine's random generator (default 0)", true},
     {"--data-dir", "DIR",
      "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
-    {"--content", "DIR", "designer data pack to load", false},
+    {"--content", "DIR", "designer data pack to load (default: the pack the game was built with)", true},
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
-    {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", false},
+    {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", true},
     {"--validate-content", "DIR", "check a designer data pack without running it", true},
     {"--help", nullptr, "show this text", true},
 };
@@ -84,12 +84,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.seed = s;
-        } else if (name == "--data-dir") {
+        } else if (name == "--data-dir" || name == "--content") {
             if (value->empty()) {
-                error = "--data-dir needs a directory";
+                error = name + " needs a directory";
                 return false;
             }
-            out.dataDir = *value;
+            (name == "--data-dir" ? out.dataDir : out.content) = *value;
         } else if (name == "--screenshot-dir") {
             if (value->empty()) {
                 error = "--screenshot-dir needs a directory";
@@ -98,6 +98,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.screenshotDir = *value;
         } else if (name == "--validate-content") {
             out.validateContent = *value;
+        } else if (name == "--log-signals") {
+            out.logSignals = true;
         }
     }
     return true;

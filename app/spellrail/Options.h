@@ -16,6 +16,8 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotDir;    // write the pictures the game asks for here
     std::optional<std::string> validateContent;  // check this pack and exit
+    std::optional<std::string> content;          // the pack to play
+    bool logSignals = false;                     // every hub signal on stdout
 };
 
 // Parses argv[1..]; false with a one-line reason in `error` for an unknown, malformed or not yet

@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "GameSession.h"
 #include "Options.h"
 #include "ValidateContentOption.h"
 #include "app/frontend/FrontEnd.h"
@@ -69,6 +70,8 @@ int Run(const Spellrail::Options& options) {
 
     Runtime runtime(settings);
     InstallEngineModules(runtime);
+    std::unique_ptr<Spellrail::GameSession> game = Spellrail::GameSession::Start(runtime, options, std::cerr);
+    if (!game) return 1;
     Random::Seed(options.seed);
     SystemUrlOpener urls;
     runtime.application().SetUrlOpener(&urls);

@@ -1,5 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include "engine/assets/PackManifest.h"
+
 #include <algorithm>
 
 namespace Engine::Assets {
@@ -24,9 +26,12 @@ std::unique_ptr<AssetDatabase> AssetDatabase::Load(const IPackSource& source, co
     ReadContext ctx(errors);
     ctx.SetPack(db.get());
     auto files = source.Files();
-    if (std::find(files.begin(), files.end(), kManifestFile) == files.end())
+    auto manifestAt = std::find(files.begin(), files.end(), kManifestFile);
+    if (manifestAt == files.end())
         errors.Error(source.DisplayName(kManifestFile), "",
                      "missing the pack manifest (an object with \"type\": \"ContentPack\")");
+    else
+        std::rotate(files.begin(), manifestAt, manifestAt + 1);  // first: it sets what others read
     for (auto& path : files) {
         if (!path.ends_with(".json")) continue;
         ++db->_files;
@@ -51,6 +56,7 @@ std::unique_ptr<AssetDatabase> AssetDatabase::Load(const IPackSource& source, co
                 errors.Error(display, "",
                              "expected the pack manifest: one object with \"type\": \"ContentPack\"");
             db->_manifest = manifest;
+            if (manifest && types.manifestHook()) types.manifestHook()(*manifest, errors);
         }
     }
     ctx.ResolvePending(*db);

@@ -6,7 +6,7 @@
 // a level"). Everything wrong is reported; a pack with errors must not be played.
 //
 // A file holds one asset (an object with "type" and "id") or an array of them. The root must hold
-// "pack.json", the manifest (type "ContentPack").
+// "pack.json", the manifest (type "ContentPack"), which is read first.
 
 #include <functional>
 #include <map>
@@ -24,21 +24,7 @@ namespace Engine::Assets {
 
 class AssetDatabase;
 
-// The manifest at the root of every pack.
-class PackManifest final : public Asset {
-public:
-    static constexpr std::string_view AssetKind = "pack";
-    static constexpr int SupportedFormat = 1;
-
-    int32_t formatVersion = 0;
-    std::string title;
-
-    template <class V>
-    void Reflect(V& v) {
-        v("formatVersion", formatVersion, {.required = true, .min = SupportedFormat, .max = SupportedFormat});
-        v("title", title);
-    }
-};
+class PackManifest;  // PackManifest.h
 
 // Which classes a pack may contain, and the rules it must keep.
 class AssetTypes {
@@ -64,6 +50,11 @@ public:
                       [] { return std::unique_ptr<Asset>(new T()); }, std::move(read)});
     }
     void AddRule(RuleFn rule) { _rules.push_back(std::move(rule)); }
+    // Runs once the manifest is read, before any other file (it may set what they are read against,
+    // such as the layer names).
+    using ManifestFn = std::function<void(const PackManifest& manifest, ContentErrors& errors)>;
+    void SetManifestHook(ManifestFn hook) { _manifestHook = std::move(hook); }
+    const ManifestFn& manifestHook() const { return _manifestHook; }
 
     struct Entry {
         std::string typeName;
@@ -78,6 +69,7 @@ public:
 private:
     TypeList<Entry> _entries;
     std::vector<RuleFn> _rules;
+    ManifestFn _manifestHook;
 };
 
 class AssetDatabase final : public IAssetLookup {

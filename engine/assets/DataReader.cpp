@@ -103,6 +103,17 @@ void ReadContext::ResolvePending(const IAssetLookup& assets) {
     auto pending = std::move(_pending);
     _pending.clear();
     for (auto& p : pending) Resolve(p, assets);
+    auto actions = std::move(_afterResolve);
+    _afterResolve.clear();
+    for (auto& action : actions) action();
+}
+
+void ReadContext::AfterResolve(std::function<void()> action) {
+    if (_scratch) return;
+    if (_assets)
+        action();
+    else
+        _afterResolve.push_back(std::move(action));
 }
 
 // --- plain values ---

@@ -93,8 +93,12 @@ public:
     // Where "@path" references inside a template go; null outside templates.
     IObjectRefBinder* objectRefs() const { return _objectRefs; }
     void SetObjectRefs(IObjectRefBinder* binder) { _objectRefs = binder; }
-    // Resolves every deferred reference against `assets`, reporting dangling and mistyped ones.
+    // Resolves every deferred reference against `assets`, reporting dangling and mistyped ones, then
+    // runs the actions queued with AfterResolve.
     void ResolvePending(const IAssetLookup& assets);
+    // Runs `action` once deferred references are resolved (at once when they resolve as read), for
+    // fields that hold what a reference leads to rather than the reference. Dropped in scratch reads.
+    void AfterResolve(std::function<void()> action);
     // Resolves one reference now; false (with an error) when it does not fit.
     bool Resolve(const PendingRef& ref, const IAssetLookup& assets);
 
@@ -105,6 +109,7 @@ private:
     IObjectRefBinder* _objectRefs = nullptr;
     bool _scratch = false;
     std::vector<PendingRef> _pending;
+    std::vector<std::function<void()>> _afterResolve;
 };
 
 // --- value readers: each returns false after reporting what was expected ---

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <vector>
+
 #include "engine/assets/ContentError.h"
 
 namespace Engine::Assets {
@@ -33,11 +36,67 @@ std::pair<size_t, size_t> LineColumn(std::string_view text, size_t byte) {
 }
 }  // namespace
 
+namespace {
+// Notices keys written twice in one object (the library would keep the last one silently).
+class DuplicateKeys {
+public:
+    DuplicateKeys(const std::string& file, ContentErrors& errors) : _file(file), _errors(errors) {}
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                Element();
+                _frames.push_back({event == E::object_start, {}, {}, -1});
+                break;
+            case E::object_end:
+            case E::array_end:
+                if (!_frames.empty()) _frames.pop_back();
+                break;
+            case E::key:
+                if (!_frames.empty() && parsed.is_string()) {
+                    Frame& top = _frames.back();
+                    top.key = parsed.get<std::string>();
+                    if (!top.keys.insert(top.key).second)
+                        _errors.Error(_file, Path(),
+                                      "duplicate key \"" + top.key + "\"; a key may appear once");
+                }
+                break;
+            case E::value:
+                Element();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        long index;
+    };
+    void Element() {
+        if (!_frames.empty() && !_frames.back().object) ++_frames.back().index;
+    }
+    std::string Path() const {
+        std::string path;
+        for (auto& f : _frames)
+            path = f.object ? JoinPath(path, f.key)
+                            : JoinPath(path, static_cast<size_t>(f.index < 0 ? 0 : f.index));
+        return path;
+    }
+    const std::string& _file;
+    ContentErrors& _errors;
+    std::vector<Frame> _frames;
+};
+}  // namespace
+
 DataValue DataValue::Parse(std::string_view text, std::string file, ContentErrors& errors) {
     auto doc = std::make_shared<Document>();
     doc->file = std::move(file);
     try {
-        doc->root = Json::parse(text.begin(), text.end());
+        doc->root = Json::parse(text.begin(), text.end(), DuplicateKeys(doc->file, errors));
     } catch (const Json::parse_error& e) {
         // The library's byte is one past the offending character.
         auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);

@@ -1,6 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/World.h"
 
 namespace Engine::Assets {
@@ -130,10 +131,35 @@ private:
 };
 
 // The plain parts of a node.
+// A node's layer: its number 0..31, or its name in the pack's layer table.
+struct NodeLayer {
+    int32_t value = 0;
+};
+bool ReadValue(const DataValue& v, NodeLayer& out, ReadContext& ctx) {
+    if (v.IsString()) {
+        int layer = Layers::NameToLayer(v.AsString());
+        if (layer < 0) {
+            ctx.Error(v, "unknown layer \"" + v.AsString() + "\"; the pack's layer table names none such");
+            return false;
+        }
+        out.value = layer;
+        return true;
+    }
+    int32_t number = 0;
+    if (!ReadValue(v, number, ctx)) return false;
+    if (number < 0 || number >= Layers::Count) {
+        ctx.Error(v, "expected a layer from 0 to 31 or a layer name, got " + v.Describe());
+        return false;
+    }
+    out.value = number;
+    return true;
+}
+
 struct NodeHeader {
     std::string name;
     bool active = true;
-    int32_t layer = 0;
+    NodeLayer layer;
+    std::string tag = "Untagged";
     Vector3 position;
     Vector3 rotation;
     Vector3 scale = Vector3::one();
@@ -141,7 +167,8 @@ struct NodeHeader {
     void Reflect(V& v) {
         v("name", name);
         v("active", active);
-        v("layer", layer, {.min = 0, .max = 31});
+        v("layer", layer);
+        v("tag", tag, {.nonEmpty = true});
         v("position", position);
         v("rotation", rotation);
         v("scale", scale);
@@ -165,7 +192,8 @@ bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadConte
     bool ok = reader.ok();
     out.name = header.name;
     out.active = header.active;
-    out.layer = header.layer;
+    out.layer = header.layer.value;
+    out.tag = header.tag;
     out.position = header.position;
     out.rotation = Quaternion::Euler(header.rotation);
     out.scale = header.scale;
@@ -217,6 +245,7 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
                      const DataValue* overrides) {
     GameObject* go = GameObject::Create(node.name, parent);
     go->SetLayer(node.layer);
+    go->SetTag(node.tag);
     go->transform()->SetLocalPositionAndRotation(node.position, node.rotation);
     go->transform()->SetLocalScale(node.scale);
     if (!node.active) go->SetActive(false);
@@ -301,6 +330,57 @@ GameObject* Template::Build(Transform* parent, const DataValue& overrides) const
     for (auto& e : errors.entries()) Log::Error("Template:: " + key() + ": " + e.ToString());
     return root;
 }
+
+namespace {
+std::string DumpNode(const GameObject& root, const ComponentTypes& types);
+}
+
+std::string DumpTree(const GameObject& root, const ComponentTypes& types) {
+    DumpScope scope(root, [&types](const Component& c) {
+        const ComponentTypes::Entry* entry = types.EntryOf(c);
+        return entry ? entry->typeName : std::string();
+    });
+    return DumpNode(root, types);
+}
+
+namespace {
+std::string DumpNode(const GameObject& root, const ComponentTypes& types) {
+    std::string out = "{\"name\": ";
+    WriteString(out, root.name());
+    out += ", \"active\": ";
+    WriteValue(out, root.activeSelf());
+    out += ", \"layer\": ";
+    WriteValue(out, static_cast<int32_t>(root.layer()));
+    const Transform* t = root.transform();
+    out += ", \"position\": ";
+    WriteValue(out, t->localPosition());
+    out += ", \"rotation\": ";
+    WriteValue(out, t->localRotation());
+    out += ", \"scale\": ";
+    WriteValue(out, t->localScale());
+    out += ", \"components\": [";
+    bool first = true;
+    for (size_t i = 0; i < root.componentCount(); ++i) {
+        const Component* c = root.GetComponentAt(i);
+        if (c == t || c->IsDestroyed()) continue;
+        out += first ? "" : ", ";
+        first = false;
+        const ComponentTypes::Entry* entry = types.EntryOf(*c);
+        out += "{\"type\": ";
+        WriteString(out, entry ? entry->typeName : c->TypeName());
+        std::string fields = entry ? entry->dump(*c) : "{\"#\": \"not registered\"}";
+        if (fields.size() > 2) out += ", " + fields.substr(1, fields.size() - 2);
+        out += "}";
+    }
+    out += "], \"children\": [";
+    for (int i = 0; i < t->childCount(); ++i) {
+        if (i) out += ", ";
+        out += DumpNode(*t->GetChild(i)->gameObject(), types);
+    }
+    out += "]}";
+    return out;
+}
+}  // namespace
 
 void Template::RegisterWith(AssetTypes& types, const ComponentTypes& components) {
     types.Register<Template>("Prefab", [&components](Asset& asset, const DataValue& data, ReadContext& ctx) {

@@ -10,8 +10,8 @@
 // without "#Type" a component field takes the object's first component of its type.
 //
 // Node data:
-//   {"name": "head", "active": true, "layer": 9, "position": [x, y, z], "rotation": [ex, ey, ez],
-//    "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+//   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z],
+//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 
@@ -23,6 +23,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataReader.h"
+#include "engine/assets/FieldDump.h"
 #include "engine/assets/TypeList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -41,6 +42,8 @@ public:
         std::function<bool(Component&, const DataValue&, ReadContext&)> read;
         // Reads fields into a detached scratch instance, to check data without building anything.
         std::function<bool(const DataValue&, ReadContext&)> check;
+        // The component's designer fields as JSON (FieldDump).
+        std::function<std::string(const Component&)> dump;
         // Free-form labels game rules look for (e.g. "enemy").
         std::vector<std::string> tags;
         bool HasTag(std::string_view tag) const {
@@ -50,12 +53,13 @@ public:
         }
     };
 
-    // T needs a default constructor and a Reflect; its data may also carry "type".
+    // T needs a default constructor; its designer fields come from its Reflect (a type without one
+    // has none). Its data may also carry "type".
     template <class T>
     void Register(std::string typeName, std::vector<std::string> tags = {}) {
         static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
         auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
-            return ReadRecord(data, static_cast<T&>(c), ctx, {"type"});
+            return ReadFields(data, static_cast<T&>(c), ctx);
         };
         _entries.Add({std::move(typeName), std::type_index(typeid(T)),
                       [](GameObject& go) -> Component* { return go.AddComponent<T>(); }, read,
@@ -63,9 +67,15 @@ public:
                           T scratch;
                           bool wasScratch = ctx.scratch();
                           ctx.SetScratch(true);
-                          bool ok = ReadRecord(data, scratch, ctx, {"type"});
+                          bool ok = ReadFields(data, scratch, ctx);
                           ctx.SetScratch(wasScratch);
                           return ok;
+                      },
+                      [](const Component& c) -> std::string {
+                          if constexpr (Reflectable<T>)
+                              return DumpFields(static_cast<const T&>(c));
+                          else
+                              return "{}";
                       },
                       std::move(tags)});
     }
@@ -82,6 +92,17 @@ public:
     }
 
 private:
+    template <class T>
+    static bool ReadFields(const DataValue& data, T& component, ReadContext& ctx) {
+        if constexpr (Reflectable<T>) {
+            return ReadRecord(data, component, ctx, {"type"});
+        } else {
+            DataReader reader(data, ctx, TypeNameOf<T>());
+            reader.Allow("type");
+            reader.Finish();
+            return reader.ok();
+        }
+    }
     TypeList<Entry> _entries;
 };
 
@@ -93,6 +114,7 @@ struct TemplateNode {
     std::string name;
     bool active = true;
     int32_t layer = 0;
+    std::string tag = "Untagged";  // "MainCamera" marks the main camera
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::one();
@@ -138,6 +160,11 @@ private:
 GameObject* BuildTemplateNode(const TemplateNode& node, Transform* parent, const ComponentTypes& types,
                               const IAssetLookup* assets, ContentErrors& errors,
                               const DataValue& overrides = DataValue());
+
+// An object tree as template node data (the form ReadTemplateNode reads): names, active flags,
+// layers, local poses, every registered component with its designer fields (others by type name
+// only, marked "#": "not registered"), and the children. For scene dumps in tests and tools.
+std::string DumpTree(const GameObject& root, const ComponentTypes& types);
 
 // --- node reference fields ---
 

@@ -14,6 +14,12 @@ Color Material::GetColor(std::string_view name, Color fallback) const {
     return fallback;
 }
 
+Vector4 Material::GetVector(std::string_view name, Vector4 fallback) const {
+    for (auto& p : _vectors)
+        if (p.name == name) return p.value;
+    return fallback;
+}
+
 namespace {
 const Material*& Sky() {
     static const Material* sky = nullptr;

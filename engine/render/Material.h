@@ -25,6 +25,15 @@ public:
             v("value", value, {.required = true});
         }
     };
+    struct VectorProperty {
+        std::string name;
+        Vector4 value;
+        template <class V>
+        void Reflect(V& v) {
+            v("name", name, {.required = true, .nonEmpty = true});
+            v("value", value, {.required = true});
+        }
+    };
     struct ColorProperty {
         std::string name;
         Color value = Color::white();
@@ -45,6 +54,8 @@ public:
     // A named float / colour property; `fallback` when the material does not set it.
     float GetFloat(std::string_view name, float fallback = 0) const;
     Color GetColor(std::string_view name, Color fallback = Color::white()) const;
+    // A named vector property, e.g. "_MainTex_ST" (texture scale x, y and offset z, w).
+    Vector4 GetVector(std::string_view name, Vector4 fallback = {}) const;
 
     template <class V>
     void Reflect(V& v) {
@@ -52,6 +63,7 @@ public:
         v("_color", _color);
         v("_floats", _floats);
         v("_colors", _colors);
+        v("_vectors", _vectors);
     }
 
 private:
@@ -59,6 +71,7 @@ private:
     Color _color = Color::white();
     std::vector<FloatProperty> _floats;
     std::vector<ColorProperty> _colors;
+    std::vector<VectorProperty> _vectors;
 };
 
 // Scene-wide render state.

@@ -1,8 +1,14 @@
 #include "engine/runtime/EngineModules.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/HumanoidPose.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/spline/SplineController.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 
@@ -13,6 +19,7 @@ void InstallEngineModules(Runtime& runtime) {
     EventSystem::current().Reset();
     TweenEngine::Default().KillAll();
     AudioSystem::Reset();
+    Physics::Install(runtime);
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
     // The touches of the frame, then the pointer events they make on the interface.
@@ -22,9 +29,19 @@ void InstallEngineModules(Runtime& runtime) {
     });
     (void)runtime.AddPhaseHook(Phase::Update, AudioSystem::kStepPriority,
                                [&clock] { AudioSystem::Step(clock.deltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Splines,
+                               [&clock] { SplineController::AdvanceAll(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });
+    NavMeshAgent::SetGroundProbe({});
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Navigation,
+                               [&clock] { NavMeshAgent::StepAll(clock.deltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Animation,
+                               [&clock] { Animator::AdvanceAll(clock.deltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Poses, [] { HumanoidPose::ApplyAll(); });
+    (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Particles,
+                               [&clock] { ParticleSystem::SimulateAll(clock.deltaTime()); });
 }
 
 }  // namespace Engine

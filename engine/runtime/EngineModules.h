@@ -1,7 +1,9 @@
 #pragma once
-// Wires the engine's own modules into a runtime's phases: the input module and the interface's event
-// system in Phase::Input, the audio step first in Phase::Update and the tween engine in
-// Phase::Modules (HookOrder::Tweens). The loop itself knows none of them; the front ends and the
+// Wires the engine's own modules into a runtime's phases: a fresh physics world stepped in
+// Phase::PhysicsStep with its contact messages in Phase::Contacts, the input module and the
+// interface's event system in Phase::Input, the audio step first in Phase::Update, and in
+// Phase::Modules (by HookOrder) the navigation agents, spline controllers, tween engine, animators,
+// skeleton poses and particle systems. The loop itself knows none of them; the front ends and the
 // test harness call this once per runtime. Modules that come later add their line here.
 
 #include "engine/core/Rx.h"

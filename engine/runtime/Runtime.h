@@ -12,7 +12,8 @@
 //     Phase::Contacts hooks -> NextFixedStep routines.
 //  3. Phase::Input hooks; then Start of every component enabled but not started yet.
 //  4. Update behaviours -> Phase::Update hooks -> WaitSeconds / NextFrame / Frames / Until routines
-//     -> Phase::Modules hooks (by HookOrder: navigation, splines, tweens, animation).
+//     -> Phase::Modules hooks (by HookOrder: navigation, splines, tweens, animation, poses,
+//     particles).
 //  5. LateUpdate behaviours -> Phase::LateUpdate hooks.
 //  6. EndOfFrame routines -> deferred destroys (teardown order in engine/scene/World.h) ->
 //     Phase::FrameEnd hooks (a front end reads the finished frame here).
@@ -55,6 +56,8 @@ inline constexpr int Navigation = 100;
 inline constexpr int Splines = 200;
 inline constexpr int Tweens = 300;
 inline constexpr int Animation = 400;
+inline constexpr int Poses = 410;  // skeleton poses from the animators' states
+inline constexpr int Particles = 500;
 }  // namespace HookOrder
 
 enum class StartupStage : uint8_t { BeforeFirstScene, AfterFirstScene };

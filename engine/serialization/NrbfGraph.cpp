@@ -1,6 +1,7 @@
 #include "engine/serialization/NrbfGraph.h"
 
 #include <bit>
+#include <functional>
 
 namespace Engine::Nrbf {
 
@@ -24,34 +25,77 @@ int ClassLayout::Find(std::string_view member) const {
 }
 
 LayoutIndex Graph::AddLayout(ClassLayout layout) {
+    return AddLayout(std::make_shared<ClassLayout>(std::move(layout)));
+}
+
+LayoutIndex Graph::AddLayout(std::shared_ptr<ClassLayout> layout) {
     _layouts.push_back(std::move(layout));
     return static_cast<LayoutIndex>(_layouts.size() - 1);
 }
 
-ObjectIndex Graph::AddClass(LayoutIndex layout, std::vector<Value> values, bool valueType) {
-    _classes.push_back(ClassObject{layout, std::move(values), valueType});
-    _nodes.push_back(Node{Kind::Class, static_cast<uint32_t>(_classes.size() - 1)});
+uint32_t Graph::AppendValues(std::span<const Value> values) {
+    const auto first = static_cast<uint32_t>(_values.size());
+    _values.insert(_values.end(), values.begin(), values.end());
+    return first;
+}
+
+ObjectIndex Graph::AddClass(LayoutIndex layout, std::span<const Value> values, bool valueType) {
+    const uint32_t first = AppendValues(values);
+    _nodes.push_back(Node{Kind::Class, valueType, layout, first, static_cast<uint32_t>(values.size())});
+    return static_cast<ObjectIndex>(_nodes.size() - 1);
+}
+
+ObjectIndex Graph::AddClass(LayoutIndex layout, size_t count, bool valueType) {
+    const auto first = static_cast<uint32_t>(_values.size());
+    _values.resize(_values.size() + count);
+    _nodes.push_back(Node{Kind::Class, valueType, layout, first, static_cast<uint32_t>(count)});
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
 ObjectIndex Graph::AddString(std::string text) {
     _strings.push_back(std::move(text));
-    _nodes.push_back(Node{Kind::String, static_cast<uint32_t>(_strings.size() - 1)});
+    _nodes.push_back(Node{Kind::String, false, static_cast<uint32_t>(_strings.size() - 1), 0, 0});
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
-ObjectIndex Graph::AddArray(MemberType elementType, std::vector<Value> elements) {
-    _arrays.push_back(ArrayObject{std::move(elementType), std::move(elements)});
-    _nodes.push_back(Node{Kind::Array, static_cast<uint32_t>(_arrays.size() - 1)});
+ObjectIndex Graph::AddArray(MemberType elementType, std::span<const Value> elements) {
+    _elementTypes.push_back(std::move(elementType));
+    const uint32_t first = AppendValues(elements);
+    _nodes.push_back(Node{Kind::Array, false, static_cast<uint32_t>(_elementTypes.size() - 1), first,
+                          static_cast<uint32_t>(elements.size())});
+    return static_cast<ObjectIndex>(_nodes.size() - 1);
+}
+
+ObjectIndex Graph::AddArray(MemberType elementType, size_t count) {
+    _elementTypes.push_back(std::move(elementType));
+    const auto first = static_cast<uint32_t>(_values.size());
+    _values.resize(_values.size() + count);
+    _nodes.push_back(Node{Kind::Array, false, static_cast<uint32_t>(_elementTypes.size() - 1), first,
+                          static_cast<uint32_t>(count)});
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
 ObjectIndex Graph::InternString(std::string_view text) {
-    auto it = _interned.find(std::string(text));
-    if (it != _interned.end()) return it->second;
-    ObjectIndex index = AddString(std::string(text));
-    _interned.emplace(std::string(text), index);
-    return index;
+    if (2 * (_internedCount + 1) > _interned.size()) {
+        // Grow and rehash at half load.
+        std::vector<ObjectIndex> old = std::move(_interned);
+        _interned.assign(std::max<size_t>(64, old.size() * 2), NoObject);
+        const size_t mask = _interned.size() - 1;
+        for (ObjectIndex o : old) {
+            if (o == NoObject) continue;
+            size_t i = std::hash<std::string_view>{}(_strings[_nodes[o].aux]) & mask;
+            while (_interned[i] != NoObject) i = (i + 1) & mask;
+            _interned[i] = o;
+        }
+    }
+    const size_t mask = _interned.size() - 1;
+    size_t i = std::hash<std::string_view>{}(text)&mask;
+    for (; _interned[i] != NoObject; i = (i + 1) & mask)
+        if (_strings[_nodes[_interned[i]].aux] == text) return _interned[i];
+    const ObjectIndex object = AddString(std::string(text));
+    _interned[i] = object;
+    ++_internedCount;
+    return object;
 }
 
 uint64_t Graph::AddDecimalText(std::string text) {
@@ -59,23 +103,56 @@ uint64_t Graph::AddDecimalText(std::string text) {
     return _decimals.size() - 1;
 }
 
-const ClassObject& Graph::Class(ObjectIndex object) const {
-    if (!IsClass(object)) throw FormatError("expected a class object");
-    return _classes[_nodes[object].slot];
+void Graph::Reserve(size_t objects, size_t values) {
+    _nodes.reserve(objects);
+    _values.reserve(values);
+}
+
+const Graph::Node& Graph::NodeOf(ObjectIndex object, Kind kind, const char* what) const {
+    if (object >= _nodes.size() || _nodes[object].kind != kind) throw FormatError(what);
+    return _nodes[object];
+}
+
+ClassObject Graph::Class(ObjectIndex object) const {
+    const Node& n = NodeOf(object, Kind::Class, "expected a class object");
+    return ClassObject{n.aux, n.valueType, std::span<const Value>(_values.data() + n.first, n.count)};
 }
 
 const std::string& Graph::String(ObjectIndex object) const {
-    if (!IsString(object)) throw FormatError("expected a string object");
-    return _strings[_nodes[object].slot];
+    return _strings[NodeOf(object, Kind::String, "expected a string object").aux];
 }
 
-const ArrayObject& Graph::Array(ObjectIndex object) const {
-    if (!IsArray(object)) throw FormatError("expected an array object");
-    return _arrays[_nodes[object].slot];
+ArrayObject Graph::Array(ObjectIndex object) const {
+    const Node& n = NodeOf(object, Kind::Array, "expected an array object");
+    return ArrayObject{_elementTypes[n.aux], std::span<const Value>(_values.data() + n.first, n.count)};
 }
 
-void Graph::Reserve(size_t objects) {
-    _nodes.reserve(objects);
+std::span<const Value> Graph::Values(ObjectIndex object) const {
+    const Node& n = _nodes.at(object);
+    return std::span<const Value>(_values.data() + n.first, n.count);
+}
+
+std::span<Value> Graph::MutableValues(ObjectIndex object) {
+    const Node& n = _nodes.at(object);
+    return std::span<Value>(_values.data() + n.first, n.count);
+}
+
+void Graph::SetValues(ObjectIndex object, std::span<const Value> values) {
+    Node& n = _nodes.at(object);
+    if (n.kind == Kind::String) throw ArgumentError("a string has no values");
+    if (values.size() <= n.count) {
+        std::copy(values.begin(), values.end(), _values.begin() + n.first);
+    } else {
+        const std::vector<Value> copy(values.begin(), values.end());  // `values` may point into the pool
+        n.first = AppendValues(copy);
+    }
+    n.count = static_cast<uint32_t>(values.size());
+}
+
+ClassLayout& Graph::MutableLayout(LayoutIndex layout) {
+    std::shared_ptr<ClassLayout>& shared = _layouts.at(layout);
+    if (shared.use_count() > 1) shared = std::make_shared<ClassLayout>(*shared);
+    return *shared;
 }
 
 }  // namespace Engine::Nrbf

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -141,33 +143,57 @@ struct ClassLayout {
 
 using LayoutIndex = uint32_t;
 
+// A class object as the graph hands it out: its layout and one value per member, in order.
 struct ClassObject {
     LayoutIndex layout = 0;
-    std::vector<Value> values;  // one per member of the layout, in its order
     // Written inline where it is used rather than referenced (a .NET struct); the writer gives it a
     // negative id as the runtime does.
     bool valueType = false;
+    std::span<const Value> values;
 };
 
 struct ArrayObject {
-    MemberType elementType;
-    std::vector<Value> elements;
+    const MemberType& elementType;
+    std::span<const Value> elements;
 };
 
+// Objects live in flat tables and all member and element values in one pool, so building or
+// reading a graph costs a few allocations rather than several per object. Views (spans, layout
+// references) stay valid until the next object is added.
 class Graph {
 public:
     enum class Kind : uint8_t { Class, String, Array };
 
-    // Building. Layouts are shared by every object that uses them.
+    Graph() = default;
+    // A copy shares the layouts until one side edits them.
+    Graph(const Graph&) = default;
+    Graph& operator=(const Graph&) = default;
+    Graph(Graph&&) noexcept = default;
+    Graph& operator=(Graph&&) noexcept = default;
+
+    // ---- building ----
+    // A layout, or one shared with other graphs (not copied; copied on the first MutableLayout).
     LayoutIndex AddLayout(ClassLayout layout);
-    ObjectIndex AddClass(LayoutIndex layout, std::vector<Value> values, bool valueType = false);
+    LayoutIndex AddLayout(std::shared_ptr<ClassLayout> layout);
+    ObjectIndex AddClass(LayoutIndex layout, std::span<const Value> values, bool valueType = false);
+    ObjectIndex AddClass(LayoutIndex layout, std::initializer_list<Value> values, bool valueType = false) {
+        return AddClass(layout, std::span<const Value>(values.begin(), values.size()), valueType);
+    }
     ObjectIndex AddString(std::string text);
-    ObjectIndex AddArray(MemberType elementType, std::vector<Value> elements);
+    ObjectIndex AddArray(MemberType elementType, std::span<const Value> elements);
+    ObjectIndex AddArray(MemberType elementType, std::initializer_list<Value> elements) {
+        return AddArray(std::move(elementType), std::span<const Value>(elements.begin(), elements.size()));
+    }
+    // Objects whose `count` values are all null, to be filled through MutableValues.
+    ObjectIndex AddClass(LayoutIndex layout, size_t count, bool valueType);
+    ObjectIndex AddArray(MemberType elementType, size_t count);
     // The same text as one shared string object (as the runtime shares an interned string).
     ObjectIndex InternString(std::string_view text);
+    uint64_t AddDecimalText(std::string text);
     void SetRoot(ObjectIndex root) { _root = root; }
+    void Reserve(size_t objects, size_t values);
 
-    // Reading.
+    // ---- reading ----
     ObjectIndex Root() const { return _root; }
     size_t ObjectCount() const { return _nodes.size(); }
     Kind KindOf(ObjectIndex object) const { return _nodes.at(object).kind; }
@@ -181,37 +207,47 @@ public:
         return object < _nodes.size() && _nodes[object].kind == Kind::Array;
     }
     // Each throws FormatError when the object is of another kind.
-    const ClassObject& Class(ObjectIndex object) const;
+    ClassObject Class(ObjectIndex object) const;
     const std::string& String(ObjectIndex object) const;
-    const ArrayObject& Array(ObjectIndex object) const;
-    const ClassLayout& Layout(LayoutIndex layout) const { return _layouts.at(layout); }
-    const ClassLayout& LayoutOf(ObjectIndex object) const { return _layouts.at(Class(object).layout); }
+    ArrayObject Array(ObjectIndex object) const;
+    const ClassLayout& Layout(LayoutIndex layout) const { return *_layouts.at(layout); }
+    const ClassLayout& LayoutOf(ObjectIndex object) const { return Layout(Class(object).layout); }
     size_t LayoutCount() const { return _layouts.size(); }
     // Text of a decimal primitive (Value::bits() is its index).
     const std::string& DecimalText(uint64_t index) const { return _decimals.at(index); }
-    uint64_t AddDecimalText(std::string text);
+    // Members of a class or elements of an array; empty for a string.
+    std::span<const Value> Values(ObjectIndex object) const;
 
-    // Mutable access for the reader, which fills values as it goes, and for tools that edit a graph.
-    ClassObject& MutableClass(ObjectIndex object) { return _classes.at(_nodes.at(object).slot); }
-    ClassLayout& MutableLayout(LayoutIndex layout) { return _layouts.at(layout); }
-    ArrayObject& MutableArray(ObjectIndex object) { return _arrays.at(_nodes.at(object).slot); }
-
-    void Reserve(size_t objects);
+    // ---- editing (the reader fills values as it goes; tools and tests edit graphs) ----
+    std::span<Value> MutableValues(ObjectIndex object);
+    // Gives a class or array a new set of values (its count may change).
+    void SetValues(ObjectIndex object, std::span<const Value> values);
+    ClassLayout& MutableLayout(LayoutIndex layout);
+    // Where the values of `object` start in the pool, and a pool slot; slots stay put as the graph
+    // grows, references to them do not.
+    uint32_t FirstValue(ObjectIndex object) const { return _nodes.at(object).first; }
+    Value& PoolValue(uint32_t slot) { return _values[slot]; }
 
 private:
     struct Node {
         Kind kind;
-        uint32_t slot;  // index into the vector of its kind
+        bool valueType;
+        uint32_t aux;    // layout (class), text (string) or element type (array) index
+        uint32_t first;  // first value in the pool
+        uint32_t count;  // number of values
     };
+    const Node& NodeOf(ObjectIndex object, Kind kind, const char* what) const;
+    uint32_t AppendValues(std::span<const Value> values);
+
     std::vector<Node> _nodes;
-    // Deques: the reader holds references to a layout's member types and an array's element type
-    // while it adds further layouts and arrays.
-    std::deque<ClassLayout> _layouts;
-    std::vector<ClassObject> _classes;
-    std::vector<std::string> _strings;
-    std::deque<ArrayObject> _arrays;
+    std::vector<Value> _values;
+    std::vector<std::shared_ptr<ClassLayout>> _layouts;
+    std::deque<std::string> _strings;      // a deque: the intern table's views stay valid
+    std::deque<MemberType> _elementTypes;  // a deque: readers hold references while arrays are added
     std::vector<std::string> _decimals;
-    std::unordered_map<std::string, ObjectIndex> _interned;
+    // Open addressing over object indices of interned strings; NoObject marks a free slot.
+    std::vector<ObjectIndex> _interned;
+    size_t _internedCount = 0;
     ObjectIndex _root = NoObject;
 };
 

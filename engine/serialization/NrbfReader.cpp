@@ -1,5 +1,6 @@
 #include "engine/serialization/NrbfReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -20,15 +21,62 @@ constexpr const char* EndOfStreamMessage = "End of Stream encountered before par
 
 // A value slot whose object is referenced by id and resolved once the whole stream is read.
 struct PendingReference {
-    ObjectIndex owner;
-    uint32_t slot;
+    uint32_t slot;           // in the graph's value pool
+    const MemberType* type;  // as declared for that slot
     int32_t id;
     size_t offset;  // where the reference was read, for the message
 };
 
+// The objects by stream id. The ids of a .NET stream are small and dense (positive for objects,
+// negative for structs written inline), so they index two tables directly; an id far beyond the
+// input's size goes to a map instead, so no id makes the tables large.
+class IdTable {
+public:
+    struct Entry {
+        ObjectIndex object = NoObject;
+        LayoutIndex layout = 0xFFFFFFFFu;  // for class objects: their metadata
+    };
+
+    explicit IdTable(size_t inputSize) : _limit(std::min<size_t>(inputSize, size_t{1} << 20)) {}
+
+    // False when `id` is already taken.
+    bool Insert(int32_t id, Entry entry) {
+        Entry* slot = Slot(id, true);
+        if (slot->object != NoObject) return false;
+        *slot = entry;
+        return true;
+    }
+    const Entry* Find(int32_t id) {
+        const Entry* slot = Slot(id, false);
+        return slot && slot->object != NoObject ? slot : nullptr;
+    }
+
+private:
+    Entry* Slot(int32_t id, bool grow) {
+        const uint64_t magnitude = id < 0 ? uint64_t{0} - static_cast<uint64_t>(static_cast<int64_t>(id))
+                                          : static_cast<uint64_t>(id);
+        if (magnitude > _limit) {
+            if (grow) return &_sparse[id];
+            auto it = _sparse.find(id);
+            return it == _sparse.end() ? nullptr : &it->second;
+        }
+        std::vector<Entry>& table = id < 0 ? _negative : _positive;
+        if (magnitude >= table.size()) {
+            if (!grow) return nullptr;
+            table.resize(std::min<uint64_t>(std::max<uint64_t>(magnitude + 1, 2 * table.size()), _limit + 1));
+        }
+        return &table[magnitude];
+    }
+
+    size_t _limit;
+    std::vector<Entry> _positive, _negative;
+    std::unordered_map<int32_t, Entry> _sparse;
+};
+
 // One record whose members or elements are still being read.
 struct Frame {
-    ObjectIndex object;
+    uint32_t base;            // first value of the record in the graph's pool
+    const MemberType* types;  // a class's member types, or an array's one element type
     bool isArray;
     uint32_t next;
     uint32_t count;
@@ -37,7 +85,14 @@ struct Frame {
 class Reader {
 public:
     Reader(std::span<const uint8_t> bytes, const ReaderLimits& limits)
-        : _begin(bytes.data()), _p(bytes.data()), _end(bytes.data() + bytes.size()), _limits(limits) {}
+        : _begin(bytes.data()),
+          _p(bytes.data()),
+          _end(bytes.data() + bytes.size()),
+          _limits(limits),
+          _ids(bytes.size()) {
+        // A typical object takes a few dozen bytes, a value a few.
+        _graph.Reserve(bytes.size() / 24, bytes.size() / 6);
+    }
 
     Graph Read() {
         if (_p == _end) throw FormatError(EmptyStreamMessage);
@@ -49,10 +104,9 @@ public:
         if (_p != _end) Fail("trailing bytes after the end of the message");
         ResolveReferences();
         RejectCycles();
-        auto root = _objects.find(_rootId);
-        if (root == _objects.end())
-            throw FormatError("the root object " + std::to_string(_rootId) + " is missing");
-        _graph.SetRoot(root->second);
+        const IdTable::Entry* root = _ids.Find(_rootId);
+        if (!root) throw FormatError("the root object " + std::to_string(_rootId) + " is missing");
+        _graph.SetRoot(root->object);
         return std::move(_graph);
     }
 
@@ -168,24 +222,13 @@ private:
         }
     }
 
-    const MemberType& SlotType(const Frame& frame) const {
-        if (frame.isArray) return _graph.Array(frame.object).elementType;
-        return _graph.LayoutOf(frame.object).memberTypes[frame.next];
-    }
-    Value& Slot(ObjectIndex object, bool isArray, uint32_t slot) {
-        return isArray ? _graph.MutableArray(object).elements[slot]
-                       : _graph.MutableClass(object).values[slot];
-    }
-
     // Reads the value of the frame's next member or element.
     void ReadSlot(Frame& frame) {
-        const MemberType& type = SlotType(frame);
-        const ObjectIndex owner = frame.object;
-        const bool isArray = frame.isArray;
-        const uint32_t slot = frame.next;
+        const MemberType& type = frame.isArray ? frame.types[0] : frame.types[frame.next];
+        const uint32_t slot = frame.base + frame.next;
         _recordStart = _p;
         if (type.binary == BinaryType::Primitive) {
-            Slot(owner, isArray, slot) = ReadPrimitive(type.primitive);
+            _graph.PoolValue(slot) = ReadPrimitive(type.primitive);
             ++frame.next;
             return;
         }
@@ -201,7 +244,7 @@ private:
                 return;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
-                if (!isArray) Fail("a run of nulls inside a class record");
+                if (!frame.isArray) Fail("a run of nulls inside a class record");
                 uint32_t n = record == RecordType::ObjectNullMultiple256 ? U8() : Count("null count", 0);
                 if (n == 0 || n > frame.count - frame.next) Fail("a run of nulls longer than its array");
                 frame.next += n;
@@ -210,7 +253,7 @@ private:
             case RecordType::MemberReference: {
                 int32_t id = I32();
                 if (id == 0) Fail("a reference to object id 0");
-                _pending.push_back({owner, slot, id, static_cast<size_t>(_recordStart - _begin)});
+                _pending.push_back({slot, &type, id, static_cast<size_t>(_recordStart - _begin)});
                 ++frame.next;
                 return;
             }
@@ -219,7 +262,7 @@ private:
                     Fail("a boxed primitive where its type does not allow one");
                 uint8_t code = U8();
                 if (!Detail::IsPrimitiveType(code)) Fail("bad primitive type");
-                Slot(owner, isArray, slot) = ReadPrimitive(static_cast<PrimitiveType>(code));
+                _graph.PoolValue(slot) = ReadPrimitive(static_cast<PrimitiveType>(code));
                 ++frame.next;
                 return;
             }
@@ -229,7 +272,7 @@ private:
         if (!IsReferenceable(record)) Fail("unexpected record " + std::to_string(static_cast<int>(record)));
         ++frame.next;  // `frame` may move when ReadReferenceable pushes a new one
         ObjectIndex object = ReadReferenceable(record, &type);
-        Slot(owner, isArray, slot) = Value::Ref(object);
+        _graph.PoolValue(slot) = Value::Ref(object);
     }
 
     // Reads a class, string or array record; for one that has values to read, pushes a frame. With
@@ -262,10 +305,10 @@ private:
         LayoutIndex layout;
         if (record == RecordType::ClassWithId) {
             int32_t metadataId = I32();
-            auto it = _layoutsByObject.find(metadataId);
-            if (it == _layoutsByObject.end())
+            const IdTable::Entry* metadata = _ids.Find(metadataId);
+            if (!metadata || !_graph.IsClass(metadata->object))
                 Fail("class metadata " + std::to_string(metadataId) + " is not defined");
-            layout = it->second;
+            layout = metadata->layout;
         } else {
             layout = ReadLayout(record == RecordType::SystemClassWithMembersAndTypes);
         }
@@ -273,10 +316,9 @@ private:
         Budget(members);
         // .NET gives the objects it writes inline (structs) negative ids; keeping the mark lets a
         // graph be written back in the same shape.
-        ObjectIndex object = _graph.AddClass(layout, std::vector<Value>(members), id < 0);
-        Register(id, object);
-        _layoutsByObject.emplace(id, layout);
-        Push(object, false, static_cast<uint32_t>(members));
+        ObjectIndex object = _graph.AddClass(layout, members, id < 0);
+        Register(id, object, layout);
+        Push(object, _graph.Layout(layout).memberTypes.data(), false, static_cast<uint32_t>(members));
         return object;
     }
 
@@ -286,12 +328,16 @@ private:
         layout.name = LengthPrefixedString();
         // Each member takes at least a one-byte name length and a one-byte type.
         uint32_t count = Count("member count", 2);
-        layout.memberNames.reserve(count);  // no reallocation: `seen` points into it
-        std::unordered_set<std::string_view> seen;
+        layout.memberNames.reserve(count);          // no reallocation: `seen` points into it
+        std::unordered_set<std::string_view> seen;  // only for classes too large to search in place
         for (uint32_t i = 0; i < count; ++i) {
             layout.memberNames.push_back(LengthPrefixedString());
-            if (!seen.insert(layout.memberNames.back()).second)
-                Fail("member '" + layout.memberNames.back() + "' is declared twice");
+            const std::string& name = layout.memberNames.back();
+            const bool repeated = count <= 64
+                                      ? std::find(layout.memberNames.begin(), layout.memberNames.end() - 1,
+                                                  name) != layout.memberNames.end() - 1
+                                      : !seen.insert(name).second;
+            if (repeated) Fail("member '" + name + "' is declared twice");
         }
         Need(count);
         layout.memberTypes.resize(count);
@@ -362,13 +408,15 @@ private:
                 Fail("array length " + std::to_string(length) + " is larger than the rest of the stream");
         }
         Budget(length);
-        ObjectIndex object = _graph.AddArray(elementType, std::vector<Value>(length));
+        ObjectIndex object = _graph.AddArray(std::move(elementType), length);
         Register(id, object);
+        const MemberType& element = _graph.Array(object).elementType;
+        const uint32_t first = _graph.FirstValue(object);
         if (primitive) {
-            auto& elements = _graph.MutableArray(object).elements;
-            for (uint32_t i = 0; i < length; ++i) elements[i] = ReadPrimitive(elementType.primitive);
+            for (uint32_t i = 0; i < length; ++i)
+                _graph.PoolValue(first + i) = ReadPrimitive(element.primitive);
         } else {
-            Push(object, true, length);
+            Push(object, &element, true, length);
         }
         return object;
     }
@@ -443,31 +491,28 @@ private:
 
     // ---- objects ----------------------------------------------------------------------------
 
-    void Register(int32_t id, ObjectIndex object) {
+    void Register(int32_t id, ObjectIndex object, LayoutIndex layout = 0xFFFFFFFFu) {
         if (id == 0) Fail("object id 0");
-        if (!_objects.emplace(id, object).second)
-            Fail("object id " + std::to_string(id) + " is defined twice");
+        if (!_ids.Insert(id, {object, layout})) Fail("object id " + std::to_string(id) + " is defined twice");
     }
 
-    void Push(ObjectIndex object, bool isArray, uint32_t count) {
+    void Push(ObjectIndex object, const MemberType* types, bool isArray, uint32_t count) {
         if (count == 0) return;
         if (_frames.size() >= _limits.maxDepth) Fail("records nested too deeply");
-        _frames.push_back({object, isArray, 0, count});
+        _frames.push_back({_graph.FirstValue(object), types, isArray, 0, count});
     }
 
     void ResolveReferences() {
         for (const auto& ref : _pending) {
-            auto it = _objects.find(ref.id);
-            if (it == _objects.end())
+            const IdTable::Entry* target = _ids.Find(ref.id);
+            if (!target)
                 throw FormatError("a reference to undefined object id " + std::to_string(ref.id) +
                                   " at byte " + std::to_string(ref.offset));
-            const bool isArray = _graph.IsArray(ref.owner);
-            const MemberType& type = isArray ? _graph.Array(ref.owner).elementType
-                                             : _graph.LayoutOf(ref.owner).memberTypes[ref.slot];
-            if (!Detail::Fits(_graph, type, it->second))
+            const MemberType& type = *ref.type;
+            if (!Detail::Fits(_graph, type, target->object))
                 throw FormatError("a reference at byte " + std::to_string(ref.offset) +
                                   " to an object that does not match its declared type");
-            Slot(ref.owner, isArray, ref.slot) = Value::Ref(it->second);
+            _graph.PoolValue(ref.slot) = Value::Ref(target->object);
         }
     }
 
@@ -481,24 +526,19 @@ private:
             uint32_t next;
         };
         std::vector<Step> stack;
-        auto valuesOf = [this](ObjectIndex o) -> const std::vector<Value>* {
-            if (_graph.IsClass(o)) return &_graph.Class(o).values;
-            if (_graph.IsArray(o)) return &_graph.Array(o).elements;
-            return nullptr;
-        };
         for (ObjectIndex start = 0; start < _graph.ObjectCount(); ++start) {
             if (state[start] != Unvisited) continue;
             state[start] = OnStack;
             stack.push_back({start, 0});
             while (!stack.empty()) {
                 Step& top = stack.back();
-                const std::vector<Value>* values = valuesOf(top.object);
-                if (!values || top.next == values->size()) {
+                const std::span<const Value> values = _graph.Values(top.object);
+                if (top.next == values.size()) {
                     state[top.object] = Done;
                     stack.pop_back();
                     continue;
                 }
-                const Value& v = (*values)[top.next++];
+                const Value& v = values[top.next++];
                 if (!v.IsObject()) continue;
                 ObjectIndex target = v.object();
                 if (state[target] == OnStack)
@@ -519,8 +559,7 @@ private:
     uint64_t _valuesUsed = 0;
     int32_t _rootId = 0;
     Graph _graph;
-    std::unordered_map<int32_t, ObjectIndex> _objects;
-    std::unordered_map<int32_t, LayoutIndex> _layoutsByObject;
+    IdTable _ids;
     std::unordered_map<int32_t, std::string> _libraries;
     std::vector<Frame> _frames;
     std::vector<PendingReference> _pending;

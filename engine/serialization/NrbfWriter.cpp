@@ -143,7 +143,7 @@ private:
         BeginRecord(object, id);
         while (!_frames.empty()) {
             Frame& frame = _frames.back();
-            const std::vector<Value>& values = ValuesOf(frame.object);
+            const std::span<const Value> values = _graph.Values(frame.object);
             if (frame.next == values.size()) {
                 _frames.pop_back();
                 continue;
@@ -162,10 +162,6 @@ private:
             ++frame.next;  // before WriteValue, which may push a frame and move this one
             WriteValue(type, value);
         }
-    }
-
-    const std::vector<Value>& ValuesOf(ObjectIndex object) const {
-        return _graph.IsArray(object) ? _graph.Array(object).elements : _graph.Class(object).values;
     }
 
     void NullRun(uint32_t run) {

@@ -80,7 +80,8 @@ public:
     void Reflect(V& v) {
         Graphic::Reflect(v);
         v("sprite", _sprite);
-        v("type", _type);
+        // Not "type": in data that key names the component's class.
+        v("imageType", _type);
         v("fillMethod", _fillMethod);
         v("fillAmount", _fillAmount);
         v("preserveAspect", _preserveAspect);

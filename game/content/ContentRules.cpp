@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/assets/PackManifest.h"
+
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelFile.h"
 #include "game/levels/LocationConfig.h"
@@ -129,6 +131,9 @@ void RequireOne(const AssetDatabase& pack, ContentErrors& errors, const char* wh
 }
 
 void CatalogueRules(const AssetDatabase& pack, ContentErrors& errors) {
+    if (pack.manifest() && !pack.manifest()->persistentScene && pack.manifest()->persistentScene.empty())
+        errors.Error(pack.manifest()->file(), "/persistentScene",
+                     "missing: the game needs its persistent scene (a \"prefab:\" reference)");
     RequireOne<LocationOrderConfig>(pack, errors, "location order (LocationOrderConfig)");
     RequireOne<Data::GameSettingsConfig>(pack, errors, "game settings (GameSettingsConfig)");
 

@@ -8,8 +8,8 @@
 // active content is collected when a level starts); per-instance overrides that fit their template;
 // every control point before the finish holding an enemy and the finish holding none (checked once
 // a component type tagged "enemy" is registered); content far below the path is a warning.
-// Catalogue: one location order and one game settings asset; scene names unique across levels;
-// a level in no location, or in the catalogue twice, is a warning.
+// Catalogue: a persistent scene, one location order and one game settings asset; scene names unique across
+// levels; a level in no location, or in the catalogue twice, is a warning.
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"

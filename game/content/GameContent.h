@@ -31,6 +31,10 @@ void RegisterGameContent(GameContentTypes& types);
 std::unique_ptr<Engine::Assets::AssetDatabase> LoadPack(const Engine::Assets::IPackSource& source,
                                                         Engine::Assets::ContentErrors& errors);
 
+// Builds the pack's persistent scene (the manifest's "persistentScene" template) into the
+// persistent scene; nullptr, with a logged error, when the pack names none.
+Engine::GameObject* BuildPersistentScene(const Engine::Assets::AssetDatabase& pack);
+
 // Checks the pack in directory `dir` without running it. Prints every error (and warning) to `err`,
 // one per line as "file: /json/path: what was expected", and returns 1; or prints a one-line summary
 // to `out` and returns 0.

@@ -61,4 +61,13 @@ BuiltLevel BuildLevelScene(const LevelFile& level) {
     return built;
 }
 
+void RegisterLevelScenes(SceneManager& scenes, const Assets::AssetDatabase& pack, LevelSceneHook hook) {
+    for (const LevelFile* level : pack.All<LevelFile>())
+        scenes.Register(level->SceneName(), [level, hook](Scene&) {
+            ObjectTreeBuild build;  // the hook's components awake with the level's
+            BuiltLevel built = BuildLevelScene(*level);
+            if (hook) hook(built, *level);
+        });
+}
+
 }  // namespace Content

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/assets/Asset.h"
+#include "engine/assets/AssetRef.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Curve.h"
+#include "game/content/AudioClipAsset.h"
 
 namespace FX::SFX {
 
@@ -17,6 +19,8 @@ public:
 
     AmbientSFXData() = default;
 
+    // The ambient sound; always set in a loaded pack.
+    const Engine::AudioClip* Clip() const { return m_SFX ? m_SFX->clip().get() : nullptr; }
     const Engine::AnimationCurve& FadeinCurve() const { return m_FadeinCurve; }
     const Engine::AnimationCurve& FadeoutCurve() const { return m_FadeoutCurve; }
     // Plays before the next set: 0 = once without looping, negative = forever.
@@ -27,6 +31,7 @@ public:
 
     template <class V>
     void Reflect(V& v) {
+        v("m_SFX", m_SFX, {.required = true, .nonEmpty = true});
         v("m_FadeinCurve", m_FadeinCurve);
         v("m_FadeoutCurve", m_FadeoutCurve);
         v("m_Cycles", m_Cycles, {.required = true});
@@ -37,6 +42,7 @@ private:
         return c.length() < 2 ? 0.0f : c.LastKeyTime();
     }
 
+    Engine::Assets::AssetRef<Content::AudioClipAsset> m_SFX;
     Engine::AnimationCurve m_FadeinCurve = Engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
     Engine::AnimationCurve m_FadeoutCurve = Engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
     int32_t m_Cycles = 0;

@@ -19,8 +19,9 @@ public:
 
     LevelData() = default;
     // A level built in code (tools, tests).
-    explicit LevelData(std::string sceneName, int32_t completionReward = 50)
-        : _completionReward(completionReward), _sceneName(std::move(sceneName)) {}
+    explicit LevelData(std::string sceneName, int32_t completionReward = 50,
+                       const Engine::Material* skybox = nullptr)
+        : _completionReward(completionReward), _sceneName(std::move(sceneName)), _skybox(skybox) {}
 
     // Soft currency credited when the level is won.
     int32_t CompletionReward() const { return _completionReward; }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <concepts>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
@@ -85,16 +86,44 @@ size_t ListCapacity(size_t count) {
 
 // ---- encoding ---------------------------------------------------------------------------------
 
+// Layouts of the runtime's collection classes, built once per process and shared by every graph.
+struct CollectionLayouts {
+    std::shared_ptr<ClassLayout> comparer, set, emptySet;
+
+    static const CollectionLayouts& Get() {
+        static const CollectionLayouts layouts = [] {
+            CollectionLayouts c;
+            const std::string comparerName = GenericName(ComparerGeneric, "System.String", CoreLibrary);
+            c.comparer = std::make_shared<ClassLayout>(ClassLayout{comparerName, "", true, {}, {}});
+            // An empty set has no Elements member at all.
+            c.emptySet = std::make_shared<ClassLayout>(ClassLayout{
+                GenericName(HashSetGeneric, "System.String", CoreLibrary),
+                SystemCoreLibrary,
+                false,
+                {"Version", "Comparer", "Capacity"},
+                {MemberType::Primitive(PrimitiveType::Int32), MemberType::SystemClass(comparerName),
+                 MemberType::Primitive(PrimitiveType::Int32)}});
+            c.set = std::make_shared<ClassLayout>(*c.emptySet);
+            c.set->memberNames.emplace_back("Elements");
+            c.set->memberTypes.push_back(MemberType::StringArray());
+            return c;
+        }();
+        return layouts;
+    }
+};
+
 class Encoder {
 public:
     explicit Encoder(const SurrogateSelector& surrogates) : _surrogates(surrogates) {}
 
     Graph Build(const PlayerData& data) {
-        _graph.Reserve(512);
+        _graph.Reserve(512, 2048);
+        _scratch.reserve(256);
         _graph.SetRoot(RecordObject(data, false));
         return std::move(_graph);
     }
 
+private:
     // Declared member types.
     struct TypeVisitor {
         ClassLayout& layout;
@@ -129,53 +158,80 @@ public:
         }
     };
 
-    // Member values.
+    // Member values, pushed on the scratch stack.
     struct ValueVisitor {
         Encoder& e;
-        std::vector<Value>& values;
-        void operator()(const char*, const int32_t& v) { values.push_back(Value::Int32(v)); }
-        void operator()(const char*, const int64_t& v) { values.push_back(Value::Int64(v)); }
-        void operator()(const char*, const bool& v) { values.push_back(Value::Bool(v)); }
+        void Push(Value v) { e._scratch.push_back(v); }
+        void operator()(const char*, const int32_t& v) { Push(Value::Int32(v)); }
+        void operator()(const char*, const int64_t& v) { Push(Value::Int64(v)); }
+        void operator()(const char*, const bool& v) { Push(Value::Bool(v)); }
         void operator()(const char*, const std::optional<std::string>& v) {
-            values.push_back(v ? Value::Ref(e._graph.InternString(*v)) : Value::Null());
+            Push(v ? Value::Ref(e._graph.InternString(*v)) : Value::Null());
         }
-        void operator()(const char*, const Engine::Color& v) {
-            values.push_back(Value::Ref(e.ColorObject(v)));
-        }
+        void operator()(const char*, const Engine::Color& v) { Push(Value::Ref(e.ColorObject(v))); }
         void operator()(const char*, const std::optional<StringSet>& v) {
-            values.push_back(v ? Value::Ref(e.SetObject(*v)) : Value::Null());
+            Push(v ? Value::Ref(e.SetObject(*v)) : Value::Null());
         }
         template <ValueRecord R>
         void operator()(const char*, const R& v) {
-            values.push_back(Value::Ref(e.RecordObject(v, true)));
+            Push(Value::Ref(e.RecordObject(v, true)));
         }
         template <ValueRecord R>
         void operator()(const char*, const std::optional<std::vector<R>>& v) {
-            values.push_back(v ? Value::Ref(e.ListObject(*v)) : Value::Null());
+            Push(v ? Value::Ref(e.ListObject(*v)) : Value::Null());
         }
     };
 
+    // The graph's index for a layout shared across graphs.
+    LayoutIndex SharedLayout(const std::shared_ptr<ClassLayout>& layout) {
+        for (const auto& [known, index] : _shared)
+            if (known == layout.get()) return index;
+        const LayoutIndex index = _graph.AddLayout(layout);
+        _shared.emplace_back(layout.get(), index);
+        return index;
+    }
+
     template <class R>
     LayoutIndex RecordLayout() {
-        auto [it, fresh] = _layouts.try_emplace(R::TypeName, 0);
-        if (fresh) {
-            ClassLayout layout{R::TypeName, PlayerDataSerializer::LibraryName, false, {}, {}};
-            TypeVisitor types{layout};
+        static const std::shared_ptr<ClassLayout> layout = [] {
+            auto l = std::make_shared<ClassLayout>(
+                ClassLayout{R::TypeName, PlayerDataSerializer::LibraryName, false, {}, {}});
+            TypeVisitor types{*l};
             const R prototype{};
             R::Fields(prototype, types);
-            it->second = _graph.AddLayout(std::move(layout));
-        }
-        return it->second;
+            return l;
+        }();
+        return SharedLayout(layout);
+    }
+
+    template <class R>
+    LayoutIndex ListLayout() {
+        static const std::shared_ptr<ClassLayout> layout = std::make_shared<ClassLayout>(ClassLayout{
+            GenericName(ListGeneric, R::TypeName, PlayerDataSerializer::LibraryName),
+            "",
+            true,
+            {"_items", "_size", "_version"},
+            {MemberType::Class(std::string(R::TypeName) + "[]", PlayerDataSerializer::LibraryName),
+             MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)}});
+        return SharedLayout(layout);
+    }
+
+    // The values pushed since `mark`, taken off the scratch stack. A nested record pushes its own
+    // values above its parent's and takes them off once its object exists, so the values of each
+    // object are contiguous.
+    std::span<const Value> Since(size_t mark) const {
+        return std::span<const Value>(_scratch.data() + mark, _scratch.size() - mark);
     }
 
     template <class R>
     ObjectIndex RecordObject(const R& record, bool valueType) {
-        LayoutIndex layout = RecordLayout<R>();
-        std::vector<Value> values;
-        values.reserve(_graph.Layout(layout).memberNames.size());
-        ValueVisitor visitor{*this, values};
+        const LayoutIndex layout = RecordLayout<R>();
+        const size_t mark = _scratch.size();
+        ValueVisitor visitor{*this};
         R::Fields(record, visitor);
-        return _graph.AddClass(layout, std::move(values), valueType);
+        const ObjectIndex object = _graph.AddClass(layout, Since(mark), valueType);
+        _scratch.resize(mark);
+        return object;
     }
 
     ObjectIndex ColorObject(const Engine::Color& color) {
@@ -185,80 +241,46 @@ public:
     }
 
     ObjectIndex SetObject(const StringSet& set) {
-        if (_comparer == NoObject) {
-            LayoutIndex comparer = _graph.AddLayout(
-                {GenericName(ComparerGeneric, "System.String", CoreLibrary), "", true, {}, {}});
-            _comparer =
-                _graph.AddClass(comparer, {});  // one shared object, as the runtime's default comparer
-        }
-        // An empty set has no Elements member at all.
-        LayoutIndex& layout = set.Empty() ? _emptySetLayout : _setLayout;
-        if (layout == NoLayout) {
-            ClassLayout l{
-                GenericName(HashSetGeneric, "System.String", CoreLibrary),
-                SystemCoreLibrary,
-                false,
-                {"Version", "Comparer", "Capacity"},
-                {MemberType::Primitive(PrimitiveType::Int32),
-                 MemberType::SystemClass(GenericName(ComparerGeneric, "System.String", CoreLibrary)),
-                 MemberType::Primitive(PrimitiveType::Int32)}};
-            if (!set.Empty()) {
-                l.memberNames.emplace_back("Elements");
-                l.memberTypes.push_back(MemberType::StringArray());
-            }
-            layout = _graph.AddLayout(std::move(l));
-        }
+        const CollectionLayouts& layouts = CollectionLayouts::Get();
+        // One comparer object shared by every set, as the runtime's default comparer is.
+        if (_comparer == NoObject) _comparer = _graph.AddClass(SharedLayout(layouts.comparer), {});
         const auto count = static_cast<int32_t>(set.Count());
-        std::vector<Value> values = {Value::Int32(count), Value::Ref(_comparer),
-                                     Value::Int32(HashSetCapacity(set.Count()))};
-        if (!set.Empty()) {
-            std::vector<Value> elements;
-            elements.reserve(set.Count());
-            for (const auto& item : set) elements.push_back(Value::Ref(_graph.InternString(item)));
-            values.push_back(Value::Ref(_graph.AddArray(MemberType::String(), std::move(elements))));
-        }
-        return _graph.AddClass(layout, std::move(values));
+        const Value head[] = {Value::Int32(count), Value::Ref(_comparer),
+                              Value::Int32(HashSetCapacity(set.Count()))};
+        if (set.Empty()) return _graph.AddClass(SharedLayout(layouts.emptySet), head);
+        const size_t mark = _scratch.size();
+        for (const auto& item : set) _scratch.push_back(Value::Ref(_graph.InternString(item)));
+        const ObjectIndex elements = _graph.AddArray(MemberType::String(), Since(mark));
+        _scratch.resize(mark);
+        return _graph.AddClass(SharedLayout(layouts.set), {head[0], head[1], head[2], Value::Ref(elements)});
     }
 
     template <class R>
     ObjectIndex ListObject(const std::vector<R>& list) {
-        auto [it, fresh] = _layouts.try_emplace(ListKey<R>(), 0);
-        if (fresh) {
-            it->second = _graph.AddLayout(
-                {GenericName(ListGeneric, R::TypeName, PlayerDataSerializer::LibraryName),
-                 "",
-                 true,
-                 {"_items", "_size", "_version"},
-                 {MemberType::Class(std::string(R::TypeName) + "[]", PlayerDataSerializer::LibraryName),
-                  MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)}});
-        }
+        const LayoutIndex layout = ListLayout<R>();
         // The items array has the list's capacity; the slots past its size hold default structs.
-        std::vector<Value> items;
+        const size_t mark = _scratch.size();
         const size_t capacity = ListCapacity(list.size());
-        items.reserve(capacity);
-        for (const auto& record : list) items.push_back(Value::Ref(RecordObject(record, true)));
+        for (const auto& record : list) {
+            const ObjectIndex item = RecordObject(record, true);
+            _scratch.push_back(Value::Ref(item));
+        }
         const R blank{};
-        while (items.size() < capacity) items.push_back(Value::Ref(RecordObject(blank, true)));
-        ObjectIndex array = _graph.AddArray(MemberType::Class(R::TypeName, PlayerDataSerializer::LibraryName),
-                                            std::move(items));
+        while (_scratch.size() - mark < capacity) {
+            const ObjectIndex item = RecordObject(blank, true);
+            _scratch.push_back(Value::Ref(item));
+        }
+        const ObjectIndex array =
+            _graph.AddArray(MemberType::Class(R::TypeName, PlayerDataSerializer::LibraryName), Since(mark));
+        _scratch.resize(mark);
         const auto size = static_cast<int32_t>(list.size());
-        return _graph.AddClass(it->second, {Value::Ref(array), Value::Int32(size), Value::Int32(size)});
+        return _graph.AddClass(layout, {Value::Ref(array), Value::Int32(size), Value::Int32(size)});
     }
-
-    // A key for a list's layout distinct from its element's (the element's TypeName pointer).
-    template <class R>
-    static const void* ListKey() {
-        static const char key = 0;
-        return &key;
-    }
-
-    static constexpr LayoutIndex NoLayout = 0xFFFFFFFFu;
 
     const SurrogateSelector& _surrogates;
     Graph _graph;
-    std::unordered_map<const void*, LayoutIndex> _layouts;
-    LayoutIndex _setLayout = NoLayout;
-    LayoutIndex _emptySetLayout = NoLayout;
+    std::vector<Value> _scratch;
+    std::vector<std::pair<const ClassLayout*, LayoutIndex>> _shared;  // few: searched linearly
     ObjectIndex _comparer = NoObject;
 };
 
@@ -312,13 +334,19 @@ private:
     struct FieldVisitor {
         Decoder& d;
         const ClassLayout& layout;
-        const ClassObject& object;
+        const ClassObject object;
+        size_t cursor = 0;  // members usually come in field order: try the next one first
         template <class F>
         void operator()(const char* name, F& field) {
-            int i = layout.Find(name);
+            int i = cursor < layout.memberNames.size() && layout.memberNames[cursor] == name
+                        ? static_cast<int>(cursor)
+                        : layout.Find(name);
             if (i < 0) return;  // missing: keeps the new-record default
+            cursor = static_cast<size_t>(i) + 1;
+            if (static_cast<size_t>(i) >= object.values.size())
+                throw FormatError("a class with fewer values than members");
             d.Field(layout, name, layout.memberTypes[static_cast<size_t>(i)],
-                    object.values.at(static_cast<size_t>(i)), field);
+                    object.values[static_cast<size_t>(i)], field);
         }
     };
 
@@ -436,7 +464,7 @@ private:
         RequireName(object, m, IsGenericOf(list.name, ListGeneric, R::TypeName),
                     std::string("a List<") + R::TypeName + ">");
         const ClassObject& values = _graph.Class(object);
-        const std::vector<Value>* items = nullptr;
+        std::span<const Value> items;
         bool hasSize = false;
         int32_t size = 0;
         for (size_t i = 0; i < list.memberNames.size(); ++i) {
@@ -453,10 +481,10 @@ private:
                 if (array.IsNull()) continue;
                 if (!_graph.IsArray(array.object()))
                     throw FormatError("the items of list " + std::string(m) + " are not an array");
-                items = &_graph.Array(array.object()).elements;
+                items = _graph.Array(array.object()).elements;
             }
         }
-        const size_t available = items ? items->size() : 0;
+        const size_t available = items.size();
         if (!hasSize && available > 0) throw FormatError("list " + std::string(m) + " has no _size");
         if (size < 0) throw FormatError("list " + std::string(m) + " has a negative _size");
         if (static_cast<size_t>(size) > available)
@@ -465,7 +493,7 @@ private:
         out.emplace();
         out->reserve(static_cast<size_t>(size));
         for (int32_t i = 0; i < size; ++i) {
-            const Value& item = (*items)[static_cast<size_t>(i)];
+            const Value& item = items[static_cast<size_t>(i)];
             if (item.IsNull()) continue;  // an older class-typed entry may be null: dropped
             if (!item.IsObject() || !_graph.IsClass(item.object()))
                 throw FormatError("an entry of list " + std::string(m) + " is not a " + R::TypeName);

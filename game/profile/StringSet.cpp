@@ -1,30 +1,62 @@
 #include "game/profile/StringSet.h"
 
-#include <algorithm>
+#include <functional>
 
 namespace Profile {
+
+namespace {
+size_t HashOf(std::string_view s) {
+    return std::hash<std::string_view>{}(s);
+}
+}  // namespace
 
 StringSet::StringSet(std::initializer_list<std::string> items) {
     for (const auto& item : items) Add(item);
 }
 
+uint32_t StringSet::Find(std::string_view item) const {
+    if (_slots.empty()) return Free;
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = HashOf(item) & mask; _slots[i] != Free; i = (i + 1) & mask)
+        if (_items[_slots[i]] == item) return _slots[i];
+    return Free;
+}
+
 bool StringSet::Add(std::string_view item) {
-    if (!_lookup.emplace(item).second) return false;
+    if (Contains(item)) return false;
     _items.emplace_back(item);
+    if (2 * _items.size() > _slots.size()) {
+        Rehash(_slots.empty() ? 16 : 2 * _slots.size());
+    } else {
+        const size_t mask = _slots.size() - 1;
+        size_t i = HashOf(item) & mask;
+        while (_slots[i] != Free) i = (i + 1) & mask;
+        _slots[i] = static_cast<uint32_t>(_items.size() - 1);
+    }
     return true;
 }
 
 bool StringSet::Remove(std::string_view item) {
-    auto it = _lookup.find(item);
-    if (it == _lookup.end()) return false;
-    _lookup.erase(it);
-    _items.erase(std::find(_items.begin(), _items.end(), item));
+    const uint32_t position = Find(item);
+    if (position == Free) return false;
+    _items.erase(_items.begin() + position);  // later positions shift: rebuild the table
+    Rehash(_slots.size());
     return true;
 }
 
 void StringSet::Clear() {
     _items.clear();
-    _lookup.clear();
+    _slots.clear();
+}
+
+void StringSet::Rehash(size_t slots) {
+    _slots.assign(slots, Free);
+    const size_t mask = slots - 1;
+    for (size_t p = 0; p < _items.size(); ++p) {
+        size_t i = HashOf(_items[p]) & mask;
+        while (_slots[i] != Free) i = (i + 1) & mask;
+        _slots[i] = static_cast<uint32_t>(p);
+    }
 }
 
 }  // namespace Profile

@@ -35,9 +35,10 @@ protected:
 };
 
 TEST_F(Collect, OnlyEnabledRenderersOnActiveObjectsAreDrawnAndNothingWithoutACamera) {
-    AddShape("A", PrimitiveShape::Box, {0, 0, 5}, Vector3::one(), Color::red());
-    MeshRenderer* b = AddShape("B", PrimitiveShape::Sphere, {1, 0, 5}, Vector3::one(), Color::green());
-    MeshRenderer* c = AddShape("C", PrimitiveShape::Box, {2, 0, 5}, Vector3::one(), Color::blue());
+    AddShape("A", MeshRenderer::Primitive::Box, {0, 0, 5}, Vector3::one(), Color::red());
+    MeshRenderer* b =
+        AddShape("B", MeshRenderer::Primitive::Sphere, {1, 0, 5}, Vector3::one(), Color::green());
+    MeshRenderer* c = AddShape("C", MeshRenderer::Primitive::Box, {2, 0, 5}, Vector3::one(), Color::blue());
     EXPECT_TRUE(Frame().solid.empty()) << "no camera, no world";
     AddCamera({0, 0, 0}, {0, 0, 1});
     b->SetEnabled(false);
@@ -46,6 +47,16 @@ TEST_F(Collect, OnlyEnabledRenderersOnActiveObjectsAreDrawnAndNothingWithoutACam
     ASSERT_EQ(f.solid.size(), 1u);
     EXPECT_EQ(f.solid[0].mesh, UnitMesh::Box);
     EXPECT_EQ(f.solid[0].color, Color::red());
+    // The drawn colour: the block's "_Color", else the material's, else the default look.
+    MeshRenderer* plain =
+        AddShape("Plain", MeshRenderer::Primitive::Box, {0, 1, 5}, Vector3::one(), Color::red());
+    plain->SetPropertyBlock({});
+    EXPECT_EQ(Frame().solid[1].color, Frontend::kDefaultMeshColor);
+    Material stone("Standard", {0.4f, 0.4f, 0.45f});
+    plain->SetSharedMaterial(&stone);
+    EXPECT_EQ(Frame().solid[1].color, stone.color());
+    Destroy(plain->gameObject());
+    headless.Frame();
     Destroy(b->gameObject());
     headless.Frame();
     b = nullptr;
@@ -55,10 +66,10 @@ TEST_F(Collect, OnlyEnabledRenderersOnActiveObjectsAreDrawnAndNothingWithoutACam
 TEST_F(Collect, ACapsuleKeepsRoundCapsAndSeeThroughShapesComeFarToNear) {
     AddCamera({0, 0, 0}, {0, 0, 1});
     MeshRenderer* capsule =
-        AddShape("Bone", PrimitiveShape::Capsule, {0, 0, 10}, {0.5f, 3, 0.5f}, Color::white());
+        AddShape("Bone", MeshRenderer::Primitive::Capsule, {0, 0, 10}, {0.5f, 3, 0.5f}, Color::white());
     capsule->transform()->SetLocalScale({2, 2, 2});
-    AddShape("Near", PrimitiveShape::Sphere, {0, 0, 3}, Vector3::one(), {1, 1, 1, 0.5f});
-    AddShape("Far", PrimitiveShape::Sphere, {0, 0, 30}, Vector3::one(), {1, 1, 1, 0.5f});
+    AddShape("Near", MeshRenderer::Primitive::Sphere, {0, 0, 3}, Vector3::one(), {1, 1, 1, 0.5f});
+    AddShape("Far", MeshRenderer::Primitive::Sphere, {0, 0, 30}, Vector3::one(), {1, 1, 1, 0.5f});
     DrawFrame f = Frame();
     ASSERT_EQ(f.solid.size(), 3u);
     EXPECT_EQ(f.solid[0].mesh, UnitMesh::Cylinder);
@@ -76,8 +87,7 @@ TEST_F(Collect, ACapsuleKeepsRoundCapsAndSeeThroughShapesComeFarToNear) {
 TEST_F(Collect, ALineIsARibbonOfItsWidthFacingTheCamera) {
     AddCamera({0, 0, 0}, {0, 0, 1});
     LineRenderer* line = AddBeam({-1, 0, 5}, {1, 0, 5}, 0.2f, Color::red());
-    line->SetEndWidth(0.4f);
-    line->SetEndColor(Color::blue());
+    line->SetWidth(0.2f, 0.4f);
     DrawFrame f = Frame();
     ASSERT_EQ(f.world.vertices.size(), 6u);
     float minY = 1e9f, maxY = -1e9f;
@@ -87,8 +97,14 @@ TEST_F(Collect, ALineIsARibbonOfItsWidthFacingTheCamera) {
         maxY = std::max(maxY, v.y);
     }
     EXPECT_NEAR(maxY - minY, 0.4f, 1e-5f) << "as wide as its end width at the end";
+    EXPECT_NEAR(f.world.vertices[1].y - f.world.vertices[0].y, 0.2f, 1e-5f)
+        << "and its start width at the start";
     EXPECT_FLOAT_EQ(f.world.vertices[0].r, 1.0f);
-    EXPECT_FLOAT_EQ(f.world.vertices[2].b, 1.0f) << "the end colour at the end";
+    EXPECT_FLOAT_EQ(f.world.vertices[0].b, 0.0f);
+    // Local points follow the object.
+    line->SetUseWorldSpace(false);
+    line->transform()->SetPosition({0, 2, 0});
+    for (const auto& v : Frame().world.vertices) EXPECT_GT(v.y, 1.7f);
     line->SetPositionCount(1);
     EXPECT_TRUE(Frame().world.vertices.empty()) << "one point draws nothing";
 }

@@ -56,10 +56,10 @@ protected:
 TEST_F(Offscreen, AKnownSceneShowsSkyShapesBeamAndText) {
     RenderSettings::SetSkybox(sky.get());
     Camera* camera = AddCamera({0, 1.5f, -8}, {0, 1.5f, 0});  // level: the top row looks 30 degrees up
-    AddShape("Ground", PrimitiveShape::Plane, {0, 0, 0}, {60, 1, 60}, {0.35f, 0.55f, 0.3f});
-    AddShape("Crate", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
-    AddShape("Enemy", PrimitiveShape::Capsule, {-2.6f, 1, 1}, {0.8f, 2, 0.8f}, {0.15f, 0.3f, 0.95f});
-    AddShape("Orb", PrimitiveShape::Sphere, {2.6f, 1, 1}, {1.2f, 1.2f, 1.2f}, {0.95f, 0.85f, 0.1f});
+    AddShape("Ground", MeshRenderer::Primitive::Plane, {0, 0, 0}, {60, 1, 60}, {0.35f, 0.55f, 0.3f});
+    AddShape("Crate", MeshRenderer::Primitive::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
+    AddShape("Enemy", MeshRenderer::Primitive::Capsule, {-2.6f, 1, 1}, {0.8f, 2, 0.8f}, {0.15f, 0.3f, 0.95f});
+    AddShape("Orb", MeshRenderer::Primitive::Sphere, {2.6f, 1, 1}, {1.2f, 1.2f, 1.2f}, {0.95f, 0.85f, 0.1f});
     AddBeam({-3, 2.6f, -1}, {3, 2.6f, -1}, 0.2f, {1, 0.2f, 0.9f});
     Canvas* canvas = CreateCanvas("HUD");
     AddPanel(canvas->transform(), {540, 1700}, {700, 180}, {0.08f, 0.08f, 0.12f, 0.9f});
@@ -163,7 +163,7 @@ TEST_F(Offscreen, CanvasGroupAlphaFadesAndRadialFillsTurnClockwise) {
 TEST_F(Offscreen, AScreenshotRequestWritesTheFrameAsPng) {
     RenderSettings::SetSkybox(sky.get());
     AddCamera({0, 1.5f, -8}, {0, 1.5f, 0});
-    AddShape("Crate", PrimitiveShape::Box, {0, 1, 0}, {2, 2, 2}, Color::red());
+    AddShape("Crate", MeshRenderer::Primitive::Box, {0, 1, 0}, {2, 2, 2}, Color::red());
     EXPECT_TRUE(ScreenshotRequests::Request("L1-3 segment/2"));
     EXPECT_TRUE(ScreenshotRequests::Request("win"));
     headless->Frame();

@@ -38,19 +38,31 @@ Camera* AddCamera(Vector3 position, Vector3 target) {
     return go->AddComponent<Camera>();
 }
 
-MeshRenderer* AddShape(const std::string& name, PrimitiveShape shape, Vector3 position, Vector3 size,
+void SetColor(Renderer& renderer, Color color) {
+    MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    block.SetColor("_Color", color);
+    renderer.SetPropertyBlock(block);
+}
+
+MeshRenderer* AddShape(const std::string& name, MeshRenderer::Primitive shape, Vector3 position, Vector3 size,
                        Color color) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(position);
-    return go->AddComponent<MeshRenderer>(shape, size, color);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->SetPrimitive(shape);
+    r->SetSize(size);
+    SetColor(*r, color);
+    return r;
 }
 
 LineRenderer* AddBeam(Vector3 from, Vector3 to, float width, Color color) {
     auto* line = GameObject::Create("Beam")->AddComponent<LineRenderer>();
-    const Vector3 points[] = {from, to};
-    line->SetPositions(points);
-    line->SetWidth(width);
-    line->SetColor(color);
+    line->SetPositionCount(2);
+    line->SetPosition(0, from);
+    line->SetPosition(1, to);
+    line->SetWidth(width, width);
+    SetColor(*line, color);
     return line;
 }
 

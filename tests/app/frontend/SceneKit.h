@@ -8,9 +8,8 @@
 
 #include "app/frontend/FrontEnd.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 
@@ -20,8 +19,10 @@ namespace FrontendTest {
 std::unique_ptr<Engine::Material> GradientSky(Engine::Color top, Engine::Color horizon);
 // A main camera at `position` looking at `target`.
 Engine::Camera* AddCamera(Engine::Vector3 position, Engine::Vector3 target);
-Engine::MeshRenderer* AddShape(const std::string& name, Engine::PrimitiveShape shape,
+// A shape coloured through its property block, as game code tints a renderer.
+Engine::MeshRenderer* AddShape(const std::string& name, Engine::MeshRenderer::Primitive shape,
                                Engine::Vector3 position, Engine::Vector3 size, Engine::Color color);
+void SetColor(Engine::Renderer& renderer, Engine::Color color);
 Engine::LineRenderer* AddBeam(Engine::Vector3 from, Engine::Vector3 to, float width, Engine::Color color);
 // An image (and a text, if `text` is not null) on a root overlay canvas, centred at `center` in
 // reference pixels (1080 x 1920) from the lower-left corner.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 struct Result {
@@ -45,10 +46,26 @@ TEST(CommandLine, HelpListsEveryOption) {
 
 TEST(CommandLine, BadOrUnsupportedOptionsFailWithOneLine) {
     for (const char* args : {"--frames", "--frames -3", "--frames 2x", "--seed 99999999999", "--nonsense",
-                             "--headless=yes", "--autoplay", "--content content"}) {
+                             "--headless=yes", "--autoplay", "--content /no/such/pack"}) {
         Result r = RunSpellrail(args);
         EXPECT_NE(r.code, 0) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;
         EXPECT_EQ(r.output.rfind("spellrail: ", 0), 0u) << r.output;
     }
+}
+
+TEST(CommandLine, LogSignalsPrintsTheGenerationOfTheFirstLevel) {
+    std::string dir = std::string(SPELLRAIL_BINARY_DIR) + "/test-data/cli-signals";
+    Result r = RunSpellrail("--headless --log-signals --frames 10 --data-dir " + dir);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = r.output.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(r.output.substr(at, end - at));
+    for (auto& line : lines) EXPECT_EQ(line.rfind("signal ", 0), 0u) << line;
+    auto started = std::find(lines.begin(), lines.end(), "signal LevelGenerationStarted L1-1");
+    ASSERT_NE(started, lines.end()) << r.output;
+    ASSERT_GE(lines.end() - started, 3) << r.output;
+    EXPECT_EQ(started[1],
+              "signal LevelGenerationCompleted Level_1 Location_1 location=0 level=0 visual=0 reward=50");
+    EXPECT_EQ(started[2], "signal LevelProgressChanged 0");
 }

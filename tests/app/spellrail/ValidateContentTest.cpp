@@ -33,6 +33,7 @@ TEST(ValidateContent, ABrokenPackListsEveryErrorAndExitsOne) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(SPELLRAIL_BINARY_DIR) / "test-data" / "broken-pack";
     fs::remove_all(dir);
+    fs::create_directories(dir.parent_path());
     fs::copy(SPELLRAIL_SOURCE_DIR "/content", dir, fs::copy_options::recursive);
     std::ofstream(dir / "world/locations/docks.json")
         << R"({"type": "LocationConfig", "id": "docks", "levels": ["level:L2-1", "level:L9-9"], "icn": "x"})";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/PackManifest.h"
 
 using namespace Engine;
 using namespace Engine::Assets;

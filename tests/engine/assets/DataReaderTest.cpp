@@ -153,8 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "/effects/0/elemnt: unknown field \"elemnt\" of Effect"},
         BadCase{"CurveOrder", R"({"sceneName": "a", "fadeinCurve": {"keys": [[1, 0], [0.5, 1]]}})",
                 "/fadeinCurve/keys/1/0: expected key times in increasing order"},
+        BadCase{"DuplicateKey",
+                R"({"sceneName": "a", "effects": [{}, {"duration": 1, "duration": 2}], "sceneName": "b"})",
+                "pack/r.json: /effects/1/duration: duplicate key \"duration\"; a key may appear once"},
+        BadCase{"DuplicateTopKey", R"({"sceneName": "a", "effects": [], "sceneName": "b"})",
+                "pack/r.json: /sceneName: duplicate key \"sceneName\""},
         BadCase{"Syntax", "{\"sceneName\": \"a\",\n  \"x\" 1}",
                 "pack/r.json: /: invalid JSON at line 2, column 7"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+#include "engine/assets/FieldDump.h"
+
+namespace {
+
+TEST(FieldDump, WritesWhatTheReaderReadsBack) {
+    Record r;
+    ASSERT_EQ(Read(R"({"sceneName": "L \"1\"", "completionReward": 7, "offset": [0.1, -2, 3e-5],
+                       "tint": [0.2, 0.4, 0.6, 1], "effects": [{"element": "Earth", "duration": 1.5}],
+                       "fadeinCurve": {"keys": [[0, 0], [0.5, 1, 2, 0]]}})",
+                   r),
+              "");
+    std::string dump = DumpFields(r);
+    EXPECT_EQ(dump.substr(0, 56), R"({"completionReward": 7, "sceneName": "L \"1\"", "offset")");
+    EXPECT_NE(dump.find(R"("turn": null)"), std::string::npos) << dump;
+    Record again;
+    ASSERT_EQ(Read(dump, again), "") << dump;
+    EXPECT_EQ(DumpFields(again), dump);
+    EXPECT_TRUE(again.offset.ExactlyEquals(r.offset));
+    EXPECT_EQ(again.effects[0].element, Element::Earth);
+}
 
 }  // namespace

@@ -165,10 +165,32 @@ INSTANTIATE_TEST_SUITE_P(
             "content/prefabs/bad.json: /components/0/hitSound: no sound \"miss\" in the pack"},
         BrokenTemplate{"BadChild",
                        R"({"type": "Prefab", "id": "x", "children": [{"name": "a", "layer": 40}]})",
-                       "/children/0/layer: expected a value of at most 31, got number 40"},
+                       "/children/0/layer: expected a layer from 0 to 31 or a layer name, got number 40"},
+        BrokenTemplate{"UnknownLayerName", R"({"type": "Prefab", "id": "x", "layer": "Grund"})",
+                       "content/prefabs/bad.json: /layer: unknown layer \"Grund\""},
         BrokenTemplate{"UnknownNodeKey", R"({"type": "Prefab", "id": "x", "child": []})",
                        "content/prefabs/bad.json: /child: unknown field \"child\" of a template node"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateLoad, ATreeDumpIsTemplateDataThatBuildsTheSameTree) {
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    GameObject* a = Instantiate(*db->Get<Template>("enemy.grunt"));
+    std::string dump = DumpTree(*a, components);
+    EXPECT_NE(dump.find(R"({"type": "Health", "maxHealth": 100, "hitSound": "sound:hit"})"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(R"("spine": "@pelvis/spine_mid", "health": "@#Health", "fx": "@fx")"),
+              std::string::npos)
+        << dump;
+    pack.Add("prefabs/copy.json", R"({"type": "Prefab", "id": "copy", )" + dump.substr(1));
+    ContentErrors loadErrors;
+    auto again = AssetDatabase::Load(pack, types, loadErrors);
+    ASSERT_FALSE(loadErrors.HasErrors()) << loadErrors.ToString() << dump;
+    GameObject* b = Instantiate(*again->Get<Template>("copy"));
+    EXPECT_EQ(DumpTree(*b, components), dump);
+    EXPECT_EQ(b->GetComponent<Body>()->spine.get(), b->transform()->Find("pelvis/spine_mid"));
+}
 
 TEST_F(TemplateLoad, OverridesOfAComponentTheTemplateLacksAreRejected) {
     auto db = Load();

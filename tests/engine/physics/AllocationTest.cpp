@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/testing/Headless.h"
 #include "tests/engine/physics/Builders.h"
 
 // Every plain `new` of this test program is counted.
@@ -67,6 +72,38 @@ TEST(QueryAllocations, NoQueryAllocates) {
     EXPECT_EQ(g_news.load() - news, 0u);
     EXPECT_EQ(PhysicsWorld::BackendAllocations() - backend, 0u);
     EXPECT_GT(found, 1000);  // the queries did find things
+}
+
+// The scene's queries bring the world up to date first; that must not allocate either, also when
+// bodies have moved since.
+TEST(QueryAllocations, SceneQueriesDoNotAllocate) {
+    Testing::Headless engine;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<PlaneCollider>();
+    GameObject* last = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* go = last = GameObject::Create("Crate");
+        go->transform()->SetPosition({static_cast<float>(i % 5) - 2, 1.0f + static_cast<float>(i / 5), 0});
+        go->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+        go->AddComponent<Rigidbody>();
+    }
+    engine.Frames(30);
+    std::array<RaycastHit, 16> hits;
+    std::array<Collider*, 16> inside;
+    RaycastHit hit;
+    int found = 0;
+    uint64_t news = g_news.load();
+    for (int i = 0; i < 50; ++i) {
+        float x = static_cast<float>(i % 5) - 2;
+        last->transform()->SetPosition({x, 3, 1});  // a teleport the next query must see
+        found += Physics::Raycast({x, 10, 0}, Vector3::down(), hit, 20);
+        found += Physics::SphereCast({x, 0.3f, -5}, 0.2f, Vector3::forward(), hit, 10);
+        found += Physics::SphereCastNonAlloc({x, 0.5f, -5}, 0.3f, Vector3::forward(), hits, 10);
+        found += Physics::OverlapSphereNonAlloc({x, 1, 0}, 1.5f, inside);
+        found += Physics::OverlapBoxNonAlloc({x, 1, 0}, {1, 1, 1}, inside);
+    }
+    EXPECT_EQ(g_news.load() - news, 0u);
+    EXPECT_GT(found, 200);
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ Graph SampleGraph() {
 const Value& Member(const Graph& g, ObjectIndex object, std::string_view name) {
     int i = g.LayoutOf(object).Find(name);
     EXPECT_GE(i, 0) << name;
-    return g.Class(object).values.at(static_cast<size_t>(i));
+    const auto values = g.Class(object).values;
+    EXPECT_LT(static_cast<size_t>(i), values.size());
+    return values[static_cast<size_t>(i)];
 }
 
 TEST(Nrbf, RoundTripKeepsEveryKindOfValue) {

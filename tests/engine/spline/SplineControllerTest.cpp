@@ -9,6 +9,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineController.h"
+#include "engine/testing/Headless.h"
 
 using namespace Engine;
 using ::testing::ElementsAre;
@@ -146,6 +147,27 @@ TEST_F(SplineRide, ACopiedRigRidesTheSameSplineAndADisabledOneStands) {
     for (int i = 0; i < 10; ++i) SplineController::AdvanceAll(1.0f / 60);
     EXPECT_EQ(rider->distance(), 0.0f);
     EXPECT_GT(second->distance(), 2.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SplineModule, ControllersRideInTheEngineFrame) {
+    Engine::Testing::Headless engine;
+    GameObject* path = GameObject::Create("Path");
+    auto* spline = path->AddComponent<Spline>();
+    for (float z : {0.0f, 10.0f, 20.0f})
+        GameObject::Create("p", path->transform())->transform()->SetLocalPosition({0, 0, z});
+    auto* rider = GameObject::Create("Rig")->AddComponent<SplineController>();
+    rider->SetSpline(spline);
+    rider->SetSpeed(6);
+    int passed = 0;
+    Disposable d = rider->PointPassed().Subscribe([&](GameObject*) { ++passed; });
+    engine.Seconds(1.0);
+    EXPECT_NEAR(rider->distance(), 6.0f, 0.11f);  // one frame of 1/60 s either way
+    engine.Seconds(1.0);
+    EXPECT_EQ(passed, 1);
 }
 
 }  // namespace

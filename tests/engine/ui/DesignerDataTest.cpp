@@ -33,7 +33,7 @@ TEST(DesignerData, InterfaceComponentsReadTheirFields) {
     EXPECT_EQ(rt.sizeDelta(), (Vector2{0, 120}));
 
     Image image;
-    EXPECT_EQ(Read(R"({"sprite": "coin", "type": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25,
+    EXPECT_EQ(Read(R"({"sprite": "coin", "imageType": "Filled", "fillMethod": "Radial360", "fillAmount": 0.25,
                        "color": "#FFEB04FF", "raycastTarget": false})",
                    image),
               "");

@@ -5,12 +5,22 @@
 
 #include <sstream>
 
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/testing/Headless.h"
+#include "game/content/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameSettingsConfig.h"
 #include "game/content/LevelScene.h"
+#include "game/frame/Hub.h"
+#include "game/levels/DynamicObjectsHandler.h"
+#include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettings.h"
+#include "game/profile/PlayerProfile.h"
 
 using namespace Engine;
 using namespace Engine::Assets;
@@ -31,6 +41,17 @@ public:
     }
 };
 
+// An asset holding clips themselves, as sound events do.
+class Jingle final : public Asset {
+public:
+    static constexpr std::string_view AssetKind = "jingle";
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    template <class V>
+    void Reflect(V& v) {
+        v("clips", clips);
+    }
+};
+
 std::string Level(const std::string& id, const std::string& points, const std::string& extra = "",
                   const std::string& scene = "") {
     return R"({"type": "LevelData", "id": ")" + id + R"(", "sceneName": ")" + (scene.empty() ? id : scene) +
@@ -46,10 +67,17 @@ const std::string kFinish = R"({"position": [0, 1.7, 12], "controlPoint": {"name
 // A small sound pack: two locations of one level each, a settings asset, an enemy template.
 MemoryPackSource SmallPack() {
     MemoryPackSource pack("content");
-    pack.Add("pack.json", R"({"type": "ContentPack", "id": "p", "formatVersion": 1})");
+    pack.Add(
+        "pack.json",
+        R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent"})");
+    pack.Add("persistent.json", R"({"type": "Prefab", "id": "persistent", "children": [
+        {"name": "LevelSpawner", "components": [{"type": "LevelSpawner", "locationOrderConfig": "locationOrder:main"}]},
+        {"name": "Cleanup", "components": [{"type": "DynamicObjectsHandler"}]}]})");
     pack.Add("settings.json", R"({"type": "GameSettingsConfig", "id": "game"})");
     pack.Add("sky.json", R"({"type": "Material", "id": "sky", "shader": "Skybox/Gradient"})");
-    pack.Add("wind.json", R"({"type": "AmbientSFXData", "id": "wind", "cycles": 2})");
+    pack.Add("clip.json",
+             R"({"type": "AudioClip", "id": "wind", "layers": [{"wave": "Noise", "duration": 0.5}]})");
+    pack.Add("wind.json", R"({"type": "AmbientSFXData", "id": "wind", "sfx": "clip:wind", "cycles": 2})");
     pack.Add("foe.json", R"({"type": "Prefab", "id": "foe", "components": [{"type": "Foe"}]})");
     pack.Add("levels/A.json", Level("A", kFight + "," + kPlain + "," + kFinish,
                                     R"(, "skybox": "material:sky", "levelAmbientSFX": ["ambient:wind"])"));
@@ -134,6 +162,8 @@ TEST_F(GameContent, ALevelSceneHasItsPathPointsAndGroundFramedContent) {
     EXPECT_EQ(a->CompletionReward(), 50);
     EXPECT_EQ(a->Skybox()->shader(), "Skybox/Gradient");
     EXPECT_EQ(a->AmbientSFX()[0]->Cycles(), 2);
+    ASSERT_NE(a->AmbientSFX()[0]->Clip(), nullptr);
+    EXPECT_NEAR(a->AmbientSFX()[0]->Clip()->length(), 0.5f, 1e-3);
     BuiltLevel built = BuildLevelScene(*a);
     EXPECT_EQ(built.root->name(), "Level");
     ASSERT_EQ(built.spline->pointCount(), 3);
@@ -149,6 +179,111 @@ TEST_F(GameContent, ALevelSceneHasItsPathPointsAndGroundFramedContent) {
     EXPECT_EQ(foe->name(), "foe");
     EXPECT_NE(foe->GetComponent<Foe>(), nullptr);
     EXPECT_LT(Vector3::Distance(foe->transform()->position(), {0, 0, 8}), 1e-4f);
+}
+
+TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
+    auto pack = Load(SmallPack());
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    Engine::Testing::Headless engine;
+    std::vector<std::string> hooked;
+    RegisterLevelScenes(engine.scenes(), *pack, [&](const BuiltLevel& built, const LevelFile& file) {
+        hooked.push_back(file.id() + ":" + std::to_string(built.controlPoints.size()));
+    });
+    engine.scenes().LoadScene("B");
+    engine.Frames(2);
+    Scene* scene = engine.scenes().GetSceneByName("B");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rootCount(), 1);
+    GameObject* level = scene->GetRootGameObject(0);
+    EXPECT_EQ(level->name(), "Level");
+    auto* spline = level->GetComponentInChildren<Spline>();
+    ASSERT_NE(spline, nullptr);
+    EXPECT_EQ(spline->pointCount(), 2);
+    EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
+    EXPECT_EQ(hooked, std::vector<std::string>{"B:2"});
+}
+
+TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
+    DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    auto pack = LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    Engine::Testing::Headless engine;
+    RegisterLevelScenes(engine.scenes(), *pack);
+    std::vector<Data::Levels::LevelMetaData> completed;
+    Disposable d = Data::Hub::LevelGenerationCompleted.Subscribe(
+        [&](const Data::Levels::LevelMetaData& meta) { completed.push_back(meta); });
+    GameObject* root = BuildPersistentScene(*pack);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->scene(), &engine.persistentScene());
+    ASSERT_NE(Levels::LevelSpawner::Instance(), nullptr);
+    ASSERT_NE(Levels::DynamicObjectsHandler::Instance(), nullptr);
+    ASSERT_NE(GameSettings::Instance(), nullptr);
+    EXPECT_EQ(GameSettings::Instance()->PassiveLevelsCount(), 2);
+    Profile::PlayerProfile::Reset();  // a new player
+    engine.Frames(2);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], (Data::Levels::LevelMetaData{0, "Location_1", 0, 0, "Level_1", 50}));
+    Scene* level = engine.scenes().GetSceneByName("L1-1");
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->GetRootGameObject(0)->GetComponentInChildren<Spline>()->pointCount(), 5);
+}
+
+TEST_F(GameContent, ClipFieldsHoldTheClipTheirReferenceNames) {
+    types.assets.Register<Jingle>("Jingle");
+    auto pack = SmallPack();
+    pack.Add("jingle.json", R"({"type": "Jingle", "id": "j", "clips": ["clip:wind", null]})");
+    auto db = Load(pack);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    const Jingle* j = db->Get<Jingle>("j");
+    ASSERT_EQ(j->clips.size(), 2u);
+    EXPECT_EQ(j->clips[0], db->Get<AudioClipAsset>("wind")->clip());
+    EXPECT_EQ(j->clips[1], nullptr);
+    pack.Add("jingle.json", R"({"type": "Jingle", "id": "j", "clips": ["clip:rain"]})");
+    Load(pack);
+    EXPECT_TRUE(errors.Contains("content/jingle.json: /clips/0: no clip \"rain\" in the pack"))
+        << errors.ToString();
+}
+
+TEST_F(GameContent, EveryControlPointOfTheDefaultPackStandsOnFlatGround) {
+    DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    auto pack = LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    int ground = Engine::Layers::NameToLayer("Ground");
+    ASSERT_EQ(ground, 8);
+    Engine::Testing::Headless engine;
+    for (auto* level : pack->All<LevelFile>()) {
+        BuiltLevel built = BuildLevelScene(*level);
+        for (auto& cp : built.controlPoints) {
+            Engine::RaycastHit hit;
+            Vector3 from = cp.point->transform()->position();
+            ASSERT_TRUE(Engine::Physics::Raycast(from, Vector3::down(), hit, 5.0f, LayerMask::Of(ground)))
+                << level->id() << " " << cp.point->name();
+            // The content's ground frame sits on that ground, which is flat.
+            EXPECT_NEAR(hit.point.y, cp.content->transform()->position().y, 1e-4f) << level->id();
+            EXPECT_TRUE(hit.normal == Vector3::up()) << level->id();
+        }
+        Destroy(built.root);
+        engine.Frame();
+    }
+}
+
+TEST_F(GameContent, TheLayerTableNamesLayersBeforeTheRestIsRead) {
+    auto pack = SmallPack();
+    pack.Add("pack.json",
+             R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                              "layers": [{"layer": 20, "name": "Lava"}]})");
+    pack.Add("a-lava.json",
+             R"({"type": "Prefab", "id": "lava", "layer": "Lava"})");  // read before pack.json by name
+    auto db = Load(pack);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    EXPECT_EQ(db->Get<Template>("lava")->root().layer, 20);
+    pack.Add("pack.json",
+             R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                              "layers": [{"layer": 20, "name": "Lava"}, {"layer": 21, "name": "Lava"}, {"layer": 20, "name": "Mud"}]})");
+    Load(pack);
+    EXPECT_TRUE(
+        errors.Contains("content/pack.json: /layers/1/name: layer name \"Lava\" is already layer 20"));
+    EXPECT_TRUE(errors.Contains("content/pack.json: /layers/2/layer: layer 20 is already named \"Lava\""));
 }
 
 struct BrokenFile {
@@ -263,6 +398,23 @@ INSTANTIATE_TEST_SUITE_P(
                    R"({"type": "LocationConfig", "id": "two", "levels": ["location:one"]})",
                    "content/two.json: /levels/0: \"location:one\" refers to a location; expected a LevelData "
                    "reference"},
+        BrokenFile{"AmbientWithoutSound", "wind.json",
+                   R"({"type": "AmbientSFXData", "id": "wind", "cycles": 2})",
+                   "content/wind.json: /: missing required field \"sfx\" of AmbientSFXData"},
+        BrokenFile{"UnknownWave", "clip.json",
+                   R"({"type": "AudioClip", "id": "wind", "layers": [{"wave": "Pink"}]})",
+                   "content/clip.json: /layers/0/wave: unknown wave \"Pink\"; expected one of Sine, Square, "
+                   "Triangle, Saw, Noise"},
+        BrokenFile{"UnplayableClip", "clip.json",
+                   R"({"type": "AudioClip", "id": "wind", "layers": [{"duration": -1}]})",
+                   "content/clip.json: /: cannot synthesise the clip: "},
+        BrokenFile{"NoPersistentScene", "pack.json",
+                   R"({"type": "ContentPack", "id": "p", "formatVersion": 1})",
+                   "content/pack.json: /persistentScene: missing: the game needs its persistent scene"},
+        BrokenFile{
+            "SpawnerWithoutOrder", "persistent.json",
+            R"({"type": "Prefab", "id": "persistent", "components": [{"type": "LevelSpawner", "locationOrderConfig": null}]})",
+            "content/persistent.json: /components/0/locationOrderConfig: expected a reference, got null"},
         BrokenFile{"NegativePassive", "settings.json",
                    R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
                    "content/settings.json: /passiveLevelsCount: expected a value of at least 0"}),

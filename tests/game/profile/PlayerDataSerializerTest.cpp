@@ -18,7 +18,9 @@ namespace {
 const Value& Member(const Graph& g, ObjectIndex object, std::string_view name) {
     int i = g.LayoutOf(object).Find(name);
     EXPECT_GE(i, 0) << name;
-    return g.Class(object).values.at(static_cast<size_t>(i));
+    const auto values = g.Class(object).values;
+    EXPECT_LT(static_cast<size_t>(i), values.size());
+    return values[static_cast<size_t>(i)];
 }
 
 // Edits for graphs as older or other builds might have written them.
@@ -28,14 +30,19 @@ void DropMember(Graph& g, ObjectIndex object, std::string_view name) {
     ASSERT_GE(i, 0) << name;
     layout.memberNames.erase(layout.memberNames.begin() + i);
     layout.memberTypes.erase(layout.memberTypes.begin() + i);
-    auto& values = g.MutableClass(object).values;
+    auto span = g.Values(object);
+    std::vector<Value> values(span.begin(), span.end());
     values.erase(values.begin() + i);
+    g.SetValues(object, values);
 }
 void AddMember(Graph& g, ObjectIndex object, std::string name, MemberType type, Value value) {
     ClassLayout& layout = g.MutableLayout(g.Class(object).layout);
     layout.memberNames.push_back(std::move(name));
     layout.memberTypes.push_back(std::move(type));
-    g.MutableClass(object).values.push_back(value);
+    auto span = g.Values(object);
+    std::vector<Value> values(span.begin(), span.end());
+    values.push_back(value);
+    g.SetValues(object, values);
 }
 // Gives member `name` another type and value, in every object that shares the layout of `object`.
 void Retype(Graph& g, ObjectIndex object, std::string_view name, MemberType type, Value value) {
@@ -45,7 +52,7 @@ void Retype(Graph& g, ObjectIndex object, std::string_view name, MemberType type
     ASSERT_GE(i, 0) << name;
     layout.memberTypes[static_cast<size_t>(i)] = std::move(type);
     for (ObjectIndex o = 0; o < g.ObjectCount(); ++o)
-        if (g.IsClass(o) && g.Class(o).layout == l) g.MutableClass(o).values[static_cast<size_t>(i)] = value;
+        if (g.IsClass(o) && g.Class(o).layout == l) g.MutableValues(o)[static_cast<size_t>(i)] = value;
 }
 
 // Through bytes, so the stream reader checks every edit too.
@@ -201,12 +208,13 @@ TEST(PlayerDataSerializer, ToleratesWhatOlderFilesMayDifferIn) {
         {"null and repeated set entries, null list entries",
          [](Graph& g) {
              ObjectIndex set = Member(g, g.Root(), "UnlockedHandsIds").object();
-             auto& elements = g.MutableArray(Member(g, set, "Elements").object()).elements;
+             const ObjectIndex array = Member(g, set, "Elements").object();
+             std::vector<Value> elements(g.Values(array).begin(), g.Values(array).end());
              elements.insert(elements.begin() + 1, Value::Null());
              elements.push_back(elements[0]);
+             g.SetValues(array, elements);
              ObjectIndex list = Member(g, g.Root(), "SkinShopDatas").object();
-             auto& items = g.MutableArray(Member(g, list, "_items").object()).elements;
-             items[1] = Value::Null();
+             g.MutableValues(Member(g, list, "_items").object())[1] = Value::Null();
          },
          [](PlayerData& d) { d.SkinShopDatas->erase(d.SkinShopDatas->begin() + 1); }},
         {"a list is read up to its _size",

@@ -1,0 +1,41 @@
+#include "GameSession.h"
+
+#include <iostream>
+#include <ostream>
+
+#include "Options.h"
+#include "SignalLog.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/PackSource.h"
+#include "game/content/GameContent.h"
+#include "game/levels/GameInstall.h"
+
+namespace Spellrail {
+
+std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const Options& options,
+                                                std::ostream& err) {
+    std::string dir = options.content ? *options.content : std::string(SPELLRAIL_DEFAULT_CONTENT);
+    Engine::Assets::DirectoryPackSource source(dir);
+    if (!source.exists()) {
+        err << "spellrail: no content pack at " << dir << "\n";
+        return nullptr;
+    }
+    Engine::Assets::ContentErrors errors;
+    auto pack = Content::LoadPack(source, errors);
+    if (errors.HasErrors()) {
+        for (auto& e : errors.entries()) err << e.ToString() << "\n";
+        err << "spellrail: the content pack " << dir << " has errors\n";
+        return nullptr;
+    }
+    std::unique_ptr<GameSession> session(new GameSession());
+    session->_pack = std::move(pack);
+    if (options.logSignals) session->_signalLog = LogSignals(std::cout);
+    Levels::InstallGame(runtime, *session->_pack);
+    return session;
+}
+
+GameSession::~GameSession() {
+    _signalLog.Dispose();
+}
+
+}  // namespace Spellrail

@@ -1,0 +1,238 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+namespace {
+std::vector<Animator*>& Enabled() {
+    static std::vector<Animator*> list;
+    return list;
+}
+void Forget(Animator* a) {
+    auto& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), a), list.end());
+}
+}  // namespace
+
+Animator::~Animator() {
+    Forget(this);
+}
+
+void Animator::Awake() {
+    Bind();
+}
+void Animator::OnEnable() {
+    Enabled().push_back(this);
+}
+void Animator::OnDisable() {
+    Forget(this);
+}
+
+void Animator::AdvanceAll(float dt) {
+    // A snapshot: event handlers may enable, disable or destroy animators.
+    auto snapshot = Enabled();
+    for (Animator* a : snapshot)
+        if (std::find(Enabled().begin(), Enabled().end(), a) != Enabled().end()) a->Advance(dt);
+}
+
+void Animator::SetController(const RuntimeAnimatorController* controller) {
+    _controller = Assets::AssetRef<RuntimeAnimatorController>(controller);
+    Bind();
+}
+
+void Animator::Bind() {
+    const RuntimeAnimatorController* rc = _controller.get();
+    const AnimatorController* base = rc ? rc->baseController() : nullptr;
+    std::vector<Param> params;
+    if (base)
+        for (auto& p : base->parameters) {
+            Param np{StringToHash(p.name), p.type, p.type == AnimatorParameterType::Bool && p.defaultValue};
+            if (const Param* old = FindParam(np.hash); old && old->type == np.type) np.value = old->value;
+            params.push_back(np);
+        }
+    std::string_view oldState = _bound && _state >= 0 ? std::string_view(_bound->states[_state].name) : "";
+    int keep = base && !oldState.empty() ? base->StateIndex(oldState) : -1;
+    _params = std::move(params);
+    _warned.clear();
+    _previous = -1;
+    _fade = _fadeDuration = 0;
+    if (keep >= 0) {
+        _state = keep;  // same state, same time: an override only swaps clips
+    } else {
+        _state = base ? base->DefaultStateIndex() : -1;
+        _time = 0;
+        _entered = true;
+    }
+    _bound = base;
+}
+
+Animator::Param* Animator::FindParam(int32_t hash) {
+    for (auto& p : _params)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+const Animator::Param* Animator::FindParam(int32_t hash) const {
+    for (auto& p : _params)
+        if (p.hash == hash) return &p;
+    return nullptr;
+}
+
+void Animator::WarnMissing(int32_t hash, std::string_view name) {
+    if (std::find(_warned.begin(), _warned.end(), hash) != _warned.end()) return;
+    _warned.push_back(hash);
+    std::string what = name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'";
+    Log::Warning("Animator:: Parameter " + what + " does not exist.", this);
+}
+
+void Animator::SetBool(int32_t hash, bool value, std::string_view name) {
+    Param* p = FindParam(hash);
+    if (!p || p->type != AnimatorParameterType::Bool) return WarnMissing(hash, name);
+    p->value = value;
+}
+
+bool Animator::GetBool(int32_t hash) const {
+    const Param* p = FindParam(hash);
+    return p && p->type == AnimatorParameterType::Bool && p->value;
+}
+
+void Animator::SetTrigger(int32_t hash, std::string_view name) {
+    Param* p = FindParam(hash);
+    if (!p || p->type != AnimatorParameterType::Trigger) return WarnMissing(hash, name);
+    p->value = true;
+}
+
+void Animator::ResetTrigger(int32_t hash) {
+    Param* p = FindParam(hash);
+    if (p && p->type == AnimatorParameterType::Trigger) p->value = false;
+}
+
+void Animator::Play(std::string_view stateName) {
+    int i = _bound ? _bound->StateIndex(stateName) : -1;
+    if (i < 0) {
+        Log::Warning("Animator:: State '" + std::string(stateName) + "' does not exist.", this);
+        return;
+    }
+    Enter(i, 0);
+}
+
+const AnimatorState* Animator::currentState() const {
+    return _bound && _state >= 0 ? &_bound->states[_state] : nullptr;
+}
+const AnimationClip* Animator::currentClip() const {
+    const AnimatorState* s = currentState();
+    return s ? &_controller->ClipOf(*s) : nullptr;
+}
+bool Animator::IsInState(std::string_view name) const {
+    const AnimatorState* s = currentState();
+    return s && s->name == name;
+}
+float Animator::normalizedTime() const {
+    const AnimationClip* c = currentClip();
+    return c && c->length > 0 ? _time / c->length : 0.0f;
+}
+const AnimatorState* Animator::previousState() const {
+    return _bound && _previous >= 0 ? &_bound->states[_previous] : nullptr;
+}
+const AnimationClip* Animator::previousClip() const {
+    const AnimatorState* s = previousState();
+    return s ? &_controller->ClipOf(*s) : nullptr;
+}
+float Animator::transitionWeight() const {
+    if (_previous < 0 || _fadeDuration <= 0) return 1.0f;
+    return Mathf::Clamp01(_fade / _fadeDuration);
+}
+
+void Animator::Enter(int state, float fade) {
+    if (fade > 0 && _state >= 0) {
+        _previous = _state;
+        _previousTime = _time;
+    } else {
+        _previous = -1;
+    }
+    _fade = 0;
+    _fadeDuration = fade;
+    _state = state;
+    _time = 0;
+    _entered = true;
+    _stateEntered.OnNext(_bound->states[state].name);
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (auto& c : t.conditions) {
+        const Param* p = FindParam(StringToHash(c.parameter));
+        bool v = p && p->value;
+        if ((c.mode == AnimatorConditionMode::If) != v) return false;
+    }
+    return true;
+}
+
+void Animator::TakeTransitions() {
+    const AnimatorState& current = _bound->states[_state];
+    const AnimatorTransition* taken = nullptr;
+    for (int pass = 0; pass < 2 && !taken; ++pass)
+        for (auto& t : _bound->transitions) {
+            bool anyState = t.from == "*";
+            if (anyState != (pass == 0)) continue;
+            if (!anyState && t.from != current.name) continue;
+            if (anyState && t.to == current.name) continue;
+            if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+            if (!ConditionsHold(t)) continue;
+            if (_bound->StateIndex(t.to) < 0) continue;
+            taken = &t;
+            break;
+        }
+    if (!taken) return;
+    for (auto& c : taken->conditions)
+        if (Param* p = FindParam(StringToHash(c.parameter)); p && p->type == AnimatorParameterType::Trigger)
+            p->value = false;
+    Enter(_bound->StateIndex(taken->to), taken->duration);
+}
+
+void Animator::FireEvents(const AnimationClip& clip, const AnimatorState& state, float from, float to,
+                          bool inclusive) {
+    if (clip.events.empty() || clip.length <= 0 || to < from) return;
+    float len = clip.length;
+    if (!clip.loop) {
+        for (auto& e : clip.events)
+            if ((e.time > from || (inclusive && e.time == from)) && e.time <= to && e.time <= len)
+                _events.OnNext({e.function, state.name, e.time});
+        return;
+    }
+    // Each cycle the step touched, in order.
+    auto firstCycle = static_cast<int64_t>(std::floor(from / len));
+    auto lastCycle = static_cast<int64_t>(std::floor(to / len));
+    for (int64_t c = firstCycle; c <= lastCycle; ++c)
+        for (auto& e : clip.events) {
+            float at = static_cast<float>(c) * len + e.time;
+            if ((at > from || (inclusive && at == from)) && at <= to)
+                _events.OnNext({e.function, state.name, e.time});
+        }
+}
+
+void Animator::Advance(float dt) {
+    if (!_controller || !_bound) return;
+    if (_controller->baseController() != _bound) Bind();  // the asset was swapped behind our back
+    if (_state < 0) return;
+    TakeTransitions();
+    float step = std::max(0.0f, dt) * std::max(0.0f, _speed);
+    if (_previous >= 0) {
+        _previousTime += step * _bound->states[_previous].speed;
+        _fade += step;
+        if (_fade >= _fadeDuration) _previous = -1;
+    }
+    const AnimatorState& state = _bound->states[_state];
+    const AnimationClip& clip = _controller->ClipOf(state);
+    float from = _time;
+    _time += step * state.speed;
+    if (!clip.loop) _time = std::min(_time, std::max(from, clip.length));
+    bool inclusive = _entered;
+    _entered = false;
+    FireEvents(clip, state, from, _time, inclusive);
+}
+
+}  // namespace Engine

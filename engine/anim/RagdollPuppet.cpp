@@ -1,0 +1,274 @@
+#include "engine/anim/RagdollPuppet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsScene.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Clock.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Transform.h"
+
+namespace Engine {
+
+namespace {
+// Angular velocity (rad/s) that turns `from` into `to` in `dt` seconds, the short way round.
+Vector3 AngularVelocityBetween(Quaternion from, Quaternion to, float dt) {
+    Quaternion d = to * Quaternion::Inverse(from);
+    if (d.w < 0) d = {-d.x, -d.y, -d.z, -d.w};
+    float w = Mathf::Clamp(d.w, -1.0f, 1.0f);
+    float angle = 2.0f * std::acos(w);
+    float s = std::sqrt(std::max(0.0f, 1.0f - w * w));
+    if (s < 1e-5f || dt <= 0) return Vector3::zero();
+    return Vector3(d.x, d.y, d.z) / s * (angle / dt);
+}
+}  // namespace
+
+RagdollPuppet::~RagdollPuppet() {
+    DropJoints();
+}
+
+void RagdollPuppet::RemapReferences(const CloneMap& map) {
+    for (auto& m : _muscles) {
+        map.Remap(m.rigidbody);
+        map.Remap(m.target);
+    }
+}
+
+void MuscleCollisionBroadcaster::RemapReferences(const CloneMap& map) {
+    map.Remap(_puppet);
+}
+
+void MuscleCollisionBroadcaster::Hit(float unPin, Vector3 force, Vector3 position) {
+    if (RagdollPuppet* p = _puppet.get()) p->Hit(_muscleIndex, unPin, force, position);
+}
+
+void RagdollPuppet::AddMuscle(const PuppetMuscle& muscle) {
+    _muscles.push_back(muscle);
+    _prepared = false;
+    AttachBroadcaster(_muscles.size() - 1);
+    if (Rigidbody* rb = muscle.rigidbody.get()) rb->SetIsKinematic(_mode == PuppetMode::Kinematic);
+}
+
+void RagdollPuppet::AttachBroadcaster(size_t i) {
+    Rigidbody* rb = _muscles[i].rigidbody.get();
+    if (!rb) return;
+    auto* b = rb->gameObject()->GetComponent<MuscleCollisionBroadcaster>();
+    if (!b) b = rb->gameObject()->AddComponent<MuscleCollisionBroadcaster>();
+    b->_puppet = this;
+    b->_muscleIndex = static_cast<int>(i);
+}
+
+int RagdollPuppet::MuscleIndexOf(const Rigidbody* body) const {
+    for (size_t i = 0; i < _muscles.size(); ++i)
+        if (body && _muscles[i].rigidbody.get() == body) return static_cast<int>(i);
+    return -1;
+}
+
+void RagdollPuppet::Awake() {
+    // Weapons reach a muscle through the broadcaster on its object.
+    for (size_t i = 0; i < _muscles.size(); ++i) AttachBroadcaster(i);
+    ApplyKinematic(_mode == PuppetMode::Kinematic);
+}
+
+void RagdollPuppet::Start() {
+    Prepare();
+}
+
+void RagdollPuppet::OnDisable() {
+    DropJoints();
+}
+
+void RagdollPuppet::Prepare() {
+    _runtime.assign(_muscles.size(), MuscleRuntime{});
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        Rigidbody* rb = _muscles[i].rigidbody.get();
+        Transform* bone = _muscles[i].target.get();
+        if (!rb || !bone) continue;
+        Transform* mt = rb->transform();
+        Quaternion inv = Quaternion::Inverse(bone->rotation());
+        _runtime[i].offsetRot = inv * mt->rotation();
+        _runtime[i].offsetPos = inv * (mt->position() - bone->position());
+    }
+    _prepared = true;
+    CaptureTargets();
+}
+
+void RagdollPuppet::CaptureTargets() {
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        Transform* bone = _muscles[i].target.get();
+        if (!bone) continue;
+        Quaternion r = bone->rotation();
+        _runtime[i].targetRot = r * _runtime[i].offsetRot;
+        _runtime[i].targetPos = bone->position() + r * _runtime[i].offsetPos;
+    }
+}
+
+void RagdollPuppet::DropJoints() {
+    if (_runtime.empty()) return;
+    PhysicsWorld& world = PhysicsScene::World();
+    for (auto& r : _runtime) {
+        if (r.joint.IsValid() && world.IsValid(r.joint)) world.DestroyJoint(r.joint);
+        r.joint = {};
+        r.jointBody = r.jointParent = {};
+    }
+}
+
+void RagdollPuppet::EnsureJoints() {
+    PhysicsWorld& world = PhysicsScene::World();
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        const PuppetMuscle& m = _muscles[i];
+        MuscleRuntime& r = _runtime[i];
+        if (m.parent < 0 || m.parent >= static_cast<int>(_muscles.size()) || m.parent == static_cast<int>(i))
+            continue;
+        Rigidbody* body = m.rigidbody.get();
+        Rigidbody* parent = _muscles[static_cast<size_t>(m.parent)].rigidbody.get();
+        if (!body || !parent) continue;
+        BodyId a = body->id(), b = parent->id();
+        if (!a.IsValid() || !b.IsValid()) continue;  // not in the world (yet)
+        if (r.joint.IsValid() && world.IsValid(r.joint) && r.jointBody == a && r.jointParent == b) continue;
+        if (r.joint.IsValid() && world.IsValid(r.joint)) world.DestroyJoint(r.joint);
+        JointDesc j;
+        j.type = JointType::ConeTwist;
+        j.body = a;
+        j.connectedBody = b;
+        j.anchor = Vector3::zero();  // the muscle's own origin, where it hangs from its parent
+        j.axis = m.twistAxis.sqrMagnitude() > 0 ? m.twistAxis.normalized() : Vector3::up();
+        j.swingAxis = std::fabs(j.axis.x) < 0.9f ? Vector3::Cross(j.axis, Vector3::right()).normalized()
+                                                 : Vector3::Cross(j.axis, Vector3::up()).normalized();
+        j.lowTwistLimit = m.twistLow;
+        j.highTwistLimit = m.twistHigh;
+        j.swing1Limit = j.swing2Limit = m.swingLimit;
+        r.joint = world.CreateJoint(j);
+        r.jointBody = a;
+        r.jointParent = b;
+    }
+}
+
+void RagdollPuppet::SetState(PuppetState state) {
+    if (_state == state) return;
+    _state = state;
+    if (state == PuppetState::Alive) {
+        // Getting up from limp: the pins come back over time.
+        for (auto& r : _runtime) r.pin = 0;
+        _unbalanced = false;
+    }
+}
+
+void RagdollPuppet::SetMode(PuppetMode mode) {
+    if (_mode == mode) return;
+    _mode = mode;
+    ApplyKinematic(mode == PuppetMode::Kinematic);
+}
+
+void RagdollPuppet::ApplyKinematic(bool kinematic) {
+    for (auto& m : _muscles)
+        if (Rigidbody* rb = m.rigidbody.get()) {
+            rb->SetIsKinematic(kinematic);
+            if (kinematic) continue;
+            // Leaving kinematic mode: start from rest where the body stands.
+            rb->SetVelocity(Vector3::zero());
+            rb->SetAngularVelocity(Vector3::zero());
+        }
+}
+
+void RagdollPuppet::Hit(int i, float unpin, Vector3 force, Vector3 position) {
+    if (i < 0 || i >= muscleCount()) return;
+    if (_mode == PuppetMode::Kinematic) return;
+    if (Rigidbody* rb = _muscles[static_cast<size_t>(i)].rigidbody.get())
+        rb->AddForceAtPosition(force, position, ForceMode::Force);
+    if (_state != PuppetState::Alive || _unbalanced) return;
+    if (!_prepared) Prepare();
+    float loss = unpin * _unpinPerUnit;
+    auto lower = [&](int k, float amount) {
+        if (k < 0 || k >= muscleCount()) return;
+        float& p = _runtime[static_cast<size_t>(k)].pin;
+        p = std::max(0.0f, p - amount);
+    };
+    lower(i, loss);
+    lower(_muscles[static_cast<size_t>(i)].parent, loss * 0.5f);
+    for (int k = 0; k < muscleCount(); ++k)
+        if (_muscles[static_cast<size_t>(k)].parent == i) lower(k, loss * 0.5f);
+    float mean = 0;
+    for (auto& r : _runtime) mean += r.pin;
+    mean /= static_cast<float>(_runtime.size());
+    if (mean < _loseBalanceAt) {
+        _unbalanced = true;
+        _downTimer = _getUpDelay;
+        for (auto& r : _runtime) r.pin = 0;
+        _loseBalance.OnNext(Unit{});
+    }
+}
+
+void RagdollPuppet::Balance(float dt) {
+    if (_unbalanced) {
+        _downTimer -= dt;
+        if (_downTimer > 0) return;
+        _unbalanced = false;
+        _regainBalance.OnNext(Unit{});
+    }
+    for (auto& r : _runtime) r.pin = std::min(1.0f, r.pin + _regainPinSpeed * dt);
+}
+
+void RagdollPuppet::Pin(float dt) {
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        const PuppetMuscle& m = _muscles[i];
+        Rigidbody* rb = m.rigidbody.get();
+        if (!rb || !m.target) continue;
+        const MuscleRuntime& r = _runtime[i];
+        float pin = Mathf::Clamp01(_pinWeight * m.pinWeight * r.pin);
+        float k = _pinSpring * pin;
+        Vector3 v = rb->velocity();
+        Vector3 wantV = (r.targetPos - rb->position()) / dt;
+        rb->SetVelocity(v + (wantV - v) * k);
+        float kr = _muscleSpring * Mathf::Clamp01(_pinWeight * m.pinWeight) * std::max(0.3f, r.pin);
+        Vector3 w = rb->angularVelocity();
+        Vector3 wantW = AngularVelocityBetween(rb->rotation(), r.targetRot, dt);
+        rb->SetAngularVelocity(w + (wantW - w) * kr);
+    }
+}
+
+void RagdollPuppet::FixedUpdate() {
+    if (!_prepared) Prepare();
+    float dt = Clock::Main().fixedDeltaTime();
+    if (_mode == PuppetMode::Kinematic) {
+        // Kinematic bodies follow their transforms to the animated pose at the coming step.
+        for (size_t i = 0; i < _muscles.size(); ++i)
+            if (Rigidbody* rb = _muscles[i].rigidbody.get())
+                rb->transform()->SetPositionAndRotation(_runtime[i].targetPos, _runtime[i].targetRot);
+        return;
+    }
+    EnsureJoints();
+    if (_state != PuppetState::Alive) return;
+    Balance(dt);
+    Pin(dt);
+}
+
+void RagdollPuppet::MapToModel() {
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        const PuppetMuscle& m = _muscles[i];
+        Rigidbody* rb = m.rigidbody.get();
+        Transform* bone = m.target.get();
+        if (!rb || !bone) continue;
+        float w = Mathf::Clamp01(_mappingWeight * m.mappingWeight);
+        if (w <= 0) continue;
+        Transform* mt = rb->transform();
+        Quaternion muscleBoneRot = mt->rotation() * Quaternion::Inverse(_runtime[i].offsetRot);
+        Quaternion rot = Quaternion::Slerp(bone->rotation(), muscleBoneRot, w);
+        if (m.parent < 0) {
+            Vector3 musclePos = mt->position() - muscleBoneRot * _runtime[i].offsetPos;
+            bone->SetPositionAndRotation(Vector3::Lerp(bone->position(), musclePos, w), rot);
+        } else {
+            bone->SetRotation(rot);
+        }
+    }
+}
+
+void RagdollPuppet::LateUpdate() {
+    if (!_prepared) Prepare();
+    CaptureTargets();
+    if (_mode == PuppetMode::Active) MapToModel();
+}
+
+}  // namespace Engine

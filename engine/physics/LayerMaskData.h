@@ -1,0 +1,13 @@
+#pragma once
+// Layer masks in designer data: a list of layer names (["Ground", "EnemyBone"]), every layer but
+// some ({"allExcept": ["PlayerRig"]}), or the raw 32-bit number. Names come from the game's layer
+// table (Layers::SetLayerName); an unknown name is an error.
+
+#include "engine/assets/DataReader.h"
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+bool ReadValue(const Assets::DataValue& v, LayerMask& out, Assets::ReadContext& ctx);
+
+}  // namespace Engine

@@ -1,0 +1,81 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/PhysicsScene.h"
+#include "engine/runtime/Runtime.h"
+
+namespace Engine {
+
+PhysicsWorld& Physics::world() {
+    return PhysicsScene::World();
+}
+void Physics::Reset(const WorldSettings& settings) {
+    PhysicsScene::Reset(settings);
+}
+
+void Physics::Install(Runtime& runtime, const WorldSettings& settings) {
+    Reset(settings);
+    Clock& clock = runtime.clock();
+    // The handles are dropped on purpose: the hooks end with the runtime.
+    (void)runtime.AddPhaseHook(Phase::PhysicsStep, 0,
+                               [&clock] { PhysicsScene::Step(clock.fixedDeltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Contacts, 0, [] { PhysicsScene::Dispatch(); });
+}
+
+Vector3 Physics::gravity() {
+    return world().Gravity();
+}
+void Physics::SetGravity(Vector3 g) {
+    world().SetGravity(g);
+}
+bool Physics::queriesHitTriggers() {
+    return world().QueriesHitTriggers();
+}
+void Physics::SetQueriesHitTriggers(bool value) {
+    world().SetQueriesHitTriggers(value);
+}
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    world().IgnoreLayerCollision(layer1, layer2, ignore);
+}
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return world().GetIgnoreLayerCollision(layer1, layer2);
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask) {
+    PhysicsScene::Sync();
+    return world().Raycast(origin, direction, maxDistance, layerMask, hit);
+}
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask layerMask) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);
+}
+bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         LayerMask layerMask) {
+    PhysicsScene::Sync();
+    return world().SphereCast(origin, radius, direction, maxDistance, layerMask, hit);
+}
+int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction,
+                                std::span<RaycastHit> results, float maxDistance, LayerMask layerMask) {
+    PhysicsScene::Sync();
+    return world().SphereCastAll(origin, radius, direction, maxDistance, layerMask, results);
+}
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   LayerMask layerMask) {
+    PhysicsScene::Sync();
+    return world().OverlapSphere(position, radius, layerMask, results);
+}
+int Physics::OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::span<Collider*> results,
+                                Quaternion orientation, LayerMask layerMask) {
+    PhysicsScene::Sync();
+    return world().OverlapBox(center, halfExtents, orientation, layerMask, results);
+}
+
+void Physics::SyncTransforms() {
+    PhysicsScene::Sync();
+}
+
+void Physics::Simulate(float dt) {
+    PhysicsScene::Step(dt);
+    PhysicsScene::Dispatch();
+}
+
+}  // namespace Engine

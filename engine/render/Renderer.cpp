@@ -1,0 +1,106 @@
+#include "engine/render/Renderer.h"
+
+#include <string>
+
+#include "engine/core/Errors.h"
+
+namespace Engine {
+
+namespace {
+template <class T>
+void Put(std::vector<std::pair<std::string, T>>& list, std::string_view name, T value) {
+    for (auto& [n, v] : list)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    list.emplace_back(std::string(name), value);
+}
+template <class T>
+T Find(const std::vector<std::pair<std::string, T>>& list, std::string_view name, T fallback) {
+    for (auto& [n, v] : list)
+        if (n == name) return v;
+    return fallback;
+}
+}  // namespace
+
+void MaterialPropertyBlock::SetVector(std::string_view name, Vector4 value) {
+    Put(_vectors, name, value);
+}
+void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
+    Put(_floats, name, value);
+}
+void MaterialPropertyBlock::SetColor(std::string_view name, Color value) {
+    Put(_colors, name, value);
+}
+Vector4 MaterialPropertyBlock::GetVector(std::string_view name, Vector4 fallback) const {
+    return Find(_vectors, name, fallback);
+}
+float MaterialPropertyBlock::GetFloat(std::string_view name, float fallback) const {
+    return Find(_floats, name, fallback);
+}
+Color MaterialPropertyBlock::GetColor(std::string_view name, Color fallback) const {
+    return Find(_colors, name, fallback);
+}
+void MaterialPropertyBlock::Clear() {
+    _vectors.clear();
+    _floats.clear();
+    _colors.clear();
+}
+
+Vector4 Renderer::GetDrawnVector(std::string_view name, Vector4 fallback) const {
+    Vector4 fromMaterial = _material ? _material->GetVector(name, fallback) : fallback;
+    return _properties.GetVector(name, fromMaterial);
+}
+
+Color Renderer::GetDrawnColor(Color fallback) const {
+    return _properties.GetColor("_Color", _material ? _material->color() : fallback);
+}
+
+namespace {
+template <class T>
+std::vector<T*>& Enabled() {
+    static std::vector<T*> renderers;
+    return renderers;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
+    return Enabled<MeshRenderer>();
+}
+void MeshRenderer::OnEnable() {
+    Enabled<MeshRenderer>().push_back(this);
+}
+void MeshRenderer::OnDisable() {
+    std::erase(Enabled<MeshRenderer>(), this);
+}
+
+const std::vector<LineRenderer*>& LineRenderer::enabledRenderers() {
+    return Enabled<LineRenderer>();
+}
+void LineRenderer::OnEnable() {
+    Enabled<LineRenderer>().push_back(this);
+}
+void LineRenderer::OnDisable() {
+    std::erase(Enabled<LineRenderer>(), this);
+}
+
+void LineRenderer::SetPositionCount(int count) {
+    _positions.resize(count < 0 ? 0 : static_cast<size_t>(count));
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= positionCount())
+        throw ArgumentOutOfRangeError("LineRenderer::GetPosition: index " + std::to_string(index) +
+                                      " outside 0.." + std::to_string(positionCount() - 1));
+    return _positions[static_cast<size_t>(index)];
+}
+
+void LineRenderer::SetPosition(int index, Vector3 position) {
+    if (index < 0 || index >= positionCount())
+        throw ArgumentOutOfRangeError("LineRenderer::SetPosition: index " + std::to_string(index) +
+                                      " outside 0.." + std::to_string(positionCount() - 1));
+    _positions[static_cast<size_t>(index)] = position;
+}
+
+}  // namespace Engine

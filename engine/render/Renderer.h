@@ -1,0 +1,183 @@
+#pragma once
+// Renderers: what a front end draws for an object. Headless builds only keep the state (material,
+// per-renderer properties, shape, line points); a window front end reads it each frame.
+//
+// The shared material is designer data and is never changed through a renderer; per-renderer values
+// (a scrolling texture offset, a tint) go into the renderer's property block, which overrides the
+// material's value of the same name when drawn.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/Reflect.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Behaviour.h"
+
+namespace Engine {
+
+// Named values that override a material's properties for one renderer.
+class MaterialPropertyBlock {
+public:
+    void SetVector(std::string_view name, Vector4 value);
+    void SetFloat(std::string_view name, float value);
+    void SetColor(std::string_view name, Color value);
+    // The value set under `name`, else `fallback`.
+    Vector4 GetVector(std::string_view name, Vector4 fallback = {}) const;
+    float GetFloat(std::string_view name, float fallback = 0) const;
+    Color GetColor(std::string_view name, Color fallback = Color::white()) const;
+    bool isEmpty() const { return _vectors.empty() && _floats.empty() && _colors.empty(); }
+    void Clear();
+
+private:
+    std::vector<std::pair<std::string, Vector4>> _vectors;
+    std::vector<std::pair<std::string, float>> _floats;
+    std::vector<std::pair<std::string, Color>> _colors;
+};
+
+class Renderer : public Behaviour {
+public:
+    std::string TypeName() const override { return "Renderer"; }
+
+    // The designer material (null: the front end's default look).
+    const Material* sharedMaterial() const { return _material.get(); }
+    void SetSharedMaterial(const Material* material) { _material = Assets::AssetRef<Material>(material); }
+
+    // Copies of the renderer's block: read, change, write back (as engines with shared GPU state do).
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _properties; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) {
+        _properties = block;
+        ++_blockVersion;
+    }
+    const MaterialPropertyBlock& propertyBlock() const { return _properties; }
+    // How many times SetPropertyBlock was called; front ends and tests see that a value was applied.
+    uint64_t propertyBlockVersion() const { return _blockVersion; }
+
+    // The material property as drawn: the block's value when it has one, else the material's.
+    Vector4 GetDrawnVector(std::string_view name, Vector4 fallback = {}) const;
+    // The main colour as drawn: the block's "_Color" when it has one, else the material's colour,
+    // else `fallback` (no material).
+    Color GetDrawnColor(Color fallback) const;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("material", _material);
+    }
+
+protected:
+    Renderer() = default;
+    Renderer(const Renderer&) = default;
+
+private:
+    Assets::AssetRef<Material> _material;
+    MaterialPropertyBlock _properties;
+    uint64_t _blockVersion = 0;
+};
+
+// A primitive solid: a stand-in model until art exists (hands, props, bodies), lit by the front end
+// in its drawn colour. The shape is centred at `offset` in the object's local space; a cylinder
+// stands along local y like a capsule, and a plane lies flat in local x-z facing +y (size.y unused).
+class MeshRenderer final : public Renderer {
+public:
+    enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
+
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer&) = default;
+    SPELLRAIL_CLONABLE(MeshRenderer)
+    std::string TypeName() const override { return "MeshRenderer"; }
+
+    Primitive primitive() const { return _primitive; }
+    void SetPrimitive(Primitive p) { _primitive = p; }
+    // Size in the object's local units (box edges; sphere and capsule: x = diameter, y = height;
+    // cylinder: x and z diameters, y height; plane: x by z).
+    Vector3 size() const { return _size; }
+    void SetSize(Vector3 size) { _size = size; }
+    // Centre of the shape in the object's local space (default: the object's origin).
+    Vector3 offset() const { return _offset; }
+    void SetOffset(Vector3 offset) { _offset = offset; }
+
+    // Enabled mesh renderers on active objects, in the order they were enabled (what is drawn).
+    static const std::vector<MeshRenderer*>& enabledRenderers();
+
+    template <class V>
+    void Reflect(V& v) {
+        Renderer::Reflect(v);
+        v("primitive", _primitive);
+        v("size", _size);
+        v("offset", _offset);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Primitive _primitive = Primitive::Box;
+    Vector3 _size = Vector3::one();
+    Vector3 _offset;
+};
+
+// A polyline through its points, drawn as a textured strip facing the camera.
+class LineRenderer final : public Renderer {
+public:
+    LineRenderer() = default;
+    LineRenderer(const LineRenderer&) = default;
+    SPELLRAIL_CLONABLE(LineRenderer)
+    std::string TypeName() const override { return "LineRenderer"; }
+
+    int positionCount() const { return static_cast<int>(_positions.size()); }
+    // Grows with points at the origin or drops the last points; negative counts are taken as 0.
+    void SetPositionCount(int count);
+    // Points outside 0..positionCount()-1 throw ArgumentOutOfRangeError.
+    Vector3 GetPosition(int index) const;
+    void SetPosition(int index, Vector3 position);
+    const std::vector<Vector3>& positions() const { return _positions; }
+    // World space (default), or the object's local space.
+    bool useWorldSpace() const { return _useWorldSpace; }
+    void SetUseWorldSpace(bool value) { _useWorldSpace = value; }
+    float startWidth() const { return _startWidth; }
+    float endWidth() const { return _endWidth; }
+    void SetWidth(float start, float end) {
+        _startWidth = start;
+        _endWidth = end;
+    }
+
+    // Enabled line renderers on active objects, in the order they were enabled (what is drawn).
+    static const std::vector<LineRenderer*>& enabledRenderers();
+
+    template <class V>
+    void Reflect(V& v) {
+        Renderer::Reflect(v);
+        v("positions", _positions);
+        v("useWorldSpace", _useWorldSpace);
+        v("startWidth", _startWidth, {.min = 0});
+        v("endWidth", _endWidth, {.min = 0});
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<Vector3> _positions;
+    bool _useWorldSpace = true;
+    float _startWidth = 0.1f;
+    float _endWidth = 0.1f;
+};
+
+}  // namespace Engine
+
+template <>
+struct Engine::Assets::EnumInfo<Engine::MeshRenderer::Primitive> {
+    static constexpr std::string_view What = "primitive";
+    static constexpr std::pair<Engine::MeshRenderer::Primitive, std::string_view> Names[] = {
+        {Engine::MeshRenderer::Primitive::Box, "Box"},
+        {Engine::MeshRenderer::Primitive::Sphere, "Sphere"},
+        {Engine::MeshRenderer::Primitive::Capsule, "Capsule"},
+        {Engine::MeshRenderer::Primitive::Cylinder, "Cylinder"},
+        {Engine::MeshRenderer::Primitive::Plane, "Plane"},
+    };
+};

@@ -1,0 +1,45 @@
+#include "game/enemies/EnemyContentTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/HumanoidPose.h"
+#include "engine/anim/RagdollPuppet.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/content/GameContent.h"
+#include "game/fx/ParticleFX.h"
+#include "game/fx/ParticleSetup.h"
+
+namespace Enemies {
+
+using namespace Engine::Assets;
+
+namespace {
+template <class T>
+void CheckAll(const AssetDatabase& pack, ContentErrors& errors) {
+    for (const T* c : pack.All<T>()) {
+        DataValue at = pack.SourceOf(*c);
+        for (auto& problem : c->Problems()) errors.Error(at.file(), at.path(), problem);
+    }
+}
+}  // namespace
+
+void RegisterEnemyContent(Content::GameContentTypes& t) {
+    t.components.Register<Engine::Animator>("Animator");
+    t.components.Register<Engine::HumanoidPose>("HumanoidPose");
+    t.components.Register<Engine::RagdollPuppet>("RagdollPuppet");
+    t.components.Register<Engine::NavMeshAgent>("NavMeshAgent");
+    t.components.Register<Engine::ParticleSystem>("ParticleSystem");
+    t.components.Register<FX::ParticleFX>("ParticleFX");
+    t.components.Register<FX::ParticleGroupSetup>("ParticleGroupSetup");
+    t.components.Register<FX::ParticleSetup>("ParticleSetup");
+
+    t.assets.Register<Engine::AnimatorController>("AnimatorController");
+    t.assets.Register<Engine::AnimatorOverrideController>("AnimatorOverrideController");
+    t.assets.AddRule([](const AssetDatabase& pack, ContentErrors& errors) {
+        CheckAll<Engine::AnimatorController>(pack, errors);
+        CheckAll<Engine::AnimatorOverrideController>(pack, errors);
+    });
+}
+
+}  // namespace Enemies

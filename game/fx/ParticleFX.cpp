@@ -1,0 +1,77 @@
+#include "game/fx/ParticleFX.h"
+
+#include "engine/scene/Instantiate.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/levels/DynamicObjectsHandler.h"
+
+namespace FX {
+
+using UpdateSys::UpdateSystem;
+
+void ParticleFX::RemapReferences(const Engine::CloneMap& map) {
+    for (auto& s : _particleSystems) map.Remap(s);
+}
+
+void ParticleFX::OnComission() {
+    BaseFX::OnComission();
+    if (Levels::DynamicObjectsHandler* handler = Levels::DynamicObjectsHandler::Instance()) {
+        handler->Track(this);
+        // A cleanup in progress sends a newly tracked effect straight back; then it must not start.
+        if (!IsCommissioned()) return;
+    }
+    Restart();
+    if (_disappear) {
+        _timeLeft = _lifeTime;
+        _counting = true;
+        UpdateSystem::StartUpdate(*this);
+    }
+}
+
+void ParticleFX::OnSystemUpdate(float deltaTime) {
+    _timeLeft -= deltaTime;
+    if (_timeLeft > 0) return;
+    StopCountdown();
+    OnDecomission();
+}
+
+void ParticleFX::OnDecomission() {
+    BaseFX::OnDecomission();
+    if (Levels::DynamicObjectsHandler* handler = Levels::DynamicObjectsHandler::Instance())
+        handler->StopTracking(this);
+    StopCountdown();
+}
+
+void ParticleFX::OnDisable() {
+    StopCountdown();
+}
+
+void ParticleFX::StopCountdown() {
+    if (!_counting) return;
+    _counting = false;
+    UpdateSystem::StopUpdate(*this);
+}
+
+void ParticleFX::PlayAt(Engine::Vector3 position) {
+    BaseFX::PlayAt(position);
+    Play();
+}
+
+void ParticleFX::Play() {
+    for (auto& s : _particleSystems)
+        if (Engine::ParticleSystem* ps = s.get()) ps->Play();
+}
+
+void ParticleFX::Restart() {
+    for (auto& s : _particleSystems)
+        if (Engine::ParticleSystem* ps = s.get()) {
+            ps->Stop(true, Engine::ParticleStopBehavior::StopEmittingAndClear);
+            ps->Play();
+        }
+}
+
+void ParticleFX::Stop() {
+    for (auto& s : _particleSystems)
+        if (Engine::ParticleSystem* ps = s.get()) ps->Stop();
+}
+
+}  // namespace FX

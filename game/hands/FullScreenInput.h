@@ -1,0 +1,43 @@
+#pragma once
+// FullScreenInput: gathers the quick taps of several touch regions into one stream, for powers that
+// take a tap anywhere (the knife hand).
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Rx.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "game/hands/HandInput.h"
+
+namespace UI::Control {
+
+class FullScreenInput final : public Engine::Behaviour {
+public:
+    FullScreenInput() = default;
+    std::string TypeName() const override { return "FullScreenInput"; }
+
+    // Screen position (pixels) of every tap on any of the gathered regions.
+    Engine::Subject<Engine::Vector2> Click;
+
+    // Regions set in code (the rig wires the screen's regions); replaces the gathered ones.
+    void SetInputs(std::vector<HandInput*> inputs);
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_inputs", _inputs);
+    }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override { _subscriptions.Dispose(); }
+
+private:
+    void Subscribe();
+
+    std::vector<Engine::Ref<HandInput>> _inputs;
+    Engine::CompositeDisposable _subscriptions;
+    bool _awake = false;
+};
+
+}  // namespace UI::Control

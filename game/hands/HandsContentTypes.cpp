@@ -1,0 +1,64 @@
+#include "game/hands/HandsContentTypes.h"
+
+#include "engine/render/Renderer.h"
+#include "game/content/GameContent.h"
+#include "game/fx/LineFX.h"
+#include "game/fx/LoopSoundPlayer.h"
+#include "game/fx/SpiralBeamFX.h"
+#include "game/fx/SpiralLineDrawer.h"
+#include "game/fx/StraightBeamFX.h"
+#include "game/hands/Aim.h"
+#include "game/hands/AimHandController.h"
+#include "game/hands/AreaHandConfig.h"
+#include "game/hands/BeamHandConfig.h"
+#include "game/hands/FullScreenInput.h"
+#include "game/hands/HandInput.h"
+#include "game/hands/Joystick.h"
+#include "game/hands/SpellHandConfig.h"
+#include "game/hands/TapHandController.h"
+#include "game/hands/ThrowHandConfigs.h"
+#include "game/profile/FeaturesManager.h"
+#include "game/profile/SkinConfig.h"
+#include "game/spells/SpellDataBase.h"
+
+namespace Hands {
+
+void RegisterHandsContent(Content::GameContentTypes& t) {
+    using namespace Data::Hands;
+    t.assets.Register<BeamHandConfig>("BeamHandConfig");
+    t.assets.Register<DarkHandConfig>("DarkHandConfig");
+    t.assets.Register<GlassHandConfig>("GlassHandConfig");
+    t.assets.Register<IceHandConfig>("IceHandConfig");
+    t.assets.Register<MeltHandConfig>("MeltHandConfig");
+    t.assets.Register<MetalLiquidHandConfig>("MetalLiquidHandConfig");
+    t.assets.Register<BlackHoleHandConfig>("BlackHoleHandConfig");
+    t.assets.Register<LightningBlastHandConfig>("LightningBlastHandConfig");
+    t.assets.Register<AreaHandConfig>("AreaHandConfig");
+    t.assets.Register<AirHandConfig>("AirHandConfig");
+    t.assets.Register<PumpHandConfig>("PumpHandConfig");
+    t.assets.Register<EarthHandConfig>("EarthHandConfig");
+    t.assets.Register<KnifeHandConfig>("KnifeHandConfig");
+    t.assets.Register<MeteorHandConfig>("MeteorHandConfig");
+    t.assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
+    t.assets.Register<SpellDataBase>("SpellDataBase");
+    t.assets.Register<Data::Skins::SkinConfig>("SkinConfig");
+    t.assets.Register<Data::Skins::HandSkinConfig>("HandSkinConfig");
+    t.assets.Register<Data::Skins::SkinConfigList>("SkinConfigList");
+
+    t.components.Register<Engine::MeshRenderer>("MeshRenderer");
+    t.components.Register<Engine::LineRenderer>("LineRenderer");
+    t.components.Register<Aim>("Aim");
+    t.components.Register<AimHandController>("AimHandController");
+    t.components.Register<TapHandController>("TapHandController");
+    t.components.Register<UI::Control::HandInput>("HandInput");
+    t.components.Register<UI::Control::FullScreenInput>("FullScreenInput");
+    t.components.Register<UI::Control::Joystick>("Joystick");
+    t.components.Register<FX::StraightBeamFX>("StraightBeamFX");
+    t.components.Register<FX::SpiralBeamFX>("SpiralBeamFX");
+    t.components.Register<FX::SpiralLineDrawer>("SpiralLineDrawer");
+    t.components.Register<FX::LineFX>("LineFX");
+    t.components.Register<Sounds::LoopSoundPlayer>("LoopSoundPlayer");
+    t.components.Register<Features::FeaturesManager>("FeaturesManager");
+}
+
+}  // namespace Hands

@@ -1,0 +1,85 @@
+#include "game/levels/ControlPoint.h"
+
+#include "engine/render/Camera.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/frame/Hub.h"
+#include "game/frame/SignalExt.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/levels/PlayerController.h"
+
+namespace Levels {
+
+using Enemies::Enemy;
+using SignalsFramework::SignalExt::Fire;
+using UpdateSys::UpdateSystem;
+
+void ControlPoint::Init(Player::PlayerController* player, Engine::Camera* mainCamera) {
+    _player = player;
+    _mainCamera = mainCamera;
+    _enemies.clear();
+    if (_contentRoot)
+        for (Enemy* enemy : _contentRoot->GetComponentsInChildren<Enemy>()) _enemies.emplace_back(enemy);
+}
+
+void ControlPoint::Activate() {
+    if (_enemies.empty()) {
+        // A point without enemies is the finish.
+        _isPassed = true;
+        Passed.OnNext({});
+        Fire(Data::Hub::PlayFinishAnimation);
+        return;
+    }
+    _isActivated = true;
+    UpdateSystem::StartUpdate(*this);
+    if (_isPassive || !_player) return;
+    Engine::Vector3 target = _player->Position();
+    for (auto& enemy : _enemies)
+        if (enemy) enemy->Chase(target);
+}
+
+void ControlPoint::OnSystemUpdate(float deltaTime) {
+    if (!CheckProgress(deltaTime)) return;
+    UpdateSystem::StopUpdate(*this);
+    _isActivated = false;
+    _isPassed = true;
+    Passed.OnNext({});
+}
+
+bool ControlPoint::CheckProgress(float) const {
+    for (auto& enemy : _enemies)
+        if (enemy && enemy->IsAlive()) return false;
+    return true;
+}
+
+void ControlPoint::Update() {
+    if (!_isActivated) return;
+    // Index walk: a death may run handlers that touch this point.
+    for (size_t i = 0; i < _enemies.size(); ++i) {
+        Enemy* enemy = _enemies[i].get();
+        if (enemy && enemy->IsAlive() && (!IsInCameraFov(*enemy) || IsUnderPoint(*enemy)))
+            enemy->TakeDamage(enemy->CurrentHealth(), Data::Elements::ElementType::Other);
+    }
+}
+
+bool ControlPoint::IsInCameraFov(const Enemy& enemy) const {
+    Enemies::EnemyBody* body = enemy.Body();
+    if (!_mainCamera || !body) return true;
+    auto inView = [this](Engine::Vector3 world) {
+        Engine::Vector3 v = _mainCamera->WorldToViewportPoint(world);
+        return v.x > -0.05f && v.x < 1.05f && v.y > -0.05f && v.y < 1.05f && v.z > 0;
+    };
+    return inView(body->ModelRoot()->position()) || inView(body->MiddleSpine()->position());
+}
+
+bool ControlPoint::IsUnderPoint(const Enemy& enemy) const {
+    Enemies::EnemyBody* body = enemy.Body();
+    if (!body) return false;
+    return transform()->position().y - body->MiddleSpine()->position().y > _underPointMaxDistance;
+}
+
+void ControlPoint::ToggleContent(bool state) {
+    if (_contentRoot && (state || _allowToDisableContent)) _contentRoot->SetActive(state);
+}
+
+}  // namespace Levels

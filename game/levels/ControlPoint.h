@@ -1,0 +1,90 @@
+#pragma once
+// ControlPoint: a stop on the level's path. It sits on a control point of the path spline and owns
+// what stands under its content root. Activated, it sends its enemies after the rig (unless the level
+// is passive) and is passed once every enemy is dead; a point without enemies is the finish and passes
+// at once. While activated it kills enemies that leave the camera's view or fall more than 3 units
+// below the point, so a fight can never hang on an enemy the player cannot reach.
+
+#include <vector>
+
+#include "engine/core/Rx.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/frame/UpdateContracts.h"
+
+namespace Engine {
+class Camera;
+}
+namespace Enemies {
+class Enemy;
+}
+namespace Player {
+class PlayerController;
+}
+
+namespace Levels {
+
+class ControlPoint final : public Engine::Behaviour, public UpdateSys::IUpdatable {
+public:
+    ControlPoint() = default;
+    std::string TypeName() const override { return "ControlPoint"; }
+
+    // Fired once, when the point is passed.
+    Engine::Subject<Engine::Unit> Passed;
+
+    bool IsActivated() const { return _isActivated; }
+    void SetIsActivated(bool value) { _isActivated = value; }
+    bool IsPassive() const { return _isPassive; }
+    void SetIsPassive(bool value) { _isPassive = value; }
+    bool IsPassed() const { return _isPassed; }
+    void SetIsPassed(bool value) { _isPassed = value; }
+    bool HasEnemies() const { return !_enemies.empty(); }
+    const std::vector<Engine::Ref<Enemies::Enemy>>& AllEnemies() const { return _enemies; }
+
+    // Designer fields, for scenes built in code (the level builder, tests).
+    void Configure(Engine::GameObject* contentRoot, bool allowToDisableContent) {
+        _contentRoot = contentRoot;
+        _allowToDisableContent = allowToDisableContent;
+    }
+
+    // Remembers the rig and the camera and collects the active enemies under the content root.
+    void Init(Player::PlayerController* player, Engine::Camera* mainCamera);
+    void Activate();
+    // Shows the content; hides it only where the designers allow.
+    void ToggleContent(bool state);
+
+    void OnSystemUpdate(float deltaTime) override;
+    // True when no enemy of the point is alive (a destroyed enemy counts as dead).
+    bool CheckProgress(float deltaTime) const;
+    // Whether the enemy's model root or, failing that, its middle spine projects inside the camera's
+    // view widened by 5 % on each side, in front of the camera. True without a camera or a body.
+    bool IsInCameraFov(const Enemies::Enemy& enemy) const;
+    // Whether the enemy's middle spine is more than _underPointMaxDistance below the point.
+    bool IsUnderPoint(const Enemies::Enemy& enemy) const;
+
+    static constexpr float _underPointMaxDistance = 3.0f;  // world units
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_contentRoot", _contentRoot);
+        v("_allowToDisableContent", _allowToDisableContent);
+    }
+
+protected:
+    // The straggler check, every frame while activated.
+    void Update() override;
+
+private:
+    Engine::Ref<Engine::GameObject> _contentRoot;
+    bool _allowToDisableContent = false;
+
+    bool _isActivated = false;
+    bool _isPassive = false;
+    bool _isPassed = false;
+    std::vector<Engine::Ref<Enemies::Enemy>> _enemies;
+    Engine::Ref<Engine::Camera> _mainCamera;
+    Engine::Ref<Player::PlayerController> _player;
+};
+
+}  // namespace Levels

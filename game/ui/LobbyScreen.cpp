@@ -1,0 +1,69 @@
+#include "game/ui/LobbyScreen.h"
+
+#include "engine/ui/EventSystem.h"
+#include "game/frame/Hub.h"
+#include "game/frame/SignalExt.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/ui/ScreenText.h"
+
+namespace UI::Screens {
+
+using Data::Hub;
+using Engine::Unit;
+using SignalsFramework::SignalExt::Fire;
+
+void LobbyScreen::Awake() {
+    auto& lifetime = gameObject()->LifetimeDisposables();
+    if (_labBtn) lifetime.Add(_labBtn->onClick().Subscribe([](const Unit&) { Fire(Hub::ToggleLab, true); }));
+    if (_craftLabBtn)
+        lifetime.Add(_craftLabBtn->onClick().Subscribe([](const Unit&) { Fire(Hub::ToggleCraftLab, true); }));
+    lifetime.Add(Hub::RequestLobbyTransition.Subscribe([this](const Unit&) {
+        ToggleBlocker(false);
+        Toggle(true);
+    }));
+    lifetime.Add(Hub::LevelStarted.Subscribe([this](const Unit&) {
+        ToggleBlocker(true);
+        Toggle(false);
+    }));
+    lifetime.Add(Hub::ToggleLab.Subscribe([this](bool open) { Toggle(!open); }));
+    lifetime.Add(Hub::ToggleCraftLab.Subscribe([this](bool open) { Toggle(!open); }));
+    lifetime.Add(Hub::LevelGenerationStarted.Subscribe([this](auto&&) { _levelGenerated = false; }));
+    lifetime.Add(Hub::LevelGenerationCompleted.Subscribe([this](auto&&) { _levelGenerated = true; }));
+    ToggleBlocker(false);
+    Toggle(true);
+}
+
+void LobbyScreen::ToggleBlocker(bool state) {
+    if (_overlayClickBlocker) _overlayClickBlocker->SetActive(state);
+}
+
+void LobbyScreen::Toggle(bool state) {
+    if (state == _isActive) return;
+    _isActive = state;
+    if (_root) _root->SetActive(state);
+    if (state && _levelText)
+        _levelText->SetText(
+            FormatNumber("LEVEL {0}", int64_t{Profile::PlayerProfile::VisualLevelIndex()} + 1));
+}
+
+void LobbyScreen::OnPlayBtnClicked() {
+    if (!_isActive || !_levelGenerated) return;
+    ToggleBlocker(true);
+    Fire(Hub::LevelStarted);
+}
+
+void LobbyScreen::OnPointerDown(Engine::PointerEventData& eventData) {
+    OnPlayBtnClicked();
+    _pointerEvent = eventData.shared_from_this();
+    UpdateSys::UpdateSystem::StartLateUpdate(*this);
+}
+
+void LobbyScreen::OnSystemLateUpdate(float) {
+    UpdateSys::UpdateSystem::StopLateUpdate(*this);
+    std::shared_ptr<Engine::PointerEventData> pointer = std::move(_pointerEvent);
+    _pointerEvent.reset();
+    if (pointer) Engine::EventSystem::current().RetargetPointer(*pointer);
+}
+
+}  // namespace UI::Screens

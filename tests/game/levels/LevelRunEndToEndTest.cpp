@@ -1,0 +1,200 @@
+// The road of a level through the real loop on the default content pack: the game is installed on a
+// headless runtime as the executable installs it, the player taps through the input path, the test
+// harms every enemy through its damage contract (weapons come with the hands), and the signals of
+// the hub are compared with the road the game is specified to take: a won level through the win
+// screen to the next level, and a lost level through the fail screen back to the same level.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LevelRunFixture.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/PackSource.h"
+#include "engine/input/ScriptedTouchSource.h"
+#include "engine/scene/World.h"
+#include "engine/testing/Headless.h"
+#include "game/content/GameContent.h"
+#include "game/frame/Hub.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/hands/IDamagable.h"
+#include "game/levels/GameInstall.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/ui/FailScreen.h"
+#include "game/ui/WinScreen.h"
+
+namespace LevelRunTest {
+namespace {
+
+using Profile::PlayerProfile;
+using ::testing::ElementsAreArray;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Data::Hub::ResetForTests();
+        UpdateSys::UpdateSystem::ResetForTests();
+        PlayerProfile::Reset();
+        engine = std::make_unique<Engine::Testing::Headless>();
+        Engine::Assets::ContentErrors errors;
+        Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+        pack = Content::LoadPack(source, errors);
+        ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+        Levels::InstallGame(engine->runtime(), *pack);
+        signals = std::make_unique<TestSupport::SignalRecorder>();
+    }
+    void TearDown() override {
+        signals.reset();
+        engine.reset();
+        PlayerProfile::Reset();
+        UpdateSys::UpdateSystem::ResetForTests();
+        Data::Hub::ResetForTests();
+    }
+
+    bool Until(const std::function<bool()>& pred, double seconds = 30) {
+        return engine->Until(pred, static_cast<int>(seconds * 60));
+    }
+    void Tap(Engine::Vector2 at) {
+        engine->touches().Tap(engine->clock().frameCount() + 1, 0, at, 2);
+        engine->Frames(3);
+    }
+    Levels::LevelManager* Manager() const { return Engine::FindObjectOfType<Levels::LevelManager>(); }
+    // Harms every living enemy of the current point through its damage contract.
+    void HarmCurrentPoint() {
+        for (auto& enemy : Manager()->CurrentControlPoint()->AllEnemies()) {
+            Data::Contracts::IDamagable* target = enemy.get();
+            if (enemy && enemy->IsAlive())
+                target->TakeDamage(enemy->CurrentHealth(), Data::Elements::ElementType::Other);
+        }
+    }
+    // Wins the level on screen: every fight point's enemies harmed as their point becomes active.
+    void WinLevel() {
+        for (;;) {
+            ASSERT_TRUE(Until([&] {
+                Levels::ControlPoint* p = Manager()->CurrentControlPoint();
+                return signals->Count("PlayerFinished") > finishedBefore || (p && p->IsActivated());
+            })) << "no point activated";
+            if (signals->Count("PlayerFinished") > finishedBefore) break;
+            HarmCurrentPoint();
+            engine->Frame();
+        }
+        ++finishedBefore;
+    }
+    std::vector<std::string> Road(size_t from = 0) const {
+        std::vector<std::string> out;
+        for (size_t i = from; i < signals->events.size(); ++i) {
+            const std::string& e = signals->events[i];
+            std::string name = e.substr(0, e.find(' '));
+            if (name == "SoftCurrencyChanged" || name == "EnemyDied" || name == "LevelProgressChanged" ||
+                name == "WinSceenShown" || name == "WinSceenClosed" || name == "ShowInterstitial" ||
+                name == "LevelGenerationStarted" || name == "LevelGenerationCompleted" ||
+                name == "LevelStarted" || name == "SegmentStarted" || name == "SegmentCompleted" ||
+                name == "PlayerFinished" || name == "LevelComplete" || name == "PlayFinishAnimation" ||
+                name == "FinishAnimationStarted" || name == "RequestLobbyTransition" || name == "LoadLevel" ||
+                name == "Cleanup" || name == "EnemyAttack" || name == "LevelFailed")
+                out.push_back(e);
+        }
+        return out;
+    }
+
+    std::unique_ptr<Engine::Testing::Headless> engine;
+    std::unique_ptr<Engine::Assets::AssetDatabase> pack;
+    std::unique_ptr<TestSupport::SignalRecorder> signals;
+    int finishedBefore = 0;
+};
+
+constexpr Engine::Vector2 kScreenMiddle{540, 960};
+constexpr Engine::Vector2 kRestartButton{540, 576};  // the fail screen's button, 30 % up the screen
+
+TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
+    ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
+    Tap(kScreenMiddle);  // the lobby
+    ASSERT_EQ(signals->Count("LevelStarted"), 1);
+    WinLevel();
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), 50);  // the first level's reward
+    EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+    ASSERT_TRUE(Until([&] { return signals->Count("LevelGenerationCompleted") == 2; }, 5));
+    engine->Frame();
+
+    // L1-1: the start point (run begins there), one fight point and the finish. The win screen has no
+    // stages yet, so it returns to the lobby as soon as it is shown.
+    const std::vector<std::string> road = {
+        "LevelGenerationStarted",    // the spawner loads the profile's level
+        "LevelGenerationCompleted",  // its scene is built
+        "LevelProgressChanged 0",    // the level manager has set up its points
+        "LevelStarted",              // the tap on the lobby
+        "EnemyDied",
+        "EnemyDied",                 // the start point's enemies
+        "SegmentCompleted",          // the start point is passed
+        "LevelProgressChanged 0.5",  // after the continue delay the rig rolls on
+        "SegmentStarted",            // it stops at fight1, facing along the path
+        "EnemyDied",
+        "EnemyDied",
+        "SegmentCompleted",
+        "LevelProgressChanged 1",  // exactly 1 as the finish becomes current
+        "SegmentStarted",          // at the finish
+        "SegmentCompleted",        // the finish point passes at once
+        "PlayerFinished",
+        "SoftCurrencyChanged 50",  // the reward is credited
+        "LevelComplete",
+        "PlayFinishAnimation",
+        "FinishAnimationStarted",
+        "WinSceenShown",  // two seconds after the completion
+        "RequestLobbyTransition",
+        "LoadLevel",
+        "Cleanup",                 // pooled objects go home before the old level unloads
+        "LevelGenerationStarted",  // the next level
+        "WinSceenClosed",
+        "ShowInterstitial",
+        "LevelGenerationCompleted",
+        "LevelProgressChanged 0",
+    };
+    EXPECT_THAT(Road(), ElementsAreArray(road));
+    auto* next = Engine::World::Get().scenes().back().get();
+    EXPECT_EQ(next->name(), "L1-2");
+}
+
+TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
+    engine->Boot();                         // the profile loads a new player
+    PlayerProfile::SetVisualLevelIndex(2);  // the third level: past the passive ones, its enemies chase
+    PlayerProfile::SetLocationLevelIndex(2);
+    PlayerProfile::SetRealLevelIndex(2);
+    ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
+    ASSERT_EQ(Engine::World::Get().scenes().back()->name(), "L1-3");
+    Tap(kScreenMiddle);
+    ASSERT_TRUE(Until([&] { return Manager()->CurrentControlPoint()->IsActivated(); }, 1));
+    // One enemy walks up to the rig: a movement that has arrived.
+    Enemies::Enemy* enemy = Manager()->CurrentControlPoint()->AllEnemies().front().get();
+    auto* walk = enemy->gameObject()->AddComponent<ScriptedMovement>();
+    SetField(*enemy, "_movement", static_cast<Enemies::EnemyMovement*>(walk));
+    walk->arrived = true;
+    ASSERT_TRUE(Until([&] { return signals->Count("LevelFailed") == 1; }, 1));
+    auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(fail->IsActive());
+    size_t mark = signals->events.size();
+    engine->Frames(30);  // the fail screen fades in
+    Tap(kRestartButton);
+    ASSERT_TRUE(Until([&] { return signals->Count("LevelGenerationCompleted") == 2; }, 5));
+    engine->Frame();
+
+    EXPECT_THAT(Road(mark), ElementsAreArray(std::vector<std::string>{
+                                "RequestLobbyTransition",  // restart
+                                "LoadLevel",
+                                "Cleanup",
+                                "LevelGenerationStarted",  // the same level: a loss moves no index
+                                "LevelGenerationCompleted",
+                                "LevelProgressChanged 0",
+                            }));
+    EXPECT_THAT(signals->Only({"EnemyAttack", "LevelFailed", "LevelComplete"}),
+                ElementsAreArray(std::vector<std::string>{"EnemyAttack", "LevelFailed"}));
+    EXPECT_EQ(Engine::World::Get().scenes().back()->name(), "L1-3");
+    EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 2);
+    EXPECT_FALSE(fail->IsActive());
+}
+
+}  // namespace
+}  // namespace LevelRunTest
