@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "app/frontend/Font.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -138,6 +139,30 @@ void CollectLines(DrawFrame& frame, Vector3 cameraPosition, Vector3 cameraUp) {
                                         points[i + 1] - nextSide};
             frame.world.Quad(corners, uv, color);
             prevSide = nextSide;
+        }
+    }
+}
+
+// Particles as soft discs facing the camera, fading over the last fifth of their life so they do
+// not blink out.
+void CollectParticles(DrawFrame& frame, Vector3 right, Vector3 up) {
+    right = right.normalized();
+    up = up.normalized();
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Engine::ParticleSystem* system : Engine::ParticleSystem::enabledSystems()) {
+        if (system->IsDestroyed() || system->particleCount() == 0) continue;
+        bool local = system->simulationSpace() == Engine::ParticleSpace::Local;
+        Mat4 toWorld = local ? Mat4::LocalToWorld(*system->transform()) : Mat4::Identity();
+        frame.world.Begin(FlatFill::Round);
+        for (const Engine::Particle& p : system->particles()) {
+            Color c = p.color;
+            float life = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1;
+            c.a *= Engine::Mathf::Clamp01(life * 5);
+            if (c.a <= 0 || p.size <= 0) continue;
+            Vector3 at = toWorld.MultiplyPoint(p.position);
+            Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            const Vector3 corners[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
+            frame.world.Quad(corners, uv, c);
         }
     }
 }
@@ -358,6 +383,7 @@ void CollectFrame(DrawFrame& frame, Font& font) {
         Vector3 eye = camera->transform()->position();
         CollectMeshes(frame, eye);
         CollectLines(frame, eye, frame.cameraUp);
+        CollectParticles(frame, frame.cameraRight, frame.cameraUp);
     }
     CollectInterface(frame, font, camera);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads the engine's state at the end of a frame into a DrawFrame: the sky of RenderSettings, the
 // main camera, every enabled MeshRenderer and LineRenderer (in their drawn colour, see Renderer),
+// the live particles of every enabled ParticleSystem,
 // and the interface of every root canvas
 // in drawing order (see engine/ui/Canvas.h): images as coloured quads (filled ones cut to their fill
 // amount), texts as glyphs, all with the alpha of the canvas groups above them.

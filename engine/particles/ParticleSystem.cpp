@@ -204,6 +204,10 @@ void ParticleSystem::Simulate(float dt) {
     if (_playing && !_emitting && _particles.empty()) _playing = false;
 }
 
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
+    return Enabled();
+}
+
 void ParticleSystem::SimulateAll(float dt) {
     auto snapshot = Enabled();
     for (ParticleSystem* s : snapshot)

@@ -133,3 +133,29 @@ TEST_F(Collect, TheInterfaceIsDrawnInCanvasOrder) {
 }
 
 }  // namespace
+
+#include "engine/particles/ParticleSystem.h"
+
+namespace {
+
+TEST_F(Collect, LiveParticlesAreSoftDiscsThatFollowALocalSystem) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    GameObject* go = GameObject::Create("Sparks");
+    go->transform()->SetPosition({0, 0, 10});
+    auto* sparks = go->AddComponent<ParticleSystem>();
+    sparks->SetPlayOnAwake(false);
+    sparks->SetStartSpeed({0, 0});
+    sparks->SetStartLifetime(2);
+    sparks->Emit(4);
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.world.batches.size(), 1u);
+    EXPECT_EQ(f.world.batches[0].fill, Frontend::FlatFill::Round);
+    EXPECT_EQ(f.world.vertices.size(), 24u);
+    go->transform()->SetPosition({0, 5, 10});
+    for (const auto& v : Frame().world.vertices)
+        EXPECT_GT(v.y, 3.0f) << "local particles move with the system";
+    sparks->Clear();
+    EXPECT_TRUE(Frame().world.vertices.empty());
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "SceneKit.h"
 #include "app/frontend/FrontEnd.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenshotRequests.h"
 #include "engine/services/FileSystem.h"
@@ -53,21 +54,58 @@ protected:
     std::unique_ptr<Material> sky = GradientSky(kSkyTop, kSkyHorizon);
 };
 
+// An enemy as the game builds one from primitives: a body, a head and two arms.
+void AddEnemy(Vector3 at, Color color) {
+    AddShape("Body", MeshRenderer::Primitive::Capsule, at + Vector3{0, 1, 0}, {0.7f, 1.5f, 0.7f}, color);
+    AddShape("Head", MeshRenderer::Primitive::Sphere, at + Vector3{0, 2.05f, 0}, {0.55f, 0.55f, 0.55f},
+             color);
+    for (float side : {-1.0f, 1.0f})
+        AddShape("Arm", MeshRenderer::Primitive::Capsule, at + Vector3{side * 0.5f, 1.2f, 0},
+                 {0.22f, 0.9f, 0.22f}, color);
+}
+
 TEST_F(Offscreen, AKnownSceneShowsSkyShapesBeamAndText) {
     RenderSettings::SetSkybox(sky.get());
-    Camera* camera = AddCamera({0, 1.5f, -8}, {0, 1.5f, 0});  // level: the top row looks 30 degrees up
-    AddShape("Ground", MeshRenderer::Primitive::Plane, {0, 0, 0}, {60, 1, 60}, {0.35f, 0.55f, 0.3f});
-    AddShape("Crate", MeshRenderer::Primitive::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f});
-    AddShape("Enemy", MeshRenderer::Primitive::Capsule, {-2.6f, 1, 1}, {0.8f, 2, 0.8f}, {0.15f, 0.3f, 0.95f});
-    AddShape("Orb", MeshRenderer::Primitive::Sphere, {2.6f, 1, 1}, {1.2f, 1.2f, 1.2f}, {0.95f, 0.85f, 0.1f});
-    AddBeam({-3, 2.6f, -1}, {3, 2.6f, -1}, 0.2f, {1, 0.2f, 0.9f});
+    Camera* camera = AddCamera({0, 1.7f, -6}, {0, 1.7f, 6});  // level: the top row looks 30 degrees up
+    AddShape("Ground", MeshRenderer::Primitive::Plane, {0, 0, 20}, {60, 1, 80}, {0.35f, 0.55f, 0.3f});
+    AddShape("Path", MeshRenderer::Primitive::Box, {0, 0.02f, 20}, {2.2f, 0.04f, 80}, {0.55f, 0.45f, 0.35f});
+    AddShape("Crate", MeshRenderer::Primitive::Box, {-2.2f, 0.6f, 3}, {1.2f, 1.2f, 1.2f}, {0.6f, 0.4f, 0.2f});
+    AddShape("Pillar", MeshRenderer::Primitive::Cylinder, {3.5f, 1.5f, 9}, {0.8f, 3, 0.8f},
+             {0.7f, 0.7f, 0.75f});
+    const Color enemyColor{0.85f, 0.15f, 0.1f};
+    AddEnemy({0.6f, 0, 6}, enemyColor);
+    AddEnemy({-2.5f, 0, 11}, enemyColor);
+    // The player's forearms low in the view, and a beam from the right hand to the first enemy.
+    const Color handColor{0.95f, 0.75f, 0.6f};
+    Vector3 fingertip;
+    for (float side : {-1.0f, 1.0f}) {
+        MeshRenderer* arm = AddShape("Forearm", MeshRenderer::Primitive::Capsule,
+                                     {side * 0.42f, 1.15f, -4.7f}, {0.2f, 0.9f, 0.2f}, handColor);
+        arm->transform()->SetRotation(Quaternion::Euler(60, 0, side * 22));
+        fingertip = arm->transform()->TransformPoint({0, 0.45f, 0});
+    }
+    const Vector3 target{0.6f, 1.4f, 6};
+    AddBeam(fingertip, target, 0.08f, {0.3f, 0.8f, 1.0f, 0.9f});
+    auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    sparks->transform()->SetPosition({0.6f, 1.4f, 5.7f});
+    ReadFields(*sparks, R"({"playOnAwake": false, "startSize": {"min": 0.08, "max": 0.2},
+                            "startColor": [1, 0.85, 0.3, 1], "shapeRadius": 0.35, "randomSeed": 7})");
+    sparks->SetStartLifetime(1);
+    sparks->SetStartSpeed({0, 0});
+    sparks->Emit(24);
+
     Canvas* canvas = CreateCanvas("HUD");
-    AddPanel(canvas->transform(), {540, 1700}, {700, 180}, {0.08f, 0.08f, 0.12f, 0.9f});
-    Text* label = AddLabel(canvas->transform(), {540, 1700}, {700, 180}, "LEVEL 3", 96, Color::white());
-    Image* bar = AddPanel(canvas->transform(), {540, 200}, {800, 60}, {0.2f, 0.9f, 0.3f});
+    AddPanel(canvas->transform(), {540, 1740}, {640, 170}, {0.08f, 0.08f, 0.12f, 0.85f});
+    Text* label = AddLabel(canvas->transform(), {540, 1740}, {640, 170}, "LEVEL 3", 96, Color::white());
+    AddPanel(canvas->transform(), {540, 1590}, {700, 44}, {0, 0, 0, 0.35f});
+    Image* bar = AddPanel(canvas->transform(), {540, 1590}, {700, 44}, {0.2f, 0.9f, 0.3f});
     bar->SetType(Image::Type::Filled);
     bar->SetFillMethod(Image::FillMethod::Horizontal);
     bar->SetFillAmount(0.5f);
+    Text* hint = AddLabel(canvas->transform(), {540, 180}, {1000, 120}, "Drag to aim, release to throw", 54,
+                          Color::white());
+    hint->SetOutlineColor({0, 0, 0, 0.8f});
+    hint->SetOutlineWidth(3);
     headless->Frame();
 
     Frontend::Picture picture = frontEnd->Capture();
@@ -82,22 +120,21 @@ TEST_F(Offscreen, AKnownSceneShowsSkyShapesBeamAndText) {
         int v[3] = {c.r, c.g, c.b};
         bool ok = v[channel] > 120;
         for (int i = 0; i < 3; ++i)
-            if (i != channel && channel != 3) ok = ok && v[i] < v[channel] / 2;
+            if (i != channel) ok = ok && v[i] < v[channel] / 2;
         return ::testing::AssertionResult(ok) << "pixel (" << p.x << ", " << p.y << ") is " << int(c.r) << ","
                                               << int(c.g) << "," << int(c.b);
     };
-    EXPECT_TRUE(dominant({0, 0.6f, -1}, 0)) << "the red crate where it stands";
-    EXPECT_TRUE(dominant({-2.6f, 1, 0.6f}, 2)) << "the blue enemy where it stands";
-    Pixel beam = PixelOf(*camera, {1.5f, 2.6f, -1}, picture.height);
+    EXPECT_TRUE(dominant({0.6f, 0.7f, 5.7f}, 0)) << "the red enemy where it stands";
+    EXPECT_TRUE(dominant({-2.5f, 2.05f, 10.8f}, 0)) << "the far enemy's head";
+    Pixel beam = PixelOf(*camera, Vector3::Lerp(fingertip, target, 0.3f), picture.height);
     auto b = picture.At(beam.x, beam.y);
-    EXPECT_TRUE(b.r > 200 && b.b > 160 && b.g < 110)
-        << "the beam: " << int(b.r) << "," << int(b.g) << "," << int(b.b);
-    Pixel ground = PixelOf(*camera, {-1, 0, -4}, picture.height);
+    EXPECT_TRUE(b.b > 200 && b.r < 140) << "the beam: " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+    Pixel ground = PixelOf(*camera, {-1.6f, 0, 14}, picture.height);
     auto g = picture.At(ground.x, ground.y);
     EXPECT_TRUE(g.g > g.r && g.g > g.b) << "the ground";
 
     // White glyph pixels inside the label's panel, and none once the text is gone.
-    Pixel lo = CanvasPixel({190, 1610}, 540, 960), hi = CanvasPixel({890, 1790}, 540, 960);
+    Pixel lo = CanvasPixel({220, 1655}, 540, 960), hi = CanvasPixel({860, 1825}, 540, 960);
     int withText = CountBright(picture, lo.x, hi.y, hi.x, lo.y, 200);
     int area = (hi.x - lo.x) * (lo.y - hi.y);
     EXPECT_GT(withText, area / 50) << "text pixels in the label";
@@ -106,8 +143,8 @@ TEST_F(Offscreen, AKnownSceneShowsSkyShapesBeamAndText) {
     EXPECT_EQ(CountBright(frontEnd->Capture(), lo.x, hi.y, hi.x, lo.y, 200), 0);
 
     // The bar is filled to its middle.
-    EXPECT_TRUE(ColorNear(picture, CanvasPixel({300, 200}, 540, 960), {0.2f, 0.9f, 0.3f}, 2));
-    EXPECT_FALSE(ColorNear(picture, CanvasPixel({800, 200}, 540, 960), {0.2f, 0.9f, 0.3f}, 40));
+    EXPECT_TRUE(ColorNear(picture, CanvasPixel({300, 1590}, 540, 960), {0.2f, 0.9f, 0.3f}, 2));
+    EXPECT_FALSE(ColorNear(picture, CanvasPixel({800, 1590}, 540, 960), {0.2f, 0.9f, 0.3f}, 40));
 }
 
 TEST_F(Offscreen, SkyIsAGradientFromTheHorizonUp) {

@@ -21,13 +21,18 @@ std::unique_ptr<Material> GradientSky(Color top, Color horizon) {
     };
     std::string json = R"({"shader": "Skybox/Gradient", "color": )" + rgb(top) +
                        R"(, "colors": [{"name": "_HorizonColor", "value": )" + rgb(horizon) + "}]}";
-    Assets::ContentErrors errors;
-    Assets::DataValue data = Assets::DataValue::Parse(json, "sky.json", errors);
-    Assets::ReadContext ctx(errors);
     auto sky = std::make_unique<Material>();
-    Assets::ReadRecord(data, *sky, ctx);
-    EXPECT_FALSE(errors.HasErrors()) << errors.ToString();
+    ReadFields(*sky, json);
     return sky;
+}
+
+void ReadFieldsInto(const std::string& json,
+                    const std::function<bool(const Assets::DataValue&, Assets::ReadContext&)>& read) {
+    Assets::ContentErrors errors;
+    Assets::DataValue data = Assets::DataValue::Parse(json, "test.json", errors);
+    Assets::ReadContext ctx(errors);
+    read(data, ctx);
+    EXPECT_FALSE(errors.HasErrors()) << errors.ToString();
 }
 
 Camera* AddCamera(Vector3 position, Vector3 target) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/frontend/FrontEnd.h"
+#include "engine/assets/DataReader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +19,9 @@ namespace FrontendTest {
 
 // A "Skybox/Gradient" material read from designer data, as a level's sky is.
 std::unique_ptr<Engine::Material> GradientSky(Engine::Color top, Engine::Color horizon);
+// Reads designer fields into a component or record from JSON, as the content pack does.
+template <class T>
+void ReadFields(T& record, const std::string& json);
 // A main camera at `position` looking at `target`.
 Engine::Camera* AddCamera(Engine::Vector3 position, Engine::Vector3 target);
 // A shape coloured through its property block, as game code tints a renderer.
@@ -47,5 +52,15 @@ int CountBright(const Frontend::Picture& picture, int x0, int y0, int x1, int y1
 // Where pictures meant for people to look at go.
 std::string OutputPath(const std::string& file);
 void SavePng(const Frontend::Picture& picture, const std::string& path);
+
+void ReadFieldsInto(
+    const std::string& json,
+    const std::function<bool(const Engine::Assets::DataValue&, Engine::Assets::ReadContext&)>& read);
+template <class T>
+void ReadFields(T& record, const std::string& json) {
+    ReadFieldsInto(json, [&](const Engine::Assets::DataValue& data, Engine::Assets::ReadContext& ctx) {
+        return Engine::Assets::ReadRecord(data, record, ctx);
+    });
+}
 
 }  // namespace FrontendTest
