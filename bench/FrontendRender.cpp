@@ -90,7 +90,7 @@ void BuildScene() {
 
 struct Fixture {
     Fixture() {
-        Screen::Reset();
+        Screen::SetResolution(540, 960);
         headless = std::make_unique<Testing::Headless>();
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;

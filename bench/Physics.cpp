@@ -30,6 +30,9 @@ struct Scene {
     std::vector<BodyId> bones;
 };
 
+// Level floors are meshes, plain planes or boxes; the step costs differ.
+enum class Floor { Mesh, Plane, Box };
+
 BodyId AddPart(Scene& s, ShapeDesc shape, Vector3 at, float mass, int layer) {
     BodyDesc bd;
     bd.pose.position = at;
@@ -84,7 +87,7 @@ void AddRagdoll(Scene& s, Vector3 at) {
     }
 }
 
-std::unique_ptr<Scene> BuildScene(int settleSteps) {
+std::unique_ptr<Scene> BuildScene(int settleSteps, Floor floor = Floor::Mesh) {
     auto s = std::make_unique<Scene>();
     auto mesh = std::make_shared<TriangleMesh>();
     const int n = 10;
@@ -98,7 +101,10 @@ std::unique_ptr<Scene> BuildScene(int settleSteps) {
             mesh->indices.insert(mesh->indices.end(), {i, i + n + 1, i + 1, i + 1, i + n + 1, i + n + 2});
         }
     ColliderDesc ground;
-    ground.shape = ShapeDesc::Mesh(mesh);
+    ground.shape = floor == Floor::Mesh    ? ShapeDesc::Mesh(mesh)
+                   : floor == Floor::Plane ? ShapeDesc::Plane()
+                                           : ShapeDesc::Box({size / 2, 1, size / 2});
+    if (floor == Floor::Box) ground.pose.position = {0, -1, 0};
     ground.layer = kGroundLayer;
     s->world.CreateCollider(ground);
     Rng rng;
@@ -179,20 +185,25 @@ void BM_SphereCastAll1000(benchmark::State& state) {
 BENCHMARK(BM_SphereCastAll1000)->Unit(benchmark::kMicrosecond);
 
 void BM_FixedStepAllRagdollsActive(benchmark::State& state) {
-    auto s = BuildScene(50);
+    auto s = BuildScene(50, static_cast<Floor>(state.range(0)));
     for (auto _ : state) {
         for (BodyId b : s->bones) s->world.WakeUp(b);
         s->world.Step(0.02f);
     }
 }
-BENCHMARK(BM_FixedStepAllRagdollsActive)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStepAllRagdollsActive)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("floor")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2);
 
 void BM_FixedStepRagdollsCollapsing(benchmark::State& state) {
     // The first second after 30 ragdolls are let go: they collapse onto the floor and each other,
     // the most contacts appear and change.
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = BuildScene(0);
+        auto s = BuildScene(0, static_cast<Floor>(state.range(0)));
         state.ResumeTiming();
         for (int i = 0; i < 50; ++i) s->world.Step(0.02f);
         state.PauseTiming();
@@ -203,7 +214,13 @@ void BM_FixedStepRagdollsCollapsing(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * 50.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FixedStepRagdollsCollapsing)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FixedStepRagdollsCollapsing)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->ArgName("floor")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2);
 
 }  // namespace
 

@@ -35,12 +35,16 @@ FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
         Engine::FileSystem::Current().CreateDirectories(*_options.screenshotDir);
     }
     bool window = _options.mode == FrontEndOptions::Mode::Window;
-    _surface = std::make_unique<GlSurface>(window ? GlSurface::Kind::Window : GlSurface::Kind::Offscreen,
-                                           _options.width, _options.height, _options.title);
+    // Offscreen the surface only carries the context; pictures are drawn into the renderer's target.
+    _surface = window ? std::make_unique<GlSurface>(GlSurface::Kind::Window, _options.width, _options.height,
+                                                    _options.title)
+                      : std::make_unique<GlSurface>(GlSurface::Kind::Offscreen, 16, 16, _options.title);
     _renderer = std::make_unique<GlRenderer>(Font::Embedded());
-    int w = _options.width, h = _options.height;
-    if (window) _surface->DrawableSize(w, h);
-    Engine::Screen::SetResolution(w, h);
+    if (window) {
+        int w = _options.width, h = _options.height;
+        _surface->DrawableSize(w, h);
+        Engine::Screen::SetResolution(w, h);
+    }
     if (window && _options.sound) {
         try {
             _sound = std::make_unique<SoundOutput>();
@@ -83,7 +87,8 @@ void FrontEnd::EndOfFrame() {
 }
 
 void FrontEnd::WriteScreenshots(const Picture& picture) {
-    std::vector<uint8_t> png = EncodePng(picture);
+    int factor = std::max(1, std::min(picture.width / _options.width, picture.height / _options.height));
+    std::vector<uint8_t> png = EncodePng(factor > 1 ? Shrink(picture, factor) : picture);
     for (const std::string& name : _requests) {
         std::string path = *_options.screenshotDir + "/" + ScreenshotFileName(_written + 1, name);
         try {

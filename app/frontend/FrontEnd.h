@@ -3,13 +3,16 @@
 // offscreen, writes the screenshots the game asks for, turns the mouse and touch screen into the
 // engine's touches and plays the engine's audio sources.
 //
-//   Window     a resizable window (540 x 960 unless set); the screen size follows it. Drawn each
-//              frame; sound through SDL audio (silence, and a warning, when there is no device).
-//   Offscreen  no window and no sound: the picture is drawn only when a screenshot is wanted.
+//   Window     a resizable window (540 x 960 unless set); the engine's screen size follows it. Drawn
+//              each frame; sound through SDL audio (silence, and a warning, when there is no device).
+//   Offscreen  no window and no sound, and the engine's screen keeps its size, so a headless run
+//              plays the same with or without screenshots. Drawn only when a screenshot is wanted.
 //
 // The picture is made in an offscreen target of the screen's size in both modes, so a screenshot
 // shows exactly what the window shows. Screenshots go to `screenshotDir` as "NNNN-name.png"
-// through the engine's file system, NNNN counting from 0001 in the order they were asked for.
+// through the engine's file system, NNNN counting from 0001 in the order they were asked for,
+// shrunk by a whole factor when the screen is at least twice the width x height of the options
+// (a headless 1080 x 1920 screen gives 540 x 960 pictures).
 
 #include <memory>
 #include <optional>
@@ -35,7 +38,7 @@ class SoundOutput;
 struct FrontEndOptions {
     enum class Mode { Window, Offscreen };
     Mode mode = Mode::Window;
-    int width = 540;  // pixels; 9:16 portrait like a phone
+    int width = 540;  // pixels: the window's size; 9:16 portrait like a phone
     int height = 960;
     std::optional<std::string> screenshotDir;  // none: requests are dropped
     bool sound = true;                         // window mode only

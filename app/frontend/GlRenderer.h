@@ -11,6 +11,7 @@
 
 #include "app/frontend/DrawFrame.h"
 #include "app/frontend/Gl.h"
+#include "app/frontend/Picture.h"
 
 namespace Frontend {
 
@@ -19,18 +20,6 @@ class Font;
 // A GL failure: shaders that do not build, a target that cannot be made.
 struct RenderError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// Pixels read back from the target: RGBA, rows top first.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-
-    struct Rgba {
-        uint8_t r, g, b, a;
-    };
-    // The pixel at column x, row y counted from the top.
-    Rgba At(int x, int y) const;
 };
 
 class GlRenderer {

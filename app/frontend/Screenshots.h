@@ -6,9 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/frontend/Picture.h"
+
 namespace Frontend {
 
-struct Picture;
+// The picture `factor` times smaller on each side (each pixel the mean of a factor x factor block;
+// a ragged edge is dropped).
+Picture Shrink(const Picture& picture, int factor);
 
 // The picture as PNG bytes; empty if encoding fails.
 std::vector<uint8_t> EncodePng(const Picture& picture);

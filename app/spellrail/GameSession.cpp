@@ -9,6 +9,7 @@
 #include "engine/assets/PackSource.h"
 #include "game/content/GameContent.h"
 #include "game/levels/GameInstall.h"
+#include "game/profile/PlayerProfile.h"
 
 namespace Spellrail {
 
@@ -31,10 +32,13 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
     session->_pack = std::move(pack);
     if (options.logSignals) session->_signalLog = LogSignals(std::cout);
     Levels::InstallGame(runtime, *session->_pack);
+    session->_ads = std::make_unique<Analytics::AdvertisingAdapter>();
     return session;
 }
 
 GameSession::~GameSession() {
+    if (Profile::PlayerProfile::IsLoaded()) Profile::PlayerProfile::SaveData();
+    _ads.reset();
     _signalLog.Dispose();
 }
 

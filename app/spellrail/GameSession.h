@@ -1,13 +1,16 @@
 #pragma once
 // The game on a runtime: the designer data pack it plays (--content DIR, or the pack the game was
-// built with), the game installed on the runtime, and, with --log-signals, every hub signal on
-// stdout. Lives as long as the runtime.
+// built with), the game installed on the runtime, the advertising adapter that answers the game's
+// advertisement requests, and, with --log-signals, every hub signal on stdout. Lives as long as the
+// runtime. Its end writes the save: a phone sends the game to the background (which saves) before
+// it ends, a desktop program that ends normally is never paused.
 
 #include <iosfwd>
 #include <memory>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Rx.h"
+#include "game/analytics/AdvertisingAdapter.h"
 
 namespace Engine {
 class Runtime;
@@ -28,6 +31,7 @@ public:
 private:
     GameSession() = default;
     std::unique_ptr<Engine::Assets::AssetDatabase> _pack;
+    std::unique_ptr<Analytics::AdvertisingAdapter> _ads;
     Engine::Disposable _signalLog;
 };
 

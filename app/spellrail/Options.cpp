@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <string>
 
 namespace Spellrail {
 
@@ -16,8 +17,8 @@ struct OptionInfo {
 const OptionInfo kOptions[] = {
     {"--headless", nullptr, "run without a window (the default where there is no display)", true},
     {"--autoplay", nullptr, "a built-in player aims, taps and draws runes through the normal input path",
-     false},
-    {"--levels", "N", "stop after N finished levels", false},
+     true},
+    {"--levels", "N", "stop after N finished levels (exit code 0)", true},
     {"--frames", "N", "stop after N frames", true},
     {"--seed", "S", "seed of the engine's random generator (default 0)", true},
     {"--data-dir", "DIR",
@@ -69,13 +70,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.help = true;
         } else if (name == "--headless") {
             out.headless = true;
-        } else if (name == "--frames") {
+        } else if (name == "--frames" || name == "--levels") {
+            // At least one level; zero frames is a start-up and nothing more.
+            const bool frames = name == "--frames";
+            const int64_t least = frames ? 0 : 1;
             int64_t n = 0;
-            if (!ParseNumber(*value, n) || n < 0) {
-                error = "--frames needs a whole number of frames (0 or more), got '" + *value + "'";
+            if (!ParseNumber(*value, n) || n < least) {
+                error = name + " needs a whole number of " + (frames ? "frames" : "levels") + " (" +
+                        std::to_string(least) + " or more), got '" + *value + "'";
                 return false;
             }
-            out.frames = n;
+            (frames ? out.frames : out.levels) = n;
+        } else if (name == "--autoplay") {
+            out.autoplay = true;
         } else if (name == "--seed") {
             int32_t s = 0;
             if (!ParseNumber(*value, s)) {

@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> validateContent;  // check this pack and exit
     std::optional<std::string> content;          // the pack to play
     bool logSignals = false;                     // every hub signal on stdout
+    bool autoplay = false;                       // the built-in player plays
+    std::optional<int64_t> levels;               // stop after this many finished levels
 };
 
 // Parses argv[1..]; false with a one-line reason in `error` for an unknown, malformed or not yet

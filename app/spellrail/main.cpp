@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "AutoplayOption.h"
 #include "GameSession.h"
 #include "Options.h"
 #include "ValidateContentOption.h"
@@ -72,18 +73,28 @@ int Run(const Spellrail::Options& options) {
     InstallEngineModules(runtime);
     std::unique_ptr<Spellrail::GameSession> game = Spellrail::GameSession::Start(runtime, options, std::cerr);
     if (!game) return 1;
+    std::unique_ptr<Spellrail::AutoplaySession> autoplay =
+        Spellrail::AutoplaySession::Start(runtime, options);
     Random::Seed(options.seed);
     SystemUrlOpener urls;
     runtime.application().SetUrlOpener(&urls);
     std::unique_ptr<Frontend::FrontEnd> frontEnd = OpenFrontEnd(runtime, options);
     bool window = frontEnd && frontEnd->options().mode == Frontend::FrontEndOptions::Mode::Window;
-    // Who plays: the person at the window, through its mouse and touch screen. (The built-in
-    // player will drive the game through a touch source of its own, installed here instead.)
-    if (window) Input::SetTouchSource(&frontEnd->pointer());
+    // Who plays: the built-in player through a touch source of its own, else the person at the
+    // window through its mouse and touch screen.
+    if (autoplay && autoplay->touches())
+        Input::SetTouchSource(autoplay->touches());
+    else if (window)
+        Input::SetTouchSource(&frontEnd->pointer());
     runtime.Boot();
 
-    if (options.frames && !window) {
-        for (int64_t i = 0; i < *options.frames && !runtime.quitRequested() && !g_stop; ++i) runtime.Frame();
+    // Nobody waits for the picture headless: with --frames, or when the built-in player plays, frames
+    // run as fast as they are computed, each one frame interval of game time. A window shows every
+    // frame in real time.
+    if (!window && (options.frames || options.autoplay)) {
+        for (int64_t i = 0; (!options.frames || i < *options.frames) && !runtime.quitRequested() && !g_stop;
+             ++i)
+            runtime.Frame();
         return runtime.exitCode();
     }
     using Steady = std::chrono::steady_clock;

@@ -82,6 +82,12 @@ const Animator::Param* Animator::FindParam(int32_t hash) const {
     return nullptr;
 }
 
+void Animator::EnsureBound() {
+    // Components may talk to the animator before its own Awake (in creation order).
+    const RuntimeAnimatorController* rc = _controller.get();
+    if (rc && rc->baseController() != _bound) Bind();
+}
+
 void Animator::WarnMissing(int32_t hash, std::string_view name) {
     if (std::find(_warned.begin(), _warned.end(), hash) != _warned.end()) return;
     _warned.push_back(hash);
@@ -90,6 +96,7 @@ void Animator::WarnMissing(int32_t hash, std::string_view name) {
 }
 
 void Animator::SetBool(int32_t hash, bool value, std::string_view name) {
+    EnsureBound();
     Param* p = FindParam(hash);
     if (!p || p->type != AnimatorParameterType::Bool) return WarnMissing(hash, name);
     p->value = value;
@@ -101,6 +108,7 @@ bool Animator::GetBool(int32_t hash) const {
 }
 
 void Animator::SetTrigger(int32_t hash, std::string_view name) {
+    EnsureBound();
     Param* p = FindParam(hash);
     if (!p || p->type != AnimatorParameterType::Trigger) return WarnMissing(hash, name);
     p->value = true;
@@ -112,6 +120,7 @@ void Animator::ResetTrigger(int32_t hash) {
 }
 
 void Animator::Play(std::string_view stateName) {
+    EnsureBound();
     int i = _bound ? _bound->StateIndex(stateName) : -1;
     if (i < 0) {
         Log::Warning("Animator:: State '" + std::string(stateName) + "' does not exist.", this);

@@ -111,6 +111,7 @@ private:
     Param* FindParam(int32_t hash);
     const Param* FindParam(int32_t hash) const;
     void Bind();  // builds parameter values and the state for the current controller
+    void EnsureBound();
     void Enter(int state, float fade);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void TakeTransitions();

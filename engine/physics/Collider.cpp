@@ -47,6 +47,8 @@ Rigidbody* Collider::attachedRigidbody() const {
     return PhysicsScene::FindAttached(*this);
 }
 
+Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+
 GameObject* Collision::gameObject() const {
     return collider ? collider->gameObject() : nullptr;
 }

@@ -270,8 +270,11 @@ void PhysicsScene::Step(float dt) {
     s.writes.clear();
     for (size_t i = 0; i < s.bodies.size(); ++i) {
         Rigidbody* rb = s.bodies[i];
-        if (rb->isActiveAndEnabled() && !rb->_isKinematic && IsBound(*rb) && !w.IsSleeping(rb->_bind.id))
-            s.writes.push_back({Depth(rb->transform()), i});
+        if (!rb->isActiveAndEnabled() || rb->_isKinematic || !IsBound(*rb)) continue;
+        // A body that fell asleep in this step still moved in it.
+        bool awake = !w.IsSleeping(rb->_bind.id);
+        if (awake || rb->_bind.awake) s.writes.push_back({Depth(rb->transform()), i});
+        rb->_bind.awake = awake;
     }
     std::sort(s.writes.begin(), s.writes.end(), [](const State::Write& a, const State::Write& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.index < b.index;

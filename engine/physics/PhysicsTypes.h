@@ -14,6 +14,7 @@ namespace Engine {
 // Scene components that own world colliders and bodies; null for objects made straight on a world.
 class Collider;
 class Rigidbody;
+class Transform;
 
 // Handles into a PhysicsWorld. A handle whose object was destroyed never becomes valid again: the
 // generation of its slot no longer matches.
@@ -125,6 +126,9 @@ struct RaycastHit {
     BodyId bodyId;
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;
+
+    // The transform of the collider hit; null for bare world colliders.
+    Transform* transform() const;
 };
 
 // A contact as seen from one collider of a pair: `point` lies on the other collider's surface,

@@ -99,6 +99,7 @@ Pose CleanPose(const Pose& p, const char* what) {
 }
 
 constexpr float kMinSize = 1e-4f;  // smallest extent handed to Bullet
+constexpr float kJointErp = 0.5f;  // share of a joint's drift corrected per step
 constexpr float kMaxQueryDistance = 1e6f;
 const float kPairFriction = std::sqrt(0.6f);  // Bullet multiplies the two: 0.6 per pair
 
@@ -330,6 +331,15 @@ struct TriangleVisitor : btTriangleCallback {
     }
 };
 
+// Every pose change updates its object's bounds at once (teleports, kinematic moves, static
+// colliders, and each body right after the step that moved it), because queries between steps need
+// them. The pass over all bodies at the start of a step would only repeat that work.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {}
+};
+
 }  // namespace
 
 // =============================================================================================
@@ -377,6 +387,7 @@ struct PhysicsWorld::Impl {
         int collider;
         QueryGeometry::Hit hit;
     };
+    std::vector<char> awakeBefore;
     mutable std::vector<Found> found;
     mutable std::vector<const btDbvtNode*> nodes;
 
@@ -392,8 +403,8 @@ struct PhysicsWorld::Impl {
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
         broadphase = std::make_unique<btDbvtBroadphase>();
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                          config.get());
+        world =
+            std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
         world->setGravity(btVector3(0, 0, 0));  // gravity is per body, see ApplyGravity
         world->setForceUpdateAllAabbs(false);
         world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
@@ -500,9 +511,32 @@ struct PhysicsWorld::Impl {
         if ((p0.body >= 0 && !bodies[p0.body].detect) || (p1.body >= 0 && !bodies[p1.body].detect))
             return false;
         if (!LayersMeet(p0.layerBits, p1.layerBits)) return false;
+        if (p0.body >= 0 && p1.body >= 0 && Linked(p0.body, p1.body)) return false;
         if (p0.trigger || p1.trigger) return true;
         auto dynamic = [&](const Participant& p) { return p.body >= 0 && !bodies[p.body].kinematic; };
         return dynamic(p0) || dynamic(p1);
+    }
+
+    // Whether a joint that turns collisions off holds bodies a and b together. Such pairs never
+    // enter the pair cache, so the narrow phase does not visit every joint of every ragdoll.
+    bool Linked(int a, int b) const {
+        const std::vector<int>& list =
+            bodies[a].joints.size() <= bodies[b].joints.size() ? bodies[a].joints : bodies[b].joints;
+        for (int ji : list) {
+            const JointRec& j = joints[ji];
+            if (j.present && j.disableCollision &&
+                ((j.bodyA == a && j.bodyB == b) || (j.bodyA == b && j.bodyB == a)))
+                return true;
+        }
+        return false;
+    }
+
+    // The Bullet objects of a body that are in the world: its rigid body and its triggers.
+    template <class Fn>
+    void ForEachObject(const BodyRec& b, Fn&& fn) const {
+        if (b.present) fn(b.rb.get());
+        for (int ci : b.colliders)
+            if (colliders[ci].object && colliders[ci].present) fn(colliders[ci].object.get());
     }
 
     // ---- Placement of objects in the Bullet world
@@ -711,8 +745,22 @@ struct PhysicsWorld::Impl {
             static_cast<btConeTwistConstraint*>(j.constraint.get())->setFrames(fa, fb);
         else
             static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
+        // A stiffer pull back onto the anchor than contacts get: ragdoll limbs stay on their sockets
+        // under blows without paying for more solver iterations.
+        if (j.type == JointType::ConeTwist)
+            for (int axis = 0; axis < 3; ++axis) j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
+        else
+            j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, -1);
         world->addConstraint(j.constraint.get(), j.disableCollision);
         j.present = true;
+        if (!j.disableCollision || j.bodyB < 0) return;
+        // Pairs the two bodies already have would otherwise stay until they part.
+        ForEachObject(bodies[j.bodyA], [&](btCollisionObject* a) {
+            ForEachObject(bodies[j.bodyB], [&](btCollisionObject* b) {
+                world->getPairCache()->removeOverlappingPair(a->getBroadphaseHandle(),
+                                                             b->getBroadphaseHandle(), dispatcher.get());
+            });
+        });
     }
 
     void DestroyJointAt(int ji) {
@@ -730,9 +778,18 @@ struct PhysicsWorld::Impl {
 
     // ---- After a step
 
+    // Which bodies the coming step may move: the awake ones (a body may fall asleep in the very step
+    // that moves it last).
+    void NoteAwakeBodies() {
+        awakeBefore.resize(bodies.size());
+        for (size_t i = 0; i < bodies.size(); ++i)
+            awakeBefore[i] = bodies[i].alive && bodies[i].rb->isActive();
+    }
+
     void ReadBackBodies() {
-        for (BodyRec& b : bodies) {
-            if (!b.alive || !b.present || b.kinematic || !b.rb->isActive()) continue;
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodyRec& b = bodies[i];
+            if (!b.alive || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive())) continue;
             const btTransform& t = b.rb->getWorldTransform();
             Quaternion q = FromBt(t.getRotation());
             b.pose = {FromBt(t.getOrigin()) - q * b.com, q};
@@ -1141,7 +1198,9 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.rb = std::make_unique<btRigidBody>(info);
     b.rb->setUserIndex(-1);
     b.rb->setUserIndex2(bi);
-    b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gravity is ours (per body); gyroscopic terms are left out, as most game engines do: they cost
+    // a share of every step and ragdolls do not need them.
+    b.rb->setFlags((b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     _impl->RefreshBody(bi);
     return _impl->BodyIdOf(bi);
 }
@@ -1626,6 +1685,7 @@ void PhysicsWorld::Step(float dt) {
         _impl->events.clear();
         return;
     }
+    _impl->NoteAwakeBodies();
     _impl->world->stepSimulation(dt, 0, dt);
     _impl->ReadBackBodies();
     _impl->CollectEvents();

@@ -33,7 +33,7 @@ namespace Engine {
 
 struct WorldSettings {
     Vector3 gravity{0, -9.81f, 0};  // m/s²
-    int solverIterations = 10;      // per step; more is stiffer and slower
+    int solverIterations = 6;       // per step; more is stiffer and slower
     bool queriesHitTriggers = true;
 };
 

@@ -82,6 +82,7 @@ private:
         uint64_t syncedVersion = ~0ull;
         std::vector<Collider*> colliders;  // bound to this body, in binding order
         bool registered = false;
+        bool awake = true;  // after the last step
         Binding() = default;
         Binding(const Binding&) {}
         Binding& operator=(const Binding&) { return *this; }

@@ -35,8 +35,21 @@ void SplineController::OnDisable() {
 }
 
 void SplineController::AdvanceAll(float dt) {
-    // A snapshot: handlers may enable, disable or destroy controllers.
-    auto snapshot = Enabled();
+    // A snapshot: handlers may enable, disable or destroy controllers. Its storage is kept from frame
+    // to frame so a steady frame allocates nothing (a nested call, which nothing makes, copies anew).
+    static std::vector<SplineController*> scratch;
+    static bool advancing = false;
+    std::vector<SplineController*> nested;
+    std::vector<SplineController*>& snapshot = advancing ? nested : scratch;
+    snapshot.assign(Enabled().begin(), Enabled().end());
+    struct Outer {
+        bool& flag;
+        bool outer;
+        ~Outer() {
+            if (outer) flag = false;  // also when an advance throws
+        }
+    } scope{advancing, !advancing};
+    advancing = true;
     for (SplineController* c : snapshot)
         if (std::find(Enabled().begin(), Enabled().end(), c) != Enabled().end()) c->Advance(dt);
 }

@@ -1,77 +1,393 @@
 #include "game/enemies/Enemy.h"
 
+#include <algorithm>
+
+#include "engine/anim/RagdollPuppet.h"
+#include "engine/runtime/Clock.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
 #include "game/enemies/EnemyMovement.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/fx/AudioEventExt.h"
 
 namespace Enemies {
 
+using Data::Elements::ElementEffect;
+using Data::Elements::ElementType;
 using SignalsFramework::SignalExt::Fire;
 
+namespace {
+float Now() {
+    return Engine::Clock::Main().time();
+}
+}  // namespace
+
+Enemy::Enemy(const Enemy& o)
+    : Behaviour(o),
+      IHealth(o),
+      IDamagable(o),
+      _maxHealth(o._maxHealth),
+      _balanceRegainTime(o._balanceRegainTime),
+      _fatalMetallicPower(o._fatalMetallicPower),
+      _fatalGlassPower(o._fatalGlassPower),
+      _fatalIcePower(o._fatalIcePower),
+      _fatalMeltPower(o._fatalMeltPower),
+      _meltPowerReduceSpeed(o._meltPowerReduceSpeed),
+      _blackHoleReduceSpeed(o._blackHoleReduceSpeed),
+      _movement(o._movement),
+      _body(o._body),
+      _hitSound(o._hitSound),
+      _hitVoiceSound(o._hitVoiceSound),
+      _hitSoundsInterval(o._hitSoundsInterval) {}
+
+Enemy::~Enemy() {
+    // The handlers point at this enemy: they go before the processor does.
+    _processorSubscriptions.Dispose();
+}
+
+void Enemy::RemapReferences(const Engine::CloneMap& map) {
+    map.Remap(_movement);
+    map.Remap(_body);
+}
+
+void Enemy::SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice) {
+    _hitSound = std::move(hit);
+    _hitVoiceSound = std::move(voice);
+}
+
 void Enemy::Awake() {
+    EnemyBody* body = _body.get();
+    EnemyMovement* movement = _movement.get();
+    if (body && movement) {
+        Engine::Ref<EnemyBody> bodyRef = body;
+        gameObject()->LifetimeDisposables().Add(movement->IsMoving.Subscribe([bodyRef](bool moving) {
+            if (EnemyBody* b = bodyRef.get()) b->ToggleMovement(moving);
+        }));
+    }
     _currentHealth = _maxHealth;
+    EffectsProcessor& p = *_effectsProcessor;
+    _processorSubscriptions.Add(
+        p.ImmobilizationState.Subscribe([this](bool s) { OnImmobilizationState(s); }));
+    _processorSubscriptions.Add(
+        p.EffectAdded.Subscribe([this](const ElementEffect& e) { OnEffectAdded(e); }));
+    _processorSubscriptions.Add(
+        p.EffectUpdated.Subscribe([this](const ElementEffect& e) { OnEffectUpdated(e); }));
+    _processorSubscriptions.Add(
+        p.EffectRemoved.Subscribe([this](const ElementEffect& e) { OnEffectRemoved(e); }));
+    // The ragdoll tells when it is knocked down and when it gets up.
+    if (Engine::RagdollPuppet* puppet = body ? body->Ragdoll() : nullptr) {
+        gameObject()->LifetimeDisposables().Add(
+            puppet->LoseBalance().Subscribe([this](Engine::Unit) { OnLoseBalance(); }));
+        gameObject()->LifetimeDisposables().Add(
+            puppet->RegainBalance().Subscribe([this](Engine::Unit) { OnRegainBalance(); }));
+    }
 }
 
 void Enemy::Update() {
-    if (!IsAlive()) return;
+    float dt = Engine::Clock::Main().deltaTime();
+    float now = Now();
+    _effectsProcessor->ProcessEffects(dt);
+    if (_currentHealth <= 0) return;
+    EnemyMovement* movement = _movement.get();
+    if (_isRegainingBalance && _regainingBalanceTimer >= 0) {
+        _regainingBalanceTimer -= dt;
+        if (_regainingBalanceTimer <= 0) {
+            _isRegainingBalance = false;
+            if (!_isImmobilized && movement) movement->Move();
+            _hasBalance = true;
+        }
+    }
+    if (now >= _meltPowerAddTime + _meltPowerReduceDelay)
+        SetMeltPower(_meltPower - _meltPowerReduceSpeed * dt);
+    if (_currentHealth <= 0) return;  // a fatal melt in the call above
+    if (now >= _blackHoleAddTime + _blackHoleReduceDelay && !_isInBlackHole)
+        SetBlackHolePower(_blackHolePower - _blackHoleReduceSpeed * dt);
     // An enemy attacks once: when it stands at its destination, free and balanced.
-    if (!_attacked && !_isImmobilized && _hasBalance && _movement && _movement->DestReached()) {
+    if (!_attacked && !_isImmobilized && _hasBalance && movement && movement->DestReached()) {
         _attacked = true;
         Fire(Data::Hub::EnemyAttack);
     }
 }
 
-void Enemy::TakeDamage(float damage, Data::Elements::ElementType) {
-    if (!IsAlive()) return;
+void Enemy::FixedUpdate() {
+    if (!_isFlying) return;
+    EnemyBody* body = _body.get();
+    EnemyBone* spine = body ? body->MiddleSpine() : nullptr;
+    if (!spine) return;
+    spine->SetVelocity(_flyingVelocity);
+    _eulerAngles += _flyingRotationSpeed * Engine::Clock::Main().fixedDeltaTime();
+    spine->SetEulerAngles(_eulerAngles);
+}
+
+void Enemy::TakeDamage(float damage, ElementType) {
+    if (_currentHealth <= 0) return;
     _currentHealth -= damage;
+    float now = Now();
+    if (now >= _lastHitSoundTime + _hitSoundsInterval) {
+        _lastHitSoundTime = now;
+        // An enemy without sounds is silent; it still dies below.
+        if (_hitSound) Audio::AudioEventExt::PoolPlay(_hitSound);
+        if (_hitVoiceSound) Audio::AudioEventExt::PoolPlay(_hitVoiceSound);
+    }
     if (_currentHealth <= 0) Die();
 }
 
 void Enemy::Kill() {
-    TakeDamage(_currentHealth, Data::Elements::ElementType::Other);
+    TakeDamage(_currentHealth, ElementType::Other);
 }
-
-void Enemy::ApplyEffect(const Data::Elements::ElementEffect&) {}
 
 void Enemy::Die() {
     Fire(Data::Hub::EnemyDied, this);
-    if (_movement) {
-        _movement->Stop();
-        _movement->DisablePhysics();
+    if (EnemyMovement* movement = _movement.get()) {
+        movement->Stop();
+        movement->DisablePhysics();
+    }
+    EnemyBody* body = _body.get();
+    if (!body) return;
+    body->BreakShards();
+    body->ApplyDeadAppearance();
+    // A frozen enemy keeps its pose; a dissolved one is handled by its dissolve visuals.
+    if (!body->IsFrozen() && !_isDissolved)
+        if (Engine::RagdollPuppet* puppet = body->Ragdoll()) puppet->SetState(Engine::PuppetState::Dead);
+}
+
+void Enemy::ApplyEffect(const ElementEffect& effect) {
+    if (_isDissolved) return;
+    _effectsProcessor->ApplyEffect(effect);
+}
+
+Engine::Routine Enemy::KillAfter(float delay) {
+    co_await Engine::WaitSeconds(delay);
+    TakeDamage(_currentHealth, ElementType::Other);
+}
+
+void Enemy::KillWithDelay(float delay) {
+    StartRoutine(KillAfter(delay));
+}
+
+// --- movement ---
+
+void Enemy::Chase(Engine::Vector3 dest) {
+    if (EnemyMovement* m = _movement.get()) {
+        m->SetDestination(dest);
+        m->Move();
     }
 }
 
-void Enemy::Chase(Engine::Vector3 dest) {
-    if (!_movement) return;
-    _movement->SetDestination(dest);
-    _movement->Move();
-}
-
 void Enemy::StopMovement() {
-    if (_movement) _movement->Stop();
+    if (EnemyMovement* m = _movement.get()) m->Stop();
 }
 
 void Enemy::ContinueMovement() {
-    if (_movement) _movement->Move();
+    if (EnemyMovement* m = _movement.get()) m->Move();
 }
 
 void Enemy::Immobilize() {
     _isImmobilized = true;
-    if (_movement) _movement->Stop();
+    if (EnemyMovement* m = _movement.get()) m->Stop();
 }
 
 void Enemy::BreakImmobilization() {
     _isImmobilized = false;
-    if (_movement) _movement->Move();
+    if (EnemyMovement* m = _movement.get()) m->Move();
+}
+
+// --- balance ---
+
+void Enemy::OnLoseBalance() {
+    if (EnemyMovement* m = _movement.get()) m->Stop();
+    if (EnemyBody* b = _body.get()) b->BreakShards();
+    _hasBalance = false;
+}
+
+void Enemy::OnRegainBalance() {
+    _isRegainingBalance = true;
+    _regainingBalanceTimer = _balanceRegainTime;
+}
+
+// --- powers ---
+
+void Enemy::LowerSpeed(float coating) {
+    // Coatings only ever slow an enemy down.
+    if (EnemyMovement* m = _movement.get()) m->SetSpeedModifier(std::min(m->SpeedModifier(), 1 - coating));
+}
+
+void Enemy::SetMetallicPower(float p) {
+    _metallicPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetMetallicPower(_metallicPower);
+    LowerSpeed(_metallicPower);
+    if (_metallicPower >= _fatalMetallicPower) Kill();
+}
+
+void Enemy::SetGlassPower(float p) {
+    _glassPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetGlassPower(_glassPower);
+    LowerSpeed(_glassPower);
+    if (_glassPower >= _fatalGlassPower) Kill();
+}
+
+void Enemy::SetIcePower(float p) {
+    _icePower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetIcePower(_icePower);
+    LowerSpeed(_icePower);
+    if (_icePower >= _fatalIcePower) Kill();
+}
+
+void Enemy::SetPumpPower(float p) {
+    _pumpPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetPumpPower(_pumpPower);
+}
+
+void Enemy::AddMeltPower(float p) {
+    SetMeltPower(_meltPower + p);
+    _meltPowerAddTime = Now();
+}
+
+void Enemy::AddBlackHolePower(float p) {
+    SetBlackHolePower(_blackHolePower + p);
+    _blackHoleAddTime = Now();
+}
+
+void Enemy::ReleaseIfFree() {
+    // Every source must have let go: melt, black hole and the immobilising effects.
+    if (_meltPower <= 0 && _blackHolePower <= 0 && !_effectsProcessor->ImmobilizationState.Value() &&
+        _isImmobilized) {
+        _isImmobilized = false;
+        // A dead enemy stays where it fell.
+        if (IsAlive())
+            if (EnemyMovement* m = _movement.get()) m->Move();
+    }
+}
+
+void Enemy::SetMeltPower(float p) {
+    if (p > 0 && _isFlying) return;
+    _meltPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetMeltPower(_meltPower);
+    if (_meltPower > 0 && !_isImmobilized) {
+        _isImmobilized = true;
+        if (EnemyMovement* m = _movement.get()) m->Stop();
+    } else {
+        ReleaseIfFree();
+    }
+    if (_meltPower >= _fatalMeltPower) Kill();
+}
+
+void Enemy::SetBlackHolePower(float p) {
+    _blackHolePower = Engine::Mathf::Clamp01(p);
+    // The hole's visuals react to the value as it came (above 0, at or above 1, its size).
+    if (EnemyBody* b = _body.get()) b->SetBlackHolePower(p);
+    if (_blackHolePower > 0 && !_isImmobilized) {
+        _isImmobilized = true;
+        if (EnemyMovement* m = _movement.get()) m->Stop();
+    } else {
+        ReleaseIfFree();
+    }
+}
+
+void Enemy::OnImmobilizationState(bool state) {
+    if (state == _isImmobilized) return;
+    if (state) {
+        _isImmobilized = true;
+        if (EnemyMovement* m = _movement.get()) m->Stop();
+    } else {
+        ReleaseIfFree();
+    }
+}
+
+// --- effects ---
+
+void Enemy::OnEffectAdded(const ElementEffect& e) {
+    if (EnemyBody* b = _body.get()) b->ToggleEffect(e.Element, true);
+    switch (e.Element) {
+        case ElementType::Water:
+            _effectsProcessor->RemoveEffectOfElement(ElementType::Fire);
+            break;
+        case ElementType::Fire:
+            _effectsProcessor->RemoveEffectOfElement(ElementType::Water);
+            break;
+        case ElementType::Electricity:
+            if (_effectsProcessor->HasEffect(ElementType::Water))
+                TakeDamage(_currentHealth, ElementType::Electricity);
+            break;
+        default:
+            break;
+    }
+}
+
+void Enemy::OnEffectUpdated(const ElementEffect& e) {
+    if (EnemyBody* b = _body.get()) b->UpdateEffect(e.Element);
+}
+
+void Enemy::OnEffectRemoved(const ElementEffect& e) {
+    if (EnemyBody* b = _body.get()) b->ToggleEffect(e.Element, false);
+}
+
+// --- special states ---
+
+void Enemy::Fly(Engine::Vector3 velocity, Engine::Vector3 rotationSpeed) {
+    if (_meltPower > 0) SetMeltPower(0);
+    Stun();
+    EnemyBody* body = _body.get();
+    if (body) body->ToggleGravity(false);
+    _flyingVelocity = velocity;
+    _flyingRotationSpeed = rotationSpeed;
+    EnemyBone* spine = body ? body->MiddleSpine() : nullptr;
+    _eulerAngles = spine ? spine->EulerAngles() : Engine::Vector3::zero();
+    _isFlying = true;
+}
+
+void Enemy::Stun() {
+    if (EnemyMovement* m = _movement.get()) m->Stop();
+    EnemyBody* body = _body.get();
+    if (!body) return;
+    if (Engine::RagdollPuppet* puppet = body->Ragdoll()) puppet->SetState(Engine::PuppetState::Dead);
+    body->BreakProtectiveElements();
+    body->BreakShards();
+}
+
+void Enemy::BreakStun() {
+    EnemyBody* body = _body.get();
+    if (Engine::RagdollPuppet* puppet = body ? body->Ragdoll() : nullptr)
+        puppet->SetState(Engine::PuppetState::Alive);
+}
+
+void Enemy::Dissolve() {
+    // The dark beam rests on the body step after step: dissolving happens once.
+    if (_isDissolved) return;
+    _isDissolved = true;
+    _effectsProcessor->RemoveAllEffects();
+    TakeDamage(_currentHealth, ElementType::Other);
+    if (EnemyMovement* m = _movement.get()) m->DisablePhysics();
+    if (EnemyBody* b = _body.get()) b->Dissolve();
+}
+
+void Enemy::SetPuppetWeight(float weight) {
+    EnemyBody* body = _body.get();
+    if (Engine::RagdollPuppet* puppet = body ? body->Ragdoll() : nullptr) {
+        float w = 1 - Engine::Mathf::Clamp01(weight);
+        puppet->SetMappingWeight(w);
+        puppet->SetPinWeight(w);
+    }
+}
+
+// --- read-only ---
+
+bool Enemy::IsFrozen() const {
+    EnemyBody* b = _body.get();
+    return b && b->IsFrozen();
 }
 
 bool Enemy::IsMoving() const {
-    return _movement && _movement->IsMoving.Value();
+    EnemyMovement* m = _movement.get();
+    return m && m->IsMoving.Value();
 }
 
 Engine::Vector3 Enemy::Position() const {
-    return _movement ? _movement->Position() : transform()->position();
+    EnemyMovement* m = _movement.get();
+    return m ? m->Position() : transform()->position();
 }
 
 }  // namespace Enemies

@@ -1,18 +1,29 @@
 #pragma once
-// Enemy: the actor the player must defeat at a control point. It owns the enemy's health and tells
-// the rest of the game two things through the hub: that it died (EnemyDied, exactly once) and that it
-// reached the rig while able to attack (EnemyAttack, at most once in its life). Its locomotion is its
-// EnemyMovement and its looks its EnemyBody; an enemy without a movement stands still.
+// Enemy: the actor the player must defeat at a control point. It owns the enemy's health, its
+// element powers (metal, glass, ice, pump, melt, black hole), its timed element effects (held by an
+// EffectsProcessor), its balance, its immobilisation and its flight. It tells the rest of the game
+// two things through the hub: that it died (EnemyDied, exactly once) and that it reached the rig
+// while able to attack (EnemyAttack, at most once in its life). Its looks are its EnemyBody, its
+// locomotion its EnemyMovement; an enemy without a movement stands still.
 //
-// Damage reaches it unchanged: multipliers are applied by its bones before they forward.
+// Damage reaches it unchanged (multipliers are applied by its bones before they forward); effects
+// deal theirs unscaled every frame. Three things hold it still: melt power above 0, black-hole power
+// above 0 and an immobilising effect; it walks again only when all three have let go.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Math.h"
+#include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/enemies/EffectsProcessor.h"
 #include "game/hands/IDamagable.h"
 #include "game/hands/IHealth.h"
+
+namespace Audio {
+class AudioEvent;
+}
 
 namespace Enemies {
 
@@ -24,6 +35,8 @@ class Enemy final : public Engine::Behaviour,
                     public Data::Contracts::IDamagable {
 public:
     Enemy() = default;
+    ~Enemy() override;
+    SPELLRAIL_CLONABLE(Enemy)
     std::string TypeName() const override { return "Enemy"; }
 
     // --- health and damage ---
@@ -31,19 +44,24 @@ public:
     float CurrentHealth() const override { return _currentHealth; }
     // The enemy's own object, standing for it as a whole.
     Engine::GameObject* Root() const override { return gameObject(); }
-    bool IsAlive() const { return _currentHealth > 0; }
-    // The enemy itself; a creature.
     Data::Contracts::IHealth* Target() const override { return const_cast<Enemy*>(this); }
     Data::Contracts::TargetType Type() const override { return Data::Contracts::TargetType::Creature; }
-    // Ignored unless alive; subtracts `damage` as it is (negative damage heals) and dies at 0 or below.
+    bool IsAlive() const { return _currentHealth > 0; }
+    // Ignored unless alive; subtracts `damage` as it is (negative damage heals), plays the hit
+    // sounds at most once per _hitSoundsInterval, and dies at 0 or below.
     void TakeDamage(float damage, Data::Elements::ElementType element) override;
     // TakeDamage with the whole current health.
     void Kill() override;
     // Adds health, with no upper clamp.
     void Heal(float healValue) override { _currentHealth += healValue; }
-    // Timed effects live in the enemy's effect processor, which the enemy's element behaviour brings;
-    // the level run itself applies none.
+    // Ignored once dissolved; otherwise held by the effect processor.
     void ApplyEffect(const Data::Elements::ElementEffect& effect) override;
+    bool HasEffect(Data::Elements::ElementType element) const {
+        return _effectsProcessor->HasEffect(element);
+    }
+    // Kills the enemy `delay` seconds of game time from now (nothing if it is dead by then, or its
+    // object was deactivated meanwhile).
+    void KillWithDelay(float delay);
 
     // --- movement ---
     // Walk toward `dest` (world position).
@@ -52,40 +70,142 @@ public:
     void ContinueMovement();
     void Immobilize();
     void BreakImmobilization();
+
+    // --- balance: raised by the ragdoll's lose-balance and regain-balance events ---
+    void OnLoseBalance();
+    void OnRegainBalance();
+    void StartRegaininBalance() { OnRegainBalance(); }
+
+    // --- powers (0..1; each Add adds to the current value and sets it) ---
+    void AddMetallicPower(float p) { SetMetallicPower(_metallicPower + p); }
+    void SetMetallicPower(float p);
+    void AddGlassPower(float p) { SetGlassPower(_glassPower + p); }
+    void SetGlassPower(float p);
+    void AddIcePower(float p) { SetIcePower(_icePower + p); }
+    void SetIcePower(float p);
+    void AddPumpPower(float p) { SetPumpPower(_pumpPower + p); }
+    void SetPumpPower(float p);
+    void AddMeltPower(float p);
+    void ReduceMeltPower(float p) { SetMeltPower(_meltPower - p); }
+    void SetMeltPower(float p);
+    void AddBlackHolePower(float p);
+    void ReduceBlackHolePower(float p) { SetBlackHolePower(_blackHolePower - p); }
+    void SetBlackHolePower(float p);
+
+    // --- special states ---
+    // Floats away: stunned, gravity off, the middle spine driven at `velocity` (m/s) and turned by
+    // `rotationSpeed` (degrees per second about each axis) every physics step.
+    void Fly(Engine::Vector3 velocity, Engine::Vector3 rotationSpeed);
+    // Stops, goes limp, loses gear and shards.
+    void Stun();
+    void BreakStun();
+    // Dies without going limp and ignores effects from then on; a second call does nothing.
+    void Dissolve();
+    // Mapping and pin weight of the ragdoll = 1 - clamp(weight, 0, 1).
+    void SetPuppetWeight(float weight);
+
+    // --- state ---
     bool IsImmobilized() const { return _isImmobilized; }
     void SetIsImmobilized(bool value) { _isImmobilized = value; }
+    bool IsDissolved() const { return _isDissolved; }
+    void SetIsDissolved(bool value) { _isDissolved = value; }
+    float MetallicPower() const { return _metallicPower; }
+    float GlassPower() const { return _glassPower; }
+    float PumpPower() const { return _pumpPower; }
+    float IcePower() const { return _icePower; }
+    float MeltPower() const { return _meltPower; }
+    float BlackHolePower() const { return _blackHolePower; }
     bool HasBalance() const { return _hasBalance; }
     void SetHasBalance(bool value) { _hasBalance = value; }
+    bool IsInBlackHole() const { return _isInBlackHole; }
+    void SetIsInBlackHole(bool value) { _isInBlackHole = value; }
+    bool IsBubbled() const { return _isBubbled; }
+    void SetIsBubbled(bool value) { _isBubbled = value; }
+    bool IsFlying() const { return _isFlying; }
+    void SetIsFlying(bool value) { _isFlying = value; }
+    bool IsFrozen() const;
     bool IsMoving() const;
     // The movement's position; the enemy's own without one.
     Engine::Vector3 Position() const;
 
     EnemyBody* Body() const { return _body.get(); }
     EnemyMovement* Movement() const { return _movement.get(); }
+    Engine::Subject<Data::Elements::ElementEffect>& EffectAdded() { return _effectsProcessor->EffectAdded; }
+    Engine::Subject<Data::Elements::ElementEffect>& EffectRemoved() {
+        return _effectsProcessor->EffectRemoved;
+    }
+    EffectsProcessor& Effects() { return *_effectsProcessor; }
+
+    // Sound events played when damage is taken (none: silent).
+    void SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice);
 
     template <class V>
     void Reflect(V& v) {
         v("_maxHealth", _maxHealth, {.required = true});
+        v("_balanceRegainTime", _balanceRegainTime, {.min = 0});
+        v("_fatalMetallicPower", _fatalMetallicPower, {.min = 0, .max = 1});
+        v("_fatalGlassPower", _fatalGlassPower, {.min = 0, .max = 1});
+        v("_fatalIcePower", _fatalIcePower, {.min = 0, .max = 1});
+        v("_fatalMeltPower", _fatalMeltPower, {.min = 0, .max = 1});
+        v("_meltPowerReduceSpeed", _meltPowerReduceSpeed);
+        v("_blackHoleReduceSpeed", _blackHoleReduceSpeed);
         v("_movement", _movement);
         v("_body", _body);
+        v("_hitSoundsInterval", _hitSoundsInterval);
     }
 
 protected:
     void Awake() override;
-    // The attack check.
+    // Effects, balance, power decay and the attack check.
     void Update() override;
+    // Flight.
+    void FixedUpdate() override;
 
 private:
+    Enemy(const Enemy& o);
+    void RemapReferences(const Engine::CloneMap& map) override;
     void Die();
+    void LowerSpeed(float coating);
+    void OnImmobilizationState(bool state);
+    void ReleaseIfFree();
+    void OnEffectAdded(const Data::Elements::ElementEffect& e);
+    void OnEffectUpdated(const Data::Elements::ElementEffect& e);
+    void OnEffectRemoved(const Data::Elements::ElementEffect& e);
+    Engine::Routine KillAfter(float delay);
 
+    // Designer fields.
     float _maxHealth = 0;
+    float _balanceRegainTime = 2.5f;
+    float _fatalMetallicPower = 0.95f;
+    float _fatalGlassPower = 0.95f;
+    float _fatalIcePower = 0.95f;
+    float _fatalMeltPower = 0.95f;
+    float _meltPowerReduceSpeed = 0.5f;
+    float _blackHoleReduceSpeed = 0.5f;
     Engine::Ref<EnemyMovement> _movement;
     Engine::Ref<EnemyBody> _body;
+    std::shared_ptr<Audio::AudioEvent> _hitSound;
+    std::shared_ptr<Audio::AudioEvent> _hitVoiceSound;
+    float _hitSoundsInterval = 0.6f;
 
-    float _currentHealth = 0;
-    bool _attacked = false;
+    // State.
     bool _isImmobilized = false;
+    bool _isDissolved = false;
+    float _metallicPower = 0, _glassPower = 0, _pumpPower = 0, _icePower = 0, _meltPower = 0;
     bool _hasBalance = true;
+    float _blackHolePower = 0;
+    bool _isInBlackHole = false, _isBubbled = false, _isFlying = false;
+    bool _attacked = false;
+    float _currentHealth = 0;
+    std::unique_ptr<EffectsProcessor> _effectsProcessor = std::make_unique<EffectsProcessor>(this);
+    Engine::CompositeDisposable _processorSubscriptions;
+    float _lastHitSoundTime = 0;
+    bool _isRegainingBalance = false;
+    float _regainingBalanceTimer = 0;
+    Engine::Vector3 _flyingVelocity, _flyingRotationSpeed, _eulerAngles;
+    float _meltPowerAddTime = 0, _blackHoleAddTime = 0;
+    static constexpr float _meltPowerReduceDelay = 0.3f;
+    static constexpr float _blackHoleReduceDelay = 0.3f;
 };
 
 }  // namespace Enemies

@@ -6,7 +6,16 @@
 #include "engine/anim/RagdollPuppet.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/particles/ParticleSystem.h"
+#include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
+#include "game/content/PoolTemplateData.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
+#include "game/enemies/EnemyShard.h"
+#include "game/enemies/FX/EnemyFX.h"
+#include "game/enemies/NavMeshMovement.h"
+#include "game/enemies/PhysicsMovement.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
 
@@ -25,14 +34,21 @@ void CheckAll(const AssetDatabase& pack, ContentErrors& errors) {
 }  // namespace
 
 void RegisterEnemyContent(Content::GameContentTypes& t) {
+    t.components.Register<Enemy>("Enemy", {Content::kEnemyTag});
+    t.components.Register<EnemyBody>("EnemyBody");
+    t.components.Register<EnemyBone>("EnemyBone");
+    t.components.Register<EnemyShard>("EnemyShard");
+    t.components.Register<NavMeshMovement>("NavMeshMovement");
+    t.components.Register<PhysicsMovement>("PhysicsMovement");
+    t.components.Register<FX::EnemyFX>("EnemyFX");
     t.components.Register<Engine::Animator>("Animator");
     t.components.Register<Engine::HumanoidPose>("HumanoidPose");
     t.components.Register<Engine::RagdollPuppet>("RagdollPuppet");
     t.components.Register<Engine::NavMeshAgent>("NavMeshAgent");
     t.components.Register<Engine::ParticleSystem>("ParticleSystem");
-    t.components.Register<FX::ParticleFX>("ParticleFX");
-    t.components.Register<FX::ParticleGroupSetup>("ParticleGroupSetup");
-    t.components.Register<FX::ParticleSetup>("ParticleSetup");
+    t.components.Register<::FX::ParticleFX>("ParticleFX");
+    t.components.Register<::FX::ParticleGroupSetup>("ParticleGroupSetup");
+    t.components.Register<::FX::ParticleSetup>("ParticleSetup");
 
     t.assets.Register<Engine::AnimatorController>("AnimatorController");
     t.assets.Register<Engine::AnimatorOverrideController>("AnimatorOverrideController");

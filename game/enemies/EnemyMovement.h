@@ -40,6 +40,12 @@ public:
 
 protected:
     EnemyMovement() = default;
+    // A copy has the same settings and a fresh state.
+    EnemyMovement(const EnemyMovement& o)
+        : Behaviour(o),
+          _maxSpeed(o._maxSpeed),
+          _stoppingDistance(o._stoppingDistance),
+          _rotationSpeed(o._rotationSpeed) {}
 
     float _maxSpeed = 0;          // units per second
     float _stoppingDistance = 0;  // units

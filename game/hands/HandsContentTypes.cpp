@@ -4,6 +4,7 @@
 #include "game/content/GameContent.h"
 #include "game/fx/LineFX.h"
 #include "game/fx/LoopSoundPlayer.h"
+#include "game/fx/ParticlesBeamFX.h"
 #include "game/fx/SpiralBeamFX.h"
 #include "game/fx/SpiralLineDrawer.h"
 #include "game/fx/StraightBeamFX.h"
@@ -13,6 +14,7 @@
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
+#include "game/hands/HandSet.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
@@ -50,11 +52,13 @@ void RegisterHandsContent(Content::GameContentTypes& t) {
     t.components.Register<Aim>("Aim");
     t.components.Register<AimHandController>("AimHandController");
     t.components.Register<TapHandController>("TapHandController");
+    t.components.Register<HandSet>("HandSet");
     t.components.Register<UI::Control::HandInput>("HandInput");
     t.components.Register<UI::Control::FullScreenInput>("FullScreenInput");
     t.components.Register<UI::Control::Joystick>("Joystick");
     t.components.Register<FX::StraightBeamFX>("StraightBeamFX");
     t.components.Register<FX::SpiralBeamFX>("SpiralBeamFX");
+    t.components.Register<FX::ParticlesBeamFX>("ParticlesBeamFX");
     t.components.Register<FX::SpiralLineDrawer>("SpiralLineDrawer");
     t.components.Register<FX::LineFX>("LineFX");
     t.components.Register<Sounds::LoopSoundPlayer>("LoopSoundPlayer");

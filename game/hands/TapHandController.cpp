@@ -20,12 +20,18 @@ void TapHandController::ToggleControl(bool state) {
     if (state == _controlEnabled) return;
     _controlEnabled = state;
     _events.Clear();
-    if (!state) return;
-    if (!_input) {
-        Engine::Log::Warning("TapHandController:: no tap input to listen to", this);
-        return;
-    }
-    _events.Add(_input->Click.Subscribe([this](const Engine::Vector2& p) { OnClick(p); }));
+    if (state) Listen();
+}
+
+void TapHandController::SetInput(UI::Control::FullScreenInput* input) {
+    _input = input;
+    if (!_controlEnabled) return;
+    _events.Clear();
+    Listen();
+}
+
+void TapHandController::Listen() {
+    if (_input) _events.Add(_input->Click.Subscribe([this](const Engine::Vector2& p) { OnClick(p); }));
 }
 
 void TapHandController::OnClick(Engine::Vector2 screenPoint) {

@@ -29,8 +29,9 @@ public:
 
     bool ControlEnabled() const { return _controlEnabled; }
     TapHand* Hand() const { return _hand.get(); }
-    // The rig wires the screen's tap gatherer, which lives outside the controller's own tree.
-    void SetInput(UI::Control::FullScreenInput* input) { _input = input; }
+    // The rig wires the screen's tap gatherer, which lives outside the controller's own tree; a
+    // controller in control listens to the new one from now on.
+    void SetInput(UI::Control::FullScreenInput* input);
     // Set in code (tools, tests).
     void Set(TapHand* hand, UI::Control::FullScreenInput* input) {
         _hand = hand;
@@ -50,6 +51,7 @@ protected:
 
 private:
     void OnClick(Engine::Vector2 screenPoint);
+    void Listen();
 
     Engine::Ref<TapHand> _hand;
     Engine::Ref<UI::Control::FullScreenInput> _input;

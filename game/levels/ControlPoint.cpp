@@ -69,13 +69,13 @@ bool ControlPoint::IsInCameraFov(const Enemy& enemy) const {
         Engine::Vector3 v = _mainCamera->WorldToViewportPoint(world);
         return v.x > -0.05f && v.x < 1.05f && v.y > -0.05f && v.y < 1.05f && v.z > 0;
     };
-    return inView(body->ModelRoot()->position()) || inView(body->MiddleSpine()->position());
+    return inView(body->ModelRoot()->position()) || inView(body->MiddleSpineTransform()->position());
 }
 
 bool ControlPoint::IsUnderPoint(const Enemy& enemy) const {
     Enemies::EnemyBody* body = enemy.Body();
     if (!body) return false;
-    return transform()->position().y - body->MiddleSpine()->position().y > _underPointMaxDistance;
+    return transform()->position().y - body->MiddleSpineTransform()->position().y > _underPointMaxDistance;
 }
 
 void ControlPoint::ToggleContent(bool state) {

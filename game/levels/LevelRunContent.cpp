@@ -11,9 +11,6 @@
 #include "game/content/ContentRules.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelScene.h"
-#include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyBody.h"
-#include "game/enemies/EnemyMovement.h"
 #include "game/fx/ABAlphaSpriteTweener.h"
 #include "game/fx/ABAnchoredMover.h"
 #include "game/fx/ABCanvasFader.h"
@@ -54,9 +51,8 @@ void RegisterLevelRunComponents(Engine::Assets::ComponentTypes& c) {
     c.Register<Player::PlayerController>("PlayerController");
     c.Register<LevelProgressHandler>("LevelProgressHandler");
     c.Register<StatsTracker>("StatsTracker");
-    c.Register<Enemies::Enemy>("Enemy", {Content::kEnemyTag});
-    c.Register<Enemies::EnemyBody>("EnemyBody");
     c.Register<Envirnoment::FinishAnimation>("FinishAnimation");
+    c.Register<Envirnoment::WinAnimation>("WinAnimation");
     c.Register<Envirnoment::VirtualCamera>("VirtualCamera");
 
     c.Register<UI::Screens::LobbyScreen>("LobbyScreen");

@@ -5,7 +5,11 @@
 #include "engine/spline/SplineController.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/frame/Hub.h"
+#include "game/hands/HandController.h"
+#include "game/hands/HandSwitching.h"
 #include "game/levels/ControlPoint.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/profile/SkinRecords.h"
 
 namespace Player {
 
@@ -21,9 +25,59 @@ void PlayerController::Awake() {
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Data::Hub::FinishAnimationStarted.Subscribe([this](const Engine::Unit&) { HideHands(); }));
     lifetime.Add(Data::Hub::LevelGenerationStarted.Subscribe([this](auto&&) { ShowHands(); }));
+    lifetime.Add(Data::Hub::LoadLevel.Subscribe([this](const Engine::Unit&) {
+        Hands::HandSwitching::ResetAimAll(RightHands());
+        Hands::HandSwitching::ResetAimAll(LeftHands());
+    }));
+    lifetime.Add(
+        Data::Hub::RightHandChanged.Subscribe([this](const std::string& id) { ChooseRightHand(id); }));
+    lifetime.Add(Data::Hub::LeftHandChanged.Subscribe([this](const std::string& id) { ChooseLeftHand(id); }));
+    lifetime.Add(Data::Hub::SelectedSkinChanged.Subscribe([this](const Data::Skins::SkinSelectionData& s) {
+        if (s.EntityId && s.SkinId) OnSelectedSkinChanged(*s.EntityId, *s.SkinId);
+    }));
+    ChooseHands();
     if (_splineController)
         lifetime.Add(_splineController->PointPassed().Subscribe(
             [this](Engine::GameObject* point) { OnControlPointReached(point); }));
+}
+
+std::vector<Hands::HandController*> PlayerController::Live(
+    const std::vector<Engine::Ref<Hands::HandController>>& list) {
+    std::vector<Hands::HandController*> out;
+    out.reserve(list.size());
+    for (auto& c : list)
+        if (c) out.push_back(c.get());
+    return out;
+}
+
+void PlayerController::SetHands(std::vector<Hands::HandController*> left,
+                                std::vector<Hands::HandController*> right) {
+    _leftHands.assign(left.begin(), left.end());
+    _rightHands.assign(right.begin(), right.end());
+    ChooseHands();
+}
+
+void PlayerController::ChooseHands() {
+    ChooseRightHand(Profile::PlayerProfile::SelectedRightHandId().value_or(std::string()));
+    ChooseLeftHand(Profile::PlayerProfile::SelectedLeftHandId().value_or(std::string()));
+}
+
+void PlayerController::ChooseRightHand(const std::string& id) {
+    Hands::HandSwitching::ChooseHand(RightHands(), id);
+}
+
+void PlayerController::ChooseLeftHand(const std::string& id) {
+    Hands::HandSwitching::ChooseHand(LeftHands(), id);
+}
+
+void PlayerController::SetHandSkins() {
+    // The selected skins come from the skins manager, which the game does not have yet; until it
+    // does, hands keep the look their entries give them.
+}
+
+void PlayerController::OnSelectedSkinChanged(const std::string& entityId, const std::string& skinId) {
+    Hands::HandSwitching::ApplySkin(LeftHands(), entityId, skinId);
+    Hands::HandSwitching::ApplySkin(RightHands(), entityId, skinId);
 }
 
 bool PlayerController::IsMoving() const {
@@ -63,6 +117,8 @@ void PlayerController::PauseMovement() {
 
 void PlayerController::ContinueMovement() {
     if (_splineController) _splineController->SetSpeed(_movementSpeed);
+    Hands::HandSwitching::ResetAimAll(LeftHands());
+    Hands::HandSwitching::ResetAimAll(RightHands());
 }
 
 void PlayerController::OnControlPointReached(Engine::GameObject* splinePoint) {
@@ -94,15 +150,20 @@ Engine::Routine PlayerController::DirectionCheck(Engine::Ref<Levels::ControlPoin
 }
 
 void PlayerController::HideHands() {
-    if (!_handsParent) return;
-    Engine::DOKill(*_handsParent);
-    Engine::DOLocalMove(*_handsParent, _finalHandsMove, kHandsMoveSeconds);
+    if (_handsParent) {
+        Engine::DOKill(*_handsParent);
+        Engine::DOLocalMove(*_handsParent, _finalHandsMove, kHandsMoveSeconds);
+    }
+    Hands::HandSwitching::ToggleControlAll(RightHands(), false);
+    Hands::HandSwitching::ToggleControlAll(LeftHands(), false);
 }
 
 void PlayerController::ShowHands() {
-    if (!_handsParent) return;
-    Engine::DOKill(*_handsParent);
-    _handsParent->SetLocalPosition(Vector3{});
+    if (_handsParent) {
+        Engine::DOKill(*_handsParent);
+        _handsParent->SetLocalPosition(Vector3{});
+    }
+    ChooseHands();
 }
 
 }  // namespace Player

@@ -4,6 +4,12 @@
 // the path, waits until it faces along the path there, and then reports the arrival; the level
 // manager decides when it rolls on. At the finish the hands slide away; when the next level is
 // generated they come back.
+//
+// Each side holds a list of hand controllers, one per hand power that side can carry; exactly one
+// per side is active and in control, chosen by the profile's selected hand id for that side.
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
@@ -11,6 +17,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "game/hands/HandController.h"
 
 namespace Engine {
 class Spline;
@@ -41,10 +48,21 @@ public:
     // Rolls on at _movementSpeed.
     void ContinueMovement();
     void PauseMovement();
-    // Slides the hands parent to _finalHandsMove over 1.5 s.
+    // Slides the hands parent to _finalHandsMove over 1.5 s and takes control from every hand.
     void HideHands();
-    // Puts the hands parent back at its origin at once.
+    // Puts the hands parent back at its origin at once and chooses the selected hands again.
     void ShowHands();
+
+    // Switches each side's list to the profile's selected hand id for that side.
+    void ChooseHands();
+    void ChooseRightHand(const std::string& id);
+    void ChooseLeftHand(const std::string& id);
+    // Every controller with a skin list wears its selected skin (nothing without a skins manager).
+    void SetHandSkins();
+    // The hand lists, when the rig builds its hands itself (see Hands::HandSet); chooses them.
+    void SetHands(std::vector<Hands::HandController*> left, std::vector<Hands::HandController*> right);
+    std::vector<Hands::HandController*> LeftHands() const { return Live(_leftHands); }
+    std::vector<Hands::HandController*> RightHands() const { return Live(_rightHands); }
 
     template <class V>
     void Reflect(V& v) {
@@ -53,10 +71,13 @@ public:
         v("_movementSpeed", _movementSpeed, {.min = 0});
         v("_handsParent", _handsParent);
         v("_finalHandsMove", _finalHandsMove);
+        v("_leftHands", _leftHands);
+        v("_rightHands", _rightHands);
     }
 
 protected:
     void Awake() override;
+    void Start() override { SetHandSkins(); }
     // The eyes follow the controller on every physics step.
     void FixedUpdate() override;
 
@@ -65,12 +86,17 @@ private:
     Engine::Routine DirectionCheck(Engine::Ref<Levels::ControlPoint> point);
     void MoveEyes();
     void CancelDirectionCheck();
+    void OnSelectedSkinChanged(const std::string& entityId, const std::string& skinId);
+    static std::vector<Hands::HandController*> Live(
+        const std::vector<Engine::Ref<Hands::HandController>>& list);
 
     Engine::Ref<Engine::Transform> _eyes;
     Engine::Ref<Engine::SplineController> _splineController;
     float _movementSpeed = 15;  // world units per second
     Engine::Ref<Engine::Transform> _handsParent;
     Engine::Vector3 _finalHandsMove;  // local position of the hands parent at the finish
+    std::vector<Engine::Ref<Hands::HandController>> _leftHands;
+    std::vector<Engine::Ref<Hands::HandController>> _rightHands;
 
     Engine::RoutineHandle _directionCheck;
 };

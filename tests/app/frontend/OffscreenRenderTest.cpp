@@ -28,7 +28,7 @@ const Color kSkyHorizon{0.95f, 0.85f, 0.6f};
 class Offscreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::Reset();
+        Screen::SetResolution(540, 960);  // the game's screen; offscreen the front end keeps it
         headless = std::make_unique<Testing::Headless>();
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
@@ -220,6 +220,16 @@ TEST_F(Offscreen, AScreenshotRequestWritesTheFrameAsPng) {
     // Nothing more is written without a request.
     headless->Frames(3);
     EXPECT_EQ(frontEnd->screenshotsWritten(), 2);
+
+    // A phone-sized headless screen keeps its size for the game; its pictures are halved.
+    Screen::SetResolution(1080, 1920);
+    EXPECT_EQ(frontEnd->Capture().width, 1080);
+    ScreenshotRequests::Request("fail");
+    headless->Frame();
+    Bytes big = files.ReadAll("/shots/0003-fail.png");
+    ASSERT_TRUE(stbi_info_from_memory(big.data(), static_cast<int>(big.size()), &w, &h, &n));
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ TEST(CommandLine, HelpListsEveryOption) {
 }
 
 TEST(CommandLine, BadOrUnsupportedOptionsFailWithOneLine) {
-    for (const char* args : {"--frames", "--frames -3", "--frames 2x", "--seed 99999999999", "--nonsense",
-                             "--headless=yes", "--autoplay", "--content /no/such/pack"}) {
+    for (const char* args :
+         {"--frames", "--frames -3", "--frames 2x", "--seed 99999999999", "--nonsense", "--headless=yes",
+          "--levels 0", "--levels two", "--autoplay=1", "--content /no/such/pack"}) {
         Result r = RunSpellrail(args);
         EXPECT_NE(r.code, 0) << args;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << args << ": " << r.output;

@@ -110,6 +110,7 @@ TEST_F(SceneBodies, KinematicBodyFollowsItsTransformAndQueriesSeeItAtOnce) {
         ASSERT_TRUE(Physics::Raycast({at.x, 5, 0}, Vector3::down(), hit, 10));
         ASSERT_EQ(hit.collider, pusher->GetComponent<Collider>());
         ASSERT_EQ(hit.rigidbody, rb);
+        ASSERT_EQ(hit.transform(), pusher->transform());
         engine.Frame();
         ASSERT_TRUE(rb->position().ExactlyEquals(at));
     }

@@ -11,7 +11,10 @@
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/fx/LineFX.h"
+#include "game/fx/ParticleSetup.h"
+#include "game/fx/ParticlesBeamFX.h"
 #include "game/fx/SpiralBeamFX.h"
 #include "game/fx/SpiralLineDrawer.h"
 #include "game/fx/StraightBeamFX.h"
@@ -190,6 +193,20 @@ TEST_F(BeamEffects, ASpiralBeamRedrawsOnlyWhenTheLengthMovesByMoreThanTheError) 
     beam->SetEnd({0, 0, 5.3f});
     EXPECT_FLOAT_EQ(drawer->Length(), 5.3f);
     EXPECT_EQ(line->positionCount(), 26);
+}
+
+TEST_F(BeamEffects, AParticleBeamsParticlesLiveJustLongEnoughToCrossIt) {
+    Engine::ParticleSystem* system = nullptr;
+    auto* beam = MakeBeam<FX::ParticlesBeamFX>([&](FX::ParticlesBeamFX& b) {
+        system = b.gameObject()->AddComponent<Engine::ParticleSystem>();
+        system->SetStartSpeed(Engine::ParticleRange{2, 4});
+        auto* group = b.gameObject()->AddComponent<FX::ParticleGroupSetup>();
+        group->AddParticles(system);
+        b.SetParticles(group);
+    });
+    beam->SetStart({0, 0, 0});
+    beam->SetEnd({0, 0, 8.5f});  // the end stops at 8 along the start's forward axis
+    EXPECT_FLOAT_EQ(system->startLifetime().max, 8.0f / 4);
 }
 
 TEST_F(BeamEffects, PooledArcsAreTrackedForTheLevelAndTheCleanupReturnsThem) {

@@ -14,6 +14,7 @@
 #include "engine/spline/SplineController.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
 #include "game/enemies/EnemyMovement.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
@@ -116,9 +117,11 @@ public:
         auto* movement = go->AddComponent<ScriptedMovement>();
         auto* body = go->AddComponent<Enemies::EnemyBody>();
         auto* enemy = go->AddComponent<Enemies::Enemy>();
+        auto* spine = spineObject->AddComponent<Enemies::EnemyBone>();
+        SetField(*spine, "_enemy", enemy);
         SetField(*body, "_self", enemy);
-        SetField(*body, "_modelRoot", go->transform());
-        SetField(*body, "_middleSpine", spineObject->transform());
+        SetField(*body, "_animator", go->AddComponent<Engine::Animator>());  // the model root's object
+        SetField(*body, "_middleSpine", spine);
         SetField(*enemy, "_maxHealth", 10.0f);
         SetField(*enemy, "_movement", static_cast<Enemies::EnemyMovement*>(movement));
         SetField(*enemy, "_body", body);

@@ -114,7 +114,7 @@ TEST_F(LevelRunFlow, StragglersOutOfViewOrBelowThePointAreKilled) {
     BuiltEnemy spineInView = run.AddEnemy(content, {1, 0, 8});
     Engine::GameObject* model = Engine::GameObject::Create("Model", spineInView.modelRoot);
     model->transform()->SetPosition({40, 0, 0});  // far to the side: off screen
-    SetField(*spineInView.enemy->Body(), "_modelRoot", model->transform());
+    SetField(*spineInView.enemy->Body(), "_animator", model->AddComponent<Engine::Animator>());
     BuiltEnemy behind = run.AddEnemy(content, {0, 0, -30});
     BuiltEnemy fallen = run.AddEnemy(content, {0, -3, 8});  // spine 3.7 below the point
     StartRun();

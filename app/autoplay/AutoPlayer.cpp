@@ -1,0 +1,318 @@
+#include "app/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/autoplay/ScreenReading.h"
+#include "engine/input/ScriptedTouchSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/hands/Aim.h"
+#include "game/hands/AimHand.h"
+#include "game/hands/AimHandController.h"
+#include "game/hands/HandInput.h"
+#include "game/levels/ControlPoint.h"
+#include "game/levels/LevelManager.h"
+#include "game/ui/FailScreen.h"
+#include "game/ui/LobbyScreen.h"
+#include "game/ui/WinScreen.h"
+
+namespace Autoplay {
+
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+constexpr int kTapFinger = 10;  // fingers 1 and 2 are the hands
+// Runs before the input module (priority 0) reads this frame's touches.
+constexpr int kHookPriority = -1000;
+
+Vector2 ScreenSize() {
+    return Engine::Screen::size();
+}
+
+Vector2 ClampToScreen(Vector2 p) {
+    Vector2 size = ScreenSize();
+    return {Engine::Mathf::Clamp(p.x, 1.0f, size.x - 1.0f), Engine::Mathf::Clamp(p.y, 1.0f, size.y - 1.0f)};
+}
+
+// The first button under `root` that a person could press now.
+bool FindPressable(const Engine::GameObject& root, Vector2& point) {
+    for (Engine::Button* button : root.GetComponentsInChildren<Engine::Button>())
+        if (Pressable(*button, point)) return true;
+    return false;
+}
+
+Levels::ControlPoint* CurrentFight() {
+    auto* manager = Engine::FindObjectOfType<Levels::LevelManager>();
+    if (!manager) return nullptr;
+    Levels::ControlPoint* point = manager->CurrentControlPoint();
+    return point && point->IsActivated() ? point : nullptr;
+}
+
+bool IsAliveIn(const Levels::ControlPoint& point, const Enemies::Enemy* enemy) {
+    if (!enemy || !enemy->IsAlive()) return false;
+    for (const auto& e : point.AllEnemies())
+        if (e.get() == enemy) return true;
+    return false;
+}
+
+Vector3 AimPointOf(const Enemies::Enemy& enemy) {
+    const Enemies::EnemyBody* body = enemy.Body();
+    return body ? body->MiddleSpine()->position() : enemy.transform()->position();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Engine::Runtime& runtime, Engine::ScriptedTouchSource& touches,
+                       AutoPlayerSettings settings)
+    : _runtime(runtime),
+      _touches(touches),
+      _settings(settings),
+      _random(settings.seed),
+      _fingers{Finger{1, Side::Left}, Finger{2, Side::Right}} {
+    _hook = _runtime.AddPhaseHook(Engine::Phase::Input, kHookPriority, [this] { Think(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+    _hook.Dispose();
+}
+
+int64_t AutoPlayer::ReactionDelay() {
+    return _settings.reactionFrames + _random.Range(0, std::max(_settings.reactionJitter, 0) + 1);
+}
+
+void AutoPlayer::Think() {
+    const int64_t frame = _runtime.clock().frameCount();
+    if (TapScreens(frame)) {
+        for (Finger& f : _fingers)
+            if (f.down) Lift(f, frame);
+        return;
+    }
+    _screenSeenFrame = -1;
+    for (Finger& f : _fingers) Fight(f, frame);
+}
+
+// ---- the screens around a level ----------------------------------------------------------------
+
+bool AutoPlayer::TapScreens(int64_t frame) {
+    Vector2 point;
+    bool screenUp = false, wantsTap = false;
+    if (auto* lobby = Engine::FindObjectOfType<UI::Screens::LobbyScreen>(); lobby && lobby->IsActive()) {
+        screenUp = true;
+        if (lobby->LevelGenerated()) {
+            // The play button, else anywhere on the lobby's own surface.
+            wantsTap = FindPressable(*lobby->gameObject(), point);
+            if (!wantsTap)
+                if (auto* rect = lobby->gameObject()->GetComponent<Engine::RectTransform>()) {
+                    point = ScreenRect(*rect).center();
+                    wantsTap = TouchLandsOn(point, *lobby->gameObject());
+                }
+        }
+    } else if (auto* win = Engine::FindObjectOfType<UI::Screens::WinScreen>(); win && win->IsActive()) {
+        screenUp = true;
+        wantsTap = FindPressable(*win->gameObject(), point);
+    } else if (auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>(); fail && fail->IsActive()) {
+        screenUp = true;
+        wantsTap = FindPressable(*fail->gameObject(), point);
+    }
+    if (!screenUp) return false;
+    if (!wantsTap) {
+        _screenSeenFrame = -1;
+        return true;
+    }
+    // A person reads the screen before tapping it.
+    if (_screenSeenFrame < 0) _screenSeenFrame = frame + ReactionDelay();
+    if (frame >= _screenSeenFrame && frame >= _nextTapFrame) {
+        Tap(point, frame);
+        _screenSeenFrame = -1;
+    }
+    return true;
+}
+
+void AutoPlayer::Tap(Vector2 point, int64_t frame) {
+    _touches.Tap(frame, kTapFinger, point, 2);
+    _nextTapFrame = frame + std::max(_settings.buttonCooldownFrames, 3);
+    ++_taps;
+    _lastTap = point;
+}
+
+// ---- fighting ----------------------------------------------------------------------------------
+
+Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
+    const float middle = ScreenSize().x * 0.5f;
+    for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>()) {
+        if (!c->ControlEnabled() || !c->GetAim() || !c->Hand()) continue;
+        UI::Control::HandInput* input = c->Input();
+        if (!input || !input->isActiveAndEnabled() || !input->Region()) continue;
+        bool left = ScreenRect(*input->Region()).center().x < middle;
+        if (left == (side == Side::Left)) return c;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target, Vector2& out) const {
+    Hands::AimHandController* c = finger.controller.get();
+    if (!c || !c->GetAim() || !c->Hand() || !c->Input() || !c->Input()->Region()) return false;
+    Hands::Aim& aim = *c->GetAim();
+    Engine::Transform* box = aim.transform();
+    // The hand turns toward the aim point, so the aim point must lie where the line from the hand
+    // to the enemy crosses the aim box's plane.
+    Vector3 h = box->InverseTransformPoint(c->Hand()->transform()->position());
+    Vector3 e = box->InverseTransformPoint(AimPointOf(target));
+    const float planeZ = aim.Target()->localPosition().z;
+    Vector3 wanted = e;
+    if (std::fabs(e.z - h.z) > 1e-4f) {
+        float t = (planeZ - h.z) / (e.z - h.z);
+        if (!(t > 0)) return false;
+        wanted = h + (e - h) * t;
+    }
+    wanted = aim.ClampByRadius(wanted);
+    auto sensitivity = ReadField<Vector2>(*c, "_aimSensitivity").value_or(Vector2{9, 6});
+    if (sensitivity.x == 0 || sensitivity.y == 0) return false;
+    const float width = ScreenRect(*c->Input()->Region()).width;
+    if (!(width > 0)) return false;
+    // One region width of drag moves the aim point by the sensitivity, on both axes.
+    Vector3 move = wanted - finger.savedAim;
+    out = finger.pressPos + Vector2{move.x / sensitivity.x * width, move.y / sensitivity.y * width};
+    return true;
+}
+
+Enemies::Enemy* AutoPlayer::ChooseTarget(const Finger& finger) const {
+    Levels::ControlPoint* point = CurrentFight();
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!point || !camera) return nullptr;
+    const Finger& other = _fingers[finger.side == Side::Left ? 1 : 0];
+    Enemies::Enemy* best = nullptr;
+    bool bestTaken = true;
+    float bestDistance = 0;
+    const Vector3 eye = camera->transform()->position();
+    for (const auto& ref : point->AllEnemies()) {
+        Enemies::Enemy* enemy = ref.get();
+        if (!enemy || !enemy->IsAlive() || !OnScreen(*camera, AimPointOf(*enemy))) continue;
+        // Each hand takes its own enemy while there are several.
+        bool taken = (other.down && other.target.get() == enemy) || finger.abandoned.get() == enemy;
+        float distance = Vector3::Distance(eye, AimPointOf(*enemy));
+        if (!best || (bestTaken && !taken) || (bestTaken == taken && distance < bestDistance)) {
+            best = enemy;
+            bestTaken = taken;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void AutoPlayer::Fight(Finger& finger, int64_t frame) {
+    Hands::AimHandController* controller = ControllerFor(finger.side);
+    if (finger.down) {
+        Levels::ControlPoint* point = CurrentFight();
+        if (frame - finger.progressFrame > _settings.giveUpFrames) {
+            // The beam does not reach it (cover, out of the aim box): another one first.
+            finger.abandoned = finger.target;
+            Lift(finger, frame);
+            return;
+        }
+        if (!controller || controller != finger.controller.get() || !point ||
+            !IsAliveIn(*point, finger.target.get())) {
+            Lift(finger, frame);
+            return;
+        }
+        FollowTarget(finger, frame);
+        return;
+    }
+    if (!controller) return;
+    Enemies::Enemy* target = ChooseTarget(finger);
+    if (!target) {
+        finger.readyFrame = -1;
+        return;
+    }
+    // Seen now, acted on after a person's reaction time.
+    if (finger.readyFrame < 0) finger.readyFrame = frame + ReactionDelay();
+    if (frame < finger.readyFrame) return;
+    finger.target = target;
+    if (!StartAim(finger, *controller, frame)) finger.target = nullptr;
+}
+
+bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame) {
+    UI::Control::HandInput& input = *controller.Input();
+    const Engine::Rect region = ScreenRect(*input.Region());
+    finger.controller = &controller;
+    finger.savedAim = controller.GetAim()->Target()->localPosition();
+    // Where the finger will have to go, seen from the region's centre: the press point is then
+    // chosen so that the whole drag stays on the screen.
+    finger.pressPos = region.center();
+    Vector2 end;
+    if (!FingerTarget(finger, *finger.target, end)) return false;
+    const Vector2 drag = end - finger.pressPos;
+    const Vector2 size = ScreenSize();
+    const float margin = 2;
+    auto place = [&](float wanted, float lo, float hi, float d, float screen) {
+        float a = std::max(lo + margin, margin - d), b = std::min(hi - margin, screen - margin - d);
+        if (a > b) return Engine::Mathf::Clamp(wanted, lo + margin, hi - margin);
+        return Engine::Mathf::Clamp(wanted, a, b);
+    };
+    Vector2 jitter{_random.Range(-_settings.pressJitter, _settings.pressJitter),
+                   _random.Range(-_settings.pressJitter, _settings.pressJitter)};
+    Vector2 wanted = region.center() + jitter;
+    Vector2 press{place(wanted.x, region.x, region.x + region.width, drag.x, size.x),
+                  place(wanted.y, region.y, region.y + region.height, drag.y, size.y)};
+    // Something else of the interface may lie over the region there: try points toward its middle.
+    bool lands = TouchLandsOn(press, *input.gameObject());
+    for (int i = 1; i <= 4 && !lands; ++i) {
+        press = Vector2::Lerp(press, region.center(), 0.5f);
+        lands = TouchLandsOn(press, *input.gameObject());
+    }
+    if (!lands) return false;
+    finger.pressPos = press;
+    finger.position = press;
+    finger.down = true;
+    finger.targetHealth = finger.target->CurrentHealth();
+    finger.progressFrame = frame;
+    _touches.Down(frame, finger.id, press);
+    ++_aims;
+    return true;
+}
+
+void AutoPlayer::FollowTarget(Finger& finger, int64_t frame) {
+    Enemies::Enemy& target = *finger.target;
+    if (target.CurrentHealth() < finger.targetHealth) finger.progressFrame = frame;
+    finger.targetHealth = target.CurrentHealth();
+    Vector2 wanted;
+    if (!FingerTarget(finger, target, wanted)) {
+        Lift(finger, frame);
+        return;
+    }
+    wanted = ClampToScreen(wanted);
+    const float step = ScreenSize().x / static_cast<float>(std::max(_settings.dragFrames, 1));
+    Vector2 delta = wanted - finger.position;
+    float length = delta.magnitude();
+    // A finger held perfectly still on its press point would read as a tap for the first moments.
+    if (length < 0.5f && finger.position == finger.pressPos) {
+        wanted = finger.position + Vector2{1, 0};
+        delta = wanted - finger.position;
+        length = 1;
+    }
+    if (length < 0.5f) return;
+    Vector2 next = length <= step ? wanted : finger.position + delta * (step / length);
+    finger.position = next;
+    _touches.Move(frame, finger.id, next);
+}
+
+void AutoPlayer::Lift(Finger& finger, int64_t frame) {
+    _touches.Up(frame, finger.id, finger.position);
+    finger.down = false;
+    finger.target = nullptr;
+    finger.controller = nullptr;
+    finger.readyFrame = frame + ReactionDelay();
+}
+
+}  // namespace Autoplay

@@ -1,0 +1,68 @@
+#include "game/hands/HandSet.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/World.h"
+#include "game/hands/AimHandController.h"
+#include "game/hands/FullScreenInput.h"
+#include "game/hands/HandInput.h"
+#include "game/hands/TapHandController.h"
+#include "game/levels/PlayerController.h"
+
+namespace Hands {
+
+namespace {
+template <class T>
+T* FindByName(const std::string& name) {
+    for (T* c : Engine::FindObjectsOfType<T>(true))
+        if (c->gameObject()->name() == name) return c;
+    return nullptr;
+}
+}  // namespace
+
+void HandSet::Awake() {
+    if (!_leftParent || !_rightParent) {
+        Engine::Log::Error("HandSet:: the left and right parents must be set", this);
+        return;
+    }
+    BuildSide(_leftParent.get(), _left);
+    BuildSide(_rightParent.get(), _right);
+    // The rig above takes the lists and chooses the selected hands.
+    if (auto* player = gameObject()->GetComponentInParent<Player::PlayerController>(true))
+        player->SetHands(_left, _right);
+    Built.OnNext({});
+}
+
+void HandSet::BuildSide(Engine::Transform* parent, std::vector<HandController*>& out) {
+    for (auto& entry : _hands) {
+        if (!entry) continue;
+        Engine::GameObject* root = Engine::Instantiate(*entry, parent);
+        auto* controller = root ? root->GetComponentInChildren<HandController>(true) : nullptr;
+        if (!controller) {
+            Engine::Log::Error("HandSet:: hand entry " + entry->id() + " has no hand controller", this);
+            continue;
+        }
+        out.push_back(controller);
+    }
+}
+
+void HandSet::WireInputs() {
+    auto* left = FindByName<UI::Control::HandInput>(_leftInputName);
+    auto* right = FindByName<UI::Control::HandInput>(_rightInputName);
+    auto* taps = FindByName<UI::Control::FullScreenInput>(_tapInputName);
+    if (!left || !right)
+        Engine::Log::Warning("HandSet:: touch region \"" + (left ? _rightInputName : _leftInputName) +
+                                 "\" not found; that side cannot aim",
+                             this);
+    auto wire = [&](const std::vector<HandController*>& side, UI::Control::HandInput* region) {
+        for (HandController* c : side) {
+            if (auto* aim = dynamic_cast<AimHandController*>(c)) aim->SetInput(region);
+            if (auto* tap = dynamic_cast<TapHandController*>(c)) tap->SetInput(taps);
+        }
+    };
+    wire(_left, left);
+    wire(_right, right);
+}
+
+}  // namespace Hands

@@ -1,0 +1,63 @@
+#pragma once
+// HandSet: builds the rig's hands from the pack. Each listed hand entry (a template holding one hand
+// controller with its aim box and power) is built once under the left parent and once under the
+// right one, so that any owned hand can go on either side; the rig's PlayerController above it takes
+// the two lists. At the first frame each side's aim
+// controllers are wired to that side's touch region and tap controllers to the tap gatherer, found
+// by object name (the regions live in the game screen, outside the rig).
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/Reflect.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Rx.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "game/hands/HandController.h"
+
+namespace Hands {
+
+class HandSet final : public Engine::Behaviour {
+public:
+    HandSet() = default;
+    std::string TypeName() const override { return "HandSet"; }
+
+    // The built controllers of each side, in entry order.
+    const std::vector<HandController*>& LeftHands() const { return _left; }
+    const std::vector<HandController*>& RightHands() const { return _right; }
+    // Fires once both lists are built (at creation).
+    Engine::Subject<Engine::Unit> Built;
+
+    // Looks the touch regions up again and wires every controller (also done at the first frame).
+    void WireInputs();
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_hands", _hands);
+        v("_leftParent", _leftParent, {.nonEmpty = true});
+        v("_rightParent", _rightParent, {.nonEmpty = true});
+        v("_leftInputName", _leftInputName);
+        v("_rightInputName", _rightInputName);
+        v("_tapInputName", _tapInputName);
+    }
+
+protected:
+    void Awake() override;
+    void Start() override { WireInputs(); }
+
+private:
+    void BuildSide(Engine::Transform* parent, std::vector<HandController*>& out);
+
+    std::vector<Engine::Assets::AssetRef<Engine::Assets::Template>> _hands;
+    Engine::Ref<Engine::Transform> _leftParent;
+    Engine::Ref<Engine::Transform> _rightParent;
+    std::string _leftInputName = "LeftHandInput";
+    std::string _rightInputName = "RightHandInput";
+    std::string _tapInputName = "FullScreenInput";
+    std::vector<HandController*> _left, _right;  // owned by the built objects, children of this rig
+};
+
+}  // namespace Hands

@@ -1,0 +1,148 @@
+// The built-in player on the content levels, with stand-in beam hands on the rig: it presses Play
+// through the touch input, kills every enemy by aiming and holding, taps through the fail screen,
+// and plays the same game for the same seed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestHands.h"
+#include "app/autoplay/AutoPlayer.h"
+#include "app/autoplay/LevelLimit.h"
+#include "app/autoplay/ScreenReading.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frame/Hub.h"
+#include "game/frame/SignalExt.h"
+#include "game/levels/LevelMetaData.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/ui/LobbyScreen.h"
+#include "support/ContentGame.h"
+#include "support/SignalRecorder.h"
+
+namespace {
+
+using Data::Hub;
+using Profile::PlayerProfile;
+
+constexpr int kFramesPerLevel = 60 * 60;  // a minute of game time is far more than a level needs
+
+// The content game with the stand-in hands and the player, for one seed.
+class AutoplayGame {
+public:
+    explicit AutoplayGame(int32_t seed = 1) : _seed(seed) {}
+
+    bool Start() {
+        if (!game.loaded()) return false;
+        game.headless().Boot();
+        if (!hands.Build()) return false;
+        player = std::make_unique<Autoplay::AutoPlayer>(game.headless().runtime(), game.headless().touches(),
+                                                        Autoplay::AutoPlayerSettings{.seed = _seed});
+        _generated = Hub::LevelGenerationCompleted.Subscribe(
+            [this](const Data::Levels::LevelMetaData& meta) { rewards.push_back(meta.Reward); });
+        return true;
+    }
+    // Frames until `levels` levels are complete (or a cap); the frames it took.
+    int PlayLevels(int levels) {
+        int frames = 0;
+        while (signals.Count("LevelComplete") < levels && frames < kFramesPerLevel * levels) {
+            game.headless().Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    TestSupport::ContentGame game;
+    TestSupport::SignalRecorder signals;
+    AutoplayTest::TestHands hands;
+    std::unique_ptr<Autoplay::AutoPlayer> player;
+    std::vector<int32_t> rewards;  // of each level generated
+
+private:
+    int32_t _seed;
+    Engine::Disposable _generated;
+};
+
+class AutoPlayerRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(run.Start()); }
+    AutoplayGame run;
+    TestSupport::SignalRecorder& signals = run.signals;
+};
+
+TEST_F(AutoPlayerRun, PressesPlayWithATapOnThePlayButton) {
+    auto* lobby = Engine::FindObjectOfType<UI::Screens::LobbyScreen>();
+    ASSERT_NE(lobby, nullptr);
+    auto buttons = lobby->gameObject()->GetComponentsInChildren<Engine::Button>();
+    ASSERT_EQ(buttons.size(), 1u);
+    const Engine::Rect play =
+        Autoplay::ScreenRect(*buttons[0]->gameObject()->GetComponent<Engine::RectTransform>());
+    ASSERT_TRUE(run.game.headless().Until([&] { return signals.Count("LevelStarted") == 1; }, 600));
+    run.game.headless().Frames(5);
+    EXPECT_EQ(run.player->taps(), 1);
+    EXPECT_TRUE(play.Contains(run.player->lastTap()));
+    EXPECT_FALSE(lobby->IsActive());
+}
+
+TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
+    run.PlayLevels(3);
+    EXPECT_EQ(signals.Count("LevelComplete"), 3);
+    EXPECT_EQ(signals.Count("LevelFailed"), 0);
+    EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 3);
+    ASSERT_GE(run.rewards.size(), 3u);
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2]);
+    // Every enemy died of the beam, on the line each hand was turned along.
+    EXPECT_GT(run.hands.left.hand->hits + run.hands.right.hand->hits, 0);
+    EXPECT_GT(run.hands.left.hand->starts, 0);
+    EXPECT_GT(run.hands.right.hand->starts, 0);
+    EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
+    EXPECT_GT(signals.Count("EnemyDied"), 0);
+}
+
+// With a limit of one level the run ends once the won level has left its win screen; the lost try
+// before it does not count.
+TEST_F(AutoPlayerRun, RestartsFromTheFailScreenThenWinsAndTheLevelLimitEndsTheRun) {
+    Engine::Runtime& runtime = run.game.headless().runtime();
+    Autoplay::LevelLimit limit(runtime, 1);
+    ASSERT_TRUE(run.game.headless().Until([&] { return signals.Count("SegmentStarted") == 1; }, 1200));
+    SignalsFramework::SignalExt::Fire(Hub::EnemyAttack);
+    ASSERT_EQ(signals.Count("LevelFailed"), 1);
+    ASSERT_TRUE(run.game.headless().Until([&] { return signals.Count("LevelStarted") == 2; }, 1200));
+    EXPECT_FALSE(runtime.quitRequested());
+    run.PlayLevels(1);
+    EXPECT_EQ(signals.Count("LevelComplete"), 1);
+    EXPECT_FALSE(runtime.quitRequested());
+    ASSERT_TRUE(run.game.headless().Until([&] { return runtime.quitRequested(); }, 1200));
+    EXPECT_EQ(runtime.exitCode(), 0);
+    EXPECT_EQ(limit.completed(), 1);
+    EXPECT_EQ(signals.Only({"LevelFailed", "RequestLobbyTransition", "LevelStarted", "LevelComplete"}),
+              (std::vector<std::string>{"LevelStarted", "LevelFailed", "RequestLobbyTransition",
+                                        "LevelStarted", "LevelComplete", "RequestLobbyTransition"}));
+    EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+}
+
+// The whole road of two levels, signal by signal, and the frames it took, are the same for the same
+// seed; a game in the same process before it changes nothing.
+TEST(AutoPlayerSeed, TheSameSeedPlaysTheSameGame) {
+    auto play = [](int32_t seed, std::vector<std::string>& events) {
+        AutoplayGame run(seed);
+        EXPECT_TRUE(run.Start());
+        int frames = run.PlayLevels(2);
+        EXPECT_EQ(run.signals.Count("LevelComplete"), 2);
+        events = run.signals.events;
+        return frames;
+    };
+    std::vector<std::string> first, second, other;
+    int firstFrames = play(7, first);
+    int otherFrames = play(8, other);
+    int secondFrames = play(7, second);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(firstFrames, secondFrames);
+    // Another seed plays another game: reactions and presses differ, so the frames differ.
+    EXPECT_NE(firstFrames, otherFrames);
+}
+
+}  // namespace

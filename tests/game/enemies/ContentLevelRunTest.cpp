@@ -1,0 +1,125 @@
+// End to end on the default pack: the third level (the first that is not target practice) loads
+// with its grunts, brutes and runners; when the run starts they chase the rig, and the first one
+// to reach it makes the level fail, after which the point's enemies are stopped. On the first
+// level (passive) the enemies never move.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/assets/PackSource.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/content/GameContent.h"
+#include "game/content/LevelScene.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyMovement.h"
+#include "game/frame/Hub.h"
+#include "game/frame/SignalExt.h"
+#include "game/levels/LevelProgressHandler.h"
+#include "game/levels/LevelRunContent.h"
+#include "game/levels/PlayerController.h"
+#include "game/profile/PlayerProfile.h"
+#include "support/GameHarness.h"
+#include "support/SignalRecorder.h"
+
+namespace {
+
+using Data::Hub;
+using Engine::Vector3;
+using Profile::PlayerProfile;
+using SignalsFramework::SignalExt::Fire;
+
+class ContentLevelRun : public ::testing::Test {
+protected:
+    void Load(int levelIndex) {
+        Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+        pack = Content::LoadPack(source, errors);
+        ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+        Content::RegisterLevelScenes(game.headless().scenes(), *pack, Levels::AttachLevelRun);
+        PlayerProfile::Reset();
+        PlayerProfile::SetLocationLevelIndex(levelIndex);
+        PlayerProfile::SetRealLevelIndex(levelIndex);
+        PlayerProfile::SetVisualLevelIndex(levelIndex);
+        ASSERT_NE(Content::BuildPersistentScene(*pack), nullptr);
+        // The level's outcome; the pack's persistent scene does not carry it yet.
+        if (!Engine::FindObjectOfType<Levels::LevelProgressHandler>())
+            Engine::GameObject::Create("LevelProgressHandler")->AddComponent<Levels::LevelProgressHandler>();
+        ASSERT_TRUE(
+            game.headless().Until([&] { return signals.Count("LevelGenerationCompleted") == 1; }, 10));
+        game.Frame();  // the level manager starts
+        for (auto& scene : Engine::World::Get().scenes())
+            for (int i = 0; i < scene->rootCount(); ++i)
+                scene->GetRootGameObject(i)->GetComponentsInChildren(enemies, true);
+        player = Engine::FindObjectOfType<Player::PlayerController>();
+    }
+    ~ContentLevelRun() override { PlayerProfile::Reset(); }
+    float Distance(Enemies::Enemy* e) const {
+        Vector3 a = e->Position(), b = player->Position();
+        return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+    }
+    void Start() {
+        Engine::MemorySink log;
+        Fire(Hub::LevelStarted);
+        game.Seconds(1.0);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    }
+
+    TestSupport::GameHarness game;
+    TestSupport::SignalRecorder signals;
+    Engine::Assets::ContentErrors errors;
+    std::unique_ptr<Engine::Assets::AssetDatabase> pack;
+    std::vector<Enemies::Enemy*> enemies;
+    Player::PlayerController* player = nullptr;
+};
+
+TEST_F(ContentLevelRun, EnemiesChaseTheRigAndTheFirstToArriveLosesTheLevel) {
+    Load(2);
+    ASSERT_GE(enemies.size(), 6u);
+    std::map<std::string, int> kinds;
+    for (auto* e : enemies) ++kinds[e->gameObject()->name()];
+    EXPECT_GT(kinds["Grunt"], 0);
+    EXPECT_GT(kinds["Brute"] + kinds["Runner"], 0);
+
+    Start();
+    std::vector<Enemies::Enemy*> chasing;
+    for (auto* e : enemies)
+        if (e->IsMoving()) chasing.push_back(e);
+    ASSERT_GE(chasing.size(), 2u);  // the first point's enemies
+    std::vector<float> before;
+    for (auto* e : chasing) before.push_back(Distance(e));
+    game.Seconds(1.0);
+    for (size_t i = 0; i < chasing.size(); ++i) EXPECT_LT(Distance(chasing[i]), before[i] - 0.5f);
+
+    ASSERT_TRUE(game.headless().Until([&] { return signals.Count("LevelFailed") > 0; }, 60 * 60));
+    EXPECT_EQ(signals.Count("EnemyAttack"), 1);
+    EXPECT_EQ(signals.Count("EnemyDied"), 0);
+    game.Frame();
+    int arrived = 0;
+    for (auto* e : chasing) {
+        EXPECT_FALSE(e->IsMoving());  // the failed level stops the point's enemies
+        if (e->Movement()->DestReached()) {
+            ++arrived;
+            EXPECT_LE(Distance(e), 3.6f);
+        }
+    }
+    EXPECT_EQ(arrived, 1);
+}
+
+TEST_F(ContentLevelRun, EnemiesOfAPassiveLevelStayWhereTheyStand) {
+    Load(0);
+    ASSERT_FALSE(enemies.empty());
+    std::vector<Vector3> at;
+    for (auto* e : enemies) at.push_back(e->Position());
+    Start();
+    game.Seconds(5.0);
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        EXPECT_FALSE(enemies[i]->IsMoving());
+        EXPECT_LT(Vector3::Distance(enemies[i]->Position(), at[i]), 0.05f);
+    }
+    EXPECT_EQ(signals.Count("EnemyAttack"), 0);
+    EXPECT_EQ(signals.Count("LevelFailed"), 0);
+}
+
+}  // namespace

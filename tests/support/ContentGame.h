@@ -1,0 +1,57 @@
+#pragma once
+// The game as the executable installs it, on a headless engine: the default content pack (or another
+// directory) and the game's start-up wiring, with the save in the memory file system under /data.
+// The hub, the update system and the profile start clean and are cleaned again at the end.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/PackSource.h"
+#include "engine/testing/Headless.h"
+#include "game/content/GameContent.h"
+#include "game/frame/Hub.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/levels/GameInstall.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace TestSupport {
+
+class ContentGame {
+public:
+    explicit ContentGame(Engine::Testing::HeadlessOptions options = {},
+                         const std::string& contentDir = SPELLRAIL_SOURCE_DIR "/content") {
+        Data::Hub::ResetForTests();
+        UpdateSys::UpdateSystem::ResetForTests();
+        Profile::PlayerProfile::Reset();
+        Engine::Assets::ContentErrors errors;
+        _pack = Content::LoadPack(Engine::Assets::DirectoryPackSource(contentDir), errors);
+        if (errors.HasErrors()) {
+            ADD_FAILURE() << errors.ToString();
+            _pack.reset();
+        }
+        _headless = std::make_unique<Engine::Testing::Headless>(options);
+        if (_pack) Levels::InstallGame(_headless->runtime(), *_pack);
+    }
+    ~ContentGame() {
+        _headless.reset();
+        Profile::PlayerProfile::Reset();
+        UpdateSys::UpdateSystem::ResetForTests();
+        Data::Hub::ResetForTests();
+    }
+    ContentGame(const ContentGame&) = delete;
+    ContentGame& operator=(const ContentGame&) = delete;
+
+    bool loaded() const { return _pack != nullptr; }
+    Engine::Testing::Headless& headless() { return *_headless; }
+    const Engine::Assets::AssetDatabase& pack() const { return *_pack; }
+
+private:
+    std::unique_ptr<Engine::Assets::AssetDatabase> _pack;  // outlives the engine built from it
+    std::unique_ptr<Engine::Testing::Headless> _headless;
+};
+
+}  // namespace TestSupport
