@@ -68,7 +68,7 @@ bool IsAliveIn(const Levels::ControlPoint& point, const Enemies::Enemy* enemy) {
 
 Vector3 AimPointOf(const Enemies::Enemy& enemy) {
     const Enemies::EnemyBody* body = enemy.Body();
-    return body ? body->MiddleSpine()->position() : enemy.transform()->position();
+    return body ? body->MiddleSpineTransform()->position() : enemy.transform()->position();
 }
 
 }  // namespace

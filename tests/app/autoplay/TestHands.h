@@ -33,7 +33,7 @@ public:
         const Engine::Vector3 from = transform()->position(), dir = transform()->forward();
         for (Enemies::Enemy* enemy : Engine::FindObjectsOfType<Enemies::Enemy>()) {
             if (!enemy->IsAlive()) continue;
-            Engine::Vector3 to = enemy->Body()->MiddleSpine()->position() - from;
+            Engine::Vector3 to = enemy->Body()->MiddleSpineTransform()->position() - from;
             float along = Engine::Vector3::Dot(to, dir);
             if (along <= 0) continue;
             if ((to - dir * along).magnitude() <= hitRadius) {
