@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/frame/UpdateDispatchersStartup.h"
@@ -126,11 +127,14 @@ void BM_LevelFrameDuringAFight(benchmark::State& state) {
                 GameObject* go = GameObject::Create("Enemy", content->transform());
                 go->transform()->SetLocalPosition(
                     {-2.0f + 4.0f * static_cast<float>(e % 10) / 9.0f, 0, 8.0f + static_cast<float>(e / 10)});
-                GameObject* spine = GameObject::Create("Spine", go->transform());
-                spine->transform()->SetLocalPosition({0, 1, 0});
+                GameObject* spineObject = GameObject::Create("Spine", go->transform());
+                spineObject->transform()->SetLocalPosition({0, 1, 0});
                 auto* body = go->AddComponent<Enemies::EnemyBody>();
                 auto* enemy = go->AddComponent<Enemies::Enemy>();
-                SetField(*body, "_middleSpine", spine->transform());
+                auto* spine = spineObject->AddComponent<Enemies::EnemyBone>();
+                SetField(*spine, "_enemy", enemy);
+                SetField(*body, "_self", enemy);
+                SetField(*body, "_middleSpine", spine);
                 SetField(*enemy, "_maxHealth", 100.0f);
                 SetField(*enemy, "_body", body);
             }

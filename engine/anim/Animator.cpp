@@ -3,41 +3,36 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
 
 namespace {
-std::vector<Animator*>& Enabled() {
-    static std::vector<Animator*> list;
+EnabledList<Animator>& Enabled() {
+    static EnabledList<Animator> list;
     return list;
-}
-void Forget(Animator* a) {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), a), list.end());
 }
 }  // namespace
 
 Animator::~Animator() {
-    Forget(this);
+    Enabled().Remove(this);
 }
 
 void Animator::Awake() {
     Bind();
 }
 void Animator::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
 }
 void Animator::OnDisable() {
-    Forget(this);
+    Enabled().Remove(this);
 }
 
 void Animator::AdvanceAll(float dt) {
-    // A snapshot: event handlers may enable, disable or destroy animators.
-    auto snapshot = Enabled();
-    for (Animator* a : snapshot)
-        if (std::find(Enabled().begin(), Enabled().end(), a) != Enabled().end()) a->Advance(dt);
+    // Event handlers may enable, disable or destroy animators.
+    Enabled().ForEach([dt](Animator& a) { a.Advance(dt); });
 }
 
 void Animator::SetController(const RuntimeAnimatorController* controller) {

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/scene/Instantiate.h"
 
 namespace Engine {
 
 namespace {
-std::vector<HumanoidPose*>& Enabled() {
-    static std::vector<HumanoidPose*> list;
+EnabledList<HumanoidPose>& Enabled() {
+    static EnabledList<HumanoidPose> list;
     return list;
-}
-void Forget(HumanoidPose* p) {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 constexpr int I(HumanBone b) {
     return static_cast<int>(b);
@@ -30,17 +27,17 @@ HumanoidPoseOffsets HumanoidPoseOffsets::Lerp(const HumanoidPoseOffsets& a, cons
 }
 
 HumanoidPose::~HumanoidPose() {
-    Forget(this);
+    Enabled().Remove(this);
 }
 
 void HumanoidPose::Awake() {
     CaptureRestPose();
 }
 void HumanoidPose::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
 }
 void HumanoidPose::OnDisable() {
-    Forget(this);
+    Enabled().Remove(this);
 }
 
 void HumanoidPose::RemapReferences(const CloneMap& map) {
@@ -130,9 +127,7 @@ void HumanoidPose::Apply() {
 }
 
 void HumanoidPose::ApplyAll() {
-    auto snapshot = Enabled();
-    for (HumanoidPose* p : snapshot)
-        if (std::find(Enabled().begin(), Enabled().end(), p) != Enabled().end()) p->Apply();
+    Enabled().ForEach([](HumanoidPose& p) { p.Apply(); });
 }
 
 }  // namespace Engine

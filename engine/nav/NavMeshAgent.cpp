@@ -4,19 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/EnabledList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 
 namespace {
-std::vector<NavMeshAgent*>& Enabled() {
-    static std::vector<NavMeshAgent*> list;
+EnabledList<NavMeshAgent>& Enabled() {
+    static EnabledList<NavMeshAgent> list;
     return list;
-}
-void Forget(NavMeshAgent* a) {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), a), list.end());
 }
 NavMeshAgent::GroundProbe& Probe() {
     static NavMeshAgent::GroundProbe probe;
@@ -28,14 +25,14 @@ Vector3 Flat(Vector3 v) {
 }  // namespace
 
 NavMeshAgent::~NavMeshAgent() {
-    Forget(this);
+    Enabled().Remove(this);
 }
 
 void NavMeshAgent::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
 }
 void NavMeshAgent::OnDisable() {
-    Forget(this);
+    Enabled().Remove(this);
     _velocity = Vector3::zero();
 }
 
@@ -93,8 +90,7 @@ void NavMeshAgent::Step(float dt) {
 }
 
 void NavMeshAgent::StepAll(float dt) {
-    // A snapshot: the list may change under callbacks of moved transforms.
-    std::vector<NavMeshAgent*> agents = Enabled();
+    const std::vector<NavMeshAgent*>& agents = Enabled().Snapshot();
     for (NavMeshAgent* a : agents) a->Step(dt);
     for (size_t i = 0; i < agents.size(); ++i) {
         NavMeshAgent* a = agents[i];

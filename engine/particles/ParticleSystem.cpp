@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnabledList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
 
 namespace {
-std::vector<ParticleSystem*>& Enabled() {
-    static std::vector<ParticleSystem*> list;
+EnabledList<ParticleSystem>& Enabled() {
+    static EnabledList<ParticleSystem> list;
     return list;
-}
-void Forget(ParticleSystem* p) {
-    auto& list = Enabled();
-    list.erase(std::remove(list.begin(), list.end(), p), list.end());
 }
 constexpr float kGravity = 9.81f;
 }  // namespace
@@ -40,7 +37,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       _randomSeed(o._randomSeed) {}
 
 ParticleSystem::~ParticleSystem() {
-    Forget(this);
+    Enabled().Remove(this);
 }
 
 void ParticleSystem::Awake() {
@@ -48,14 +45,14 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    Enabled().push_back(this);
+    Enabled().Add(this);
     if (_playOnAwake) {
         Begin();
     }
 }
 
 void ParticleSystem::OnDisable() {
-    Forget(this);
+    Enabled().Remove(this);
     _playing = _emitting = _paused = false;
     _particles.clear();
 }
@@ -209,9 +206,7 @@ const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
 }
 
 void ParticleSystem::SimulateAll(float dt) {
-    auto snapshot = Enabled();
-    for (ParticleSystem* s : snapshot)
-        if (std::find(Enabled().begin(), Enabled().end(), s) != Enabled().end()) s->Simulate(dt);
+    Enabled().ForEach([dt](ParticleSystem& s) { s.Simulate(dt); });
 }
 
 }  // namespace Engine

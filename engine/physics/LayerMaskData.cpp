@@ -1,5 +1,6 @@
 #include "engine/physics/LayerMaskData.h"
 
+#include "engine/assets/FieldDump.h"
 #include "engine/physics/Layers.h"
 
 namespace Engine {
@@ -50,6 +51,21 @@ bool ReadValue(const Assets::DataValue& v, LayerMask& out, Assets::ReadContext& 
     if (!ReadNames(v, bits, ctx)) return false;
     out = LayerMask(bits);
     return true;
+}
+
+void WriteValue(std::string& out, LayerMask value) {
+    std::string names;
+    for (int layer = 0; layer < Layers::Count; ++layer) {
+        if (!value.Contains(layer)) continue;
+        const std::string& name = Layers::LayerToName(layer);
+        if (name.empty()) {
+            out += std::to_string(value.value);
+            return;
+        }
+        names += names.empty() ? "[" : ", ";
+        Assets::WriteString(names, name);
+    }
+    out += names.empty() ? "[]" : names + "]";
 }
 
 }  // namespace Engine

@@ -96,6 +96,7 @@ public:
     Enemy* Self() const { return _self.get(); }
     Engine::RagdollPuppet* Ragdoll() const { return _ragdoll.get(); }
     Engine::Animator* Animator() const { return _animator.get(); }
+    Engine::Renderer* MainRenderer() const { return _renderer.get(); }
     const std::vector<Engine::Ref<EnemyBone>>& AllBones() const { return _allBones; }
     IEnemyBlackHole* BlackHole() const { return _blackHole.get(); }
     float MeltPower() const { return _meltPower; }

@@ -19,11 +19,13 @@ float LightningBlastHandConfig::EvaluateForce(float distance) const {
 }
 
 float LightningBlastHandConfig::EvaluateEnemyDamage(float distance) const {
-    return EvaluateCurve(NormalisedDistance(distance), m_BlastEnemyDamage, m_CurveAffectsDamage, m_BlastCurve);
+    return EvaluateCurve(NormalisedDistance(distance), m_BlastEnemyDamage, m_CurveAffectsDamage,
+                         m_BlastCurve);
 }
 
 float LightningBlastHandConfig::EvaluateObstacleDamage(float distance) const {
-    return EvaluateCurve(NormalisedDistance(distance), m_BlastObstacleDamage, m_CurveAffectsDamage, m_BlastCurve);
+    return EvaluateCurve(NormalisedDistance(distance), m_BlastObstacleDamage, m_CurveAffectsDamage,
+                         m_BlastCurve);
 }
 
 void LightningBlastHandConfig::SetBlast(int32_t maxObjects, float force, float radius, Engine::Vector3 offset,

@@ -64,19 +64,19 @@ private:
 };
 
 // A beam config with one extra number, named as the designers know it.
-#define SPELLRAIL_BEAM_CONFIG_WITH(Class, Getter, Field, Default)        \
-    class Class final : public BeamHandConfig {                          \
-    public:                                                              \
-        float Getter() const { return Field; }                           \
-        void Set##Getter(float value) { Field = value; }                 \
-        template <class V>                                               \
-        void Reflect(V& v) {                                             \
-            BeamHandConfig::Reflect(v);                                  \
-            v(#Field, Field);                                            \
-        }                                                                \
-                                                                         \
-    private:                                                             \
-        float Field = Default;                                           \
+#define SPELLRAIL_BEAM_CONFIG_WITH(Class, Getter, Field, Default) \
+    class Class final : public BeamHandConfig {                   \
+    public:                                                       \
+        float Getter() const { return Field; }                    \
+        void Set##Getter(float value) { Field = value; }          \
+        template <class V>                                        \
+        void Reflect(V& v) {                                      \
+            BeamHandConfig::Reflect(v);                           \
+            v(#Field, Field);                                     \
+        }                                                         \
+                                                                  \
+    private:                                                      \
+        float Field = Default;                                    \
     };
 
 // Health fraction at or below which a dark beam dissolves an enemy.

@@ -22,9 +22,9 @@ public:
     static constexpr std::string_view AssetKind = "hand";
 
     static constexpr std::array<std::string_view, 18> AllHandIds = {
-        "LightHand",     "WaterHand",     "FireHand",        "KnifeHand",      "EarthHand",       "AirHand",
-        "LightEnergyHand", "DarkEnergyHand", "MetalLiquidHand", "GreenBeamHand", "GlassHand",     "BlackHoleHand",
-        "WhirlpoolHand", "MeteorHand",    "FlamerHand",      "PumpHand",       "IceHand",         "MeltHand"};
+        "LightHand",       "WaterHand",      "FireHand",        "KnifeHand",     "EarthHand", "AirHand",
+        "LightEnergyHand", "DarkEnergyHand", "MetalLiquidHand", "GreenBeamHand", "GlassHand", "BlackHoleHand",
+        "WhirlpoolHand",   "MeteorHand",     "FlamerHand",      "PumpHand",      "IceHand",   "MeltHand"};
 
     const std::string& Id() const { return id(); }
     // Display name; the craft lab shows it when it creates the hand.

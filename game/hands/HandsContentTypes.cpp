@@ -11,14 +11,18 @@
 #include "game/hands/Aim.h"
 #include "game/hands/AimHandController.h"
 #include "game/hands/AreaHandConfig.h"
+#include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
+#include "game/hands/ElementBeamHands.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
 #include "game/hands/Joystick.h"
+#include "game/hands/LightningBlastHand.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
+#include "game/hands/WaterHand.h"
 #include "game/profile/FeaturesManager.h"
 #include "game/profile/SkinConfig.h"
 #include "game/spells/SpellDataBase.h"
@@ -53,6 +57,14 @@ void RegisterHandsContent(Content::GameContentTypes& t) {
     t.components.Register<AimHandController>("AimHandController");
     t.components.Register<TapHandController>("TapHandController");
     t.components.Register<HandSet>("HandSet");
+    t.components.Register<BeamHand>("BeamHand");
+    t.components.Register<DarkHand>("DarkHand");
+    t.components.Register<GlassHand>("GlassHand");
+    t.components.Register<IceHand>("IceHand");
+    t.components.Register<MeltHand>("MeltHand");
+    t.components.Register<MetalLiquidHand>("MetalLiquidHand");
+    t.components.Register<WaterHand>("WaterHand");
+    t.components.Register<LightningBlastHand>("LightningBlastHand");
     t.components.Register<UI::Control::HandInput>("HandInput");
     t.components.Register<UI::Control::FullScreenInput>("FullScreenInput");
     t.components.Register<UI::Control::Joystick>("Joystick");

@@ -6,6 +6,7 @@
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/frame/UpdateSystem.h"
+#include "game/hands/ElementEffect.h"
 #include "game/levels/PlayerController.h"
 
 namespace Levels {
@@ -18,8 +19,41 @@ void ControlPoint::Init(Player::PlayerController* player, Engine::Camera* mainCa
     _player = player;
     _mainCamera = mainCamera;
     _enemies.clear();
-    if (_contentRoot)
-        for (Enemy* enemy : _contentRoot->GetComponentsInChildren<Enemy>()) _enemies.emplace_back(enemy);
+    if (!_contentRoot) return;
+    auto& lifetime = gameObject()->LifetimeDisposables();
+    for (Enemy* enemy : _contentRoot->GetComponentsInChildren<Enemy>()) {
+        _enemies.emplace_back(enemy);
+        Engine::Ref<Enemy> ref(enemy);
+        lifetime.Add(enemy->EffectAdded().Subscribe([this, ref](const Data::Elements::ElementEffect& e) {
+            if (ref) OnEnemyEffectAdded(*ref, e);
+        }));
+        lifetime.Add(enemy->EffectRemoved().Subscribe([this, ref](const Data::Elements::ElementEffect& e) {
+            if (ref) OnEnemyEffectRemoved(*ref, e);
+        }));
+    }
+}
+
+void ControlPoint::OnEnemyEffectAdded(Enemy& enemy, const Data::Elements::ElementEffect& effect) {
+    using Data::Elements::ElementType;
+    if (effect.Element == ElementType::Water) {
+        _wetEnemies.emplace_back(&enemy);
+    } else if (effect.Element == ElementType::Electricity && enemy.HasEffect(ElementType::Water)) {
+        // Every wet enemy gets the same charge, the electrified one included. Those newly charged
+        // report it in turn (nested); those already charged are only refreshed, so it stops there.
+        // A snapshot: the nested reports may change the list.
+        std::vector<Engine::Ref<Enemy>> wet = _wetEnemies;
+        for (size_t i = 0; i < wet.size(); ++i)
+            if (Enemy* e = wet[i].get()) e->ApplyEffect(effect);
+    }
+}
+
+void ControlPoint::OnEnemyEffectRemoved(Enemy& enemy, const Data::Elements::ElementEffect& effect) {
+    if (effect.Element != Data::Elements::ElementType::Water) return;
+    for (auto it = _wetEnemies.begin(); it != _wetEnemies.end(); ++it)
+        if (it->get() == &enemy) {
+            _wetEnemies.erase(it);
+            return;
+        }
 }
 
 void ControlPoint::Activate() {

@@ -3,7 +3,8 @@
 // what stands under its content root. Activated, it sends its enemies after the rig (unless the level
 // is passive) and is passed once every enemy is dead; a point without enemies is the finish and passes
 // at once. While activated it kills enemies that leave the camera's view or fall more than 3 units
-// below the point, so a fight can never hang on an enemy the player cannot reach.
+// below the point, so a fight can never hang on an enemy the player cannot reach. Electricity that
+// reaches a wet enemy of the point spreads to every wet enemy of the point.
 
 #include <vector>
 
@@ -18,6 +19,9 @@ class Camera;
 }
 namespace Enemies {
 class Enemy;
+}
+namespace Data::Elements {
+struct ElementEffect;
 }
 namespace Player {
 class PlayerController;
@@ -65,6 +69,10 @@ public:
 
     static constexpr float _underPointMaxDistance = 3.0f;  // world units
 
+    // An effect newly on / gone from one of the point's enemies.
+    void OnEnemyEffectAdded(Enemies::Enemy& enemy, const Data::Elements::ElementEffect& effect);
+    void OnEnemyEffectRemoved(Enemies::Enemy& enemy, const Data::Elements::ElementEffect& effect);
+
     template <class V>
     void Reflect(V& v) {
         v("_contentRoot", _contentRoot);
@@ -83,6 +91,7 @@ private:
     bool _isPassive = false;
     bool _isPassed = false;
     std::vector<Engine::Ref<Enemies::Enemy>> _enemies;
+    std::vector<Engine::Ref<Enemies::Enemy>> _wetEnemies;  // in the order they got wet
     Engine::Ref<Engine::Camera> _mainCamera;
     Engine::Ref<Player::PlayerController> _player;
 };

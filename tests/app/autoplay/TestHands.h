@@ -96,6 +96,13 @@ struct TestHands {
         Engine::Transform* hands = player->transform()->root()->Find("Eyes/Hands");
         Engine::Transform* canvas = screen->transform()->parent();
         if (!hands || !canvas) return false;
+        // The content rig carries the real hands and the game screen their touch regions; the
+        // stand-ins take their place: the rig lets go of its hands and their regions are switched off.
+        for (Hands::HandController* c : player->LeftHands()) c->gameObject()->SetActive(false);
+        for (Hands::HandController* c : player->RightHands()) c->gameObject()->SetActive(false);
+        player->SetHands({}, {});
+        for (UI::Control::HandInput* region : Engine::FindObjectsOfType<UI::Control::HandInput>(true))
+            region->gameObject()->SetActive(false);
         left = AddSide(hands, canvas, -1);
         right = AddSide(hands, canvas, +1);
         left.controller->ToggleControl(true);

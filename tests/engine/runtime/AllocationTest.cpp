@@ -11,6 +11,11 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// For the other allocation tests of this executable.
+long AllocationCount() {
+    return g_allocations.load();
+}
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -7,13 +7,20 @@
 
 #include <map>
 
+#include "engine/anim/RagdollPuppet.h"
 #include "engine/assets/PackSource.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/content/GameContent.h"
 #include "game/content/LevelScene.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
 #include "game/enemies/EnemyMovement.h"
+#include "game/enemies/NavMeshMovement.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/levels/LevelProgressHandler.h"
@@ -120,6 +127,49 @@ TEST_F(ContentLevelRun, EnemiesOfAPassiveLevelStayWhereTheyStand) {
     }
     EXPECT_EQ(signals.Count("EnemyAttack"), 0);
     EXPECT_EQ(signals.Count("LevelFailed"), 0);
+}
+
+TEST_F(ContentLevelRun, EachEnemyTemplateIsAssembledAndDiesAsARagdoll) {
+    Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+    pack = Content::LoadPack(source, errors);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    Engine::GameObject* floor = Engine::GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, -0.5f, 0});
+    floor->AddComponent<Engine::BoxCollider>()->SetSize({40, 1, 40});
+    const struct {
+        const char* id;
+        bool onAgent;
+        float health;
+    } kinds[] = {{"enemy.grunt", true, 30}, {"enemy.brute", false, 80}, {"enemy.runner", true, 15}};
+    float x = -4;
+    for (auto& k : kinds) {
+        SCOPED_TRACE(k.id);
+        Engine::GameObject* go = Engine::Instantiate(*pack->Get<Engine::Assets::Template>(k.id), nullptr);
+        go->transform()->SetPosition({x += 4, 0, 0});
+        auto* enemy = go->GetComponent<Enemies::Enemy>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_FLOAT_EQ(enemy->CurrentHealth(), k.health);
+        EXPECT_EQ(dynamic_cast<Enemies::NavMeshMovement*>(enemy->Movement()) != nullptr, k.onAgent);
+        Enemies::EnemyBody* body = enemy->Body();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(body->Ragdoll(), nullptr);
+        EXPECT_EQ(body->Ragdoll()->muscleCount(), 9);
+        EXPECT_EQ(body->AllBones().size(), 9u);
+        ASSERT_NE(body->MiddleSpine(), nullptr);
+        EXPECT_EQ(body->MiddleSpine()->GetEnemy(), enemy);
+        EXPECT_EQ(body->MainRenderer()->sharedMaterial()->id(), k.id);
+        game.Seconds(1.0);
+        // Standing on its pinned ragdoll: the head stays up.
+        EXPECT_GT(body->Head()->Position().y, 1.4f);
+        enemy->Kill();
+        game.Seconds(2.0);
+        EXPECT_EQ(body->Ragdoll()->state(), Engine::PuppetState::Dead);
+        EXPECT_LT(body->Head()->Position().y, 0.8f);
+        ASSERT_NE(body->MainRenderer(), nullptr);
+        ASSERT_NE(body->MainRenderer()->sharedMaterial(), nullptr);
+        EXPECT_EQ(body->MainRenderer()->sharedMaterial()->id(), "enemy.dead");
+    }
+    EXPECT_EQ(signals.Count("EnemyDied"), 3);
 }
 
 }  // namespace

@@ -2,12 +2,62 @@
 // thresholds, immobilisation from several sources, death, dissolving, flight, delayed kills, and
 // the attack when it reaches its destination.
 
+#include "engine/audio/AudioSource.h"
+#include "game/enemies/IEnemyBlackHole.h"
+#include "game/frame/Pooling/AutoPooler.h"
+#include "game/frame/Pooling/GenericPooler.h"
+#include "game/frame/Pooling/PoolingExt.h"
+#include "game/fx/AudioEvent.h"
+#include "game/fx/AudioObject.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace EnemyTest {
 namespace {
 
 class Enemy : public EnemyFixture {};
+
+// Counts how often it is played.
+class CountingEvent final : public Audio::AudioEvent {
+public:
+    float TotalLength() const override { return 0.1f; }
+    using AudioEvent::Setup;
+    int Setup(Engine::AudioSource&, int) override {
+        ++plays;
+        return -1;
+    }
+    void PlayExact(Engine::AudioSource&, int) override {}
+    void Stop(Engine::AudioSource& source) override { source.Stop(); }
+    float SampleVolume() const override { return 1; }
+    int plays = 0;
+};
+
+TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalAndAreOptional) {
+    GameObject* pooler = GameObject::Create("Pooler");
+    auto* autoPooler = pooler->AddComponent<Pooling::AutoPooler>();
+    GameObject* player = GameObject::Create("AudioObject");
+    player->SetActive(false);
+    player->AddComponent<Engine::AudioSource>()->SetPlayOnAwake(false);
+    player->AddComponent<Audio::AudioObject>();
+    autoPooler->AudioObjectTemplate = player;
+    auto hit = std::make_shared<CountingEvent>();
+    auto voice = std::make_shared<CountingEvent>();
+    EnemyParts e = Build();
+    e.enemy->SetHitSounds(hit, voice);
+    game.Seconds(1.0);
+    e.enemy->TakeDamage(1, ElementType::Fire);
+    game.Seconds(0.3);
+    e.enemy->TakeDamage(1, ElementType::Fire);
+    EXPECT_EQ(hit->plays, 1);
+    EXPECT_EQ(voice->plays, 1);
+    game.Seconds(0.3);
+    e.enemy->TakeDamage(1, ElementType::Fire);  // 0.6 s after the first
+    EXPECT_EQ(hit->plays, 2);
+
+    // Without sounds an enemy still dies.
+    EnemyParts silent = Build({.at = {3, 0, 0}});
+    silent.enemy->TakeDamage(1000, ElementType::Fire);
+    EXPECT_FALSE(silent.enemy->IsAlive());
+}
 
 TEST_F(Enemy, WaterAndFireRemoveEachOtherAndTheirVisualsFollow) {
     EnemyParts e = Build();
@@ -262,6 +312,110 @@ TEST_F(Enemy, AnEnemyWithNoDestinationNeverMovesOrAttacks) {
     EXPECT_FALSE(e.enemy->IsMoving());
     EXPECT_EQ(attacks, 0);
     EXPECT_NEAR(e.movement->Position().z, 0, 1e-4f);
+}
+
+}  // namespace
+}  // namespace EnemyTest
+
+namespace EnemyTest {
+namespace {
+
+// A black hole as the body sees it: pooled, sized by the power, activated at full power.
+class TestHole final : public Enemies::IEnemyBlackHole {
+public:
+    SPELLRAIL_CLONABLE(TestHole)
+    bool IsAvailable() const override { return false; }
+    void Commission() override { gameObject()->SetActive(true); }
+    void Decommission() override {
+        if (!IsCommissioned()) return;
+        activated = false;
+        target = nullptr;
+        gameObject()->SetActive(false);
+        Pooling::PoolingExt::ReturnToPool(this);
+    }
+    void SetTarget(Enemies::Enemy* t) override { target = t; }
+    Enemies::Enemy* GetTarget() const override { return target; }
+    void SetSize(float p) override { size = p; }
+    void Activate() override { activated = true; }
+    bool IsActivated() const override { return activated; }
+    Enemies::Enemy* target = nullptr;
+    float size = 0;
+    bool activated = false;
+};
+
+class BlackHoles : public EnemyFixture {
+protected:
+    BlackHoles() {
+        pooler = GameObject::Create("Pooler")->AddComponent<Pooling::GenericPooler>();
+        model = GameObject::Create("Hole");
+        model->SetActive(false);
+        model->AddComponent<TestHole>();
+    }
+    EnemyParts BuildWithHole(Vector3 at = {}) {
+        EnemyParts e = Build({.at = at});
+        SetField(*e.body, "_blackHoleTemplate", Pooling::PoolTemplate(model));
+        return e;
+    }
+    Pooling::GenericPooler* pooler = nullptr;
+    GameObject* model = nullptr;
+};
+
+TEST_F(BlackHoles, RisingPowerOpensOneHoleGrowsItAndActivatesItAtFull) {
+    EnemyParts e = BuildWithHole();
+    e.enemy->AddBlackHolePower(0.3f);
+    auto* hole = dynamic_cast<TestHole*>(e.body->BlackHole());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->target, e.enemy);
+    EXPECT_FLOAT_EQ(hole->size, 0.3f);
+    EXPECT_TRUE(e.animator->GetBool("IsBlackHole"));
+    EXPECT_TRUE(e.enemy->IsImmobilized());
+    e.enemy->AddBlackHolePower(0.8f);  // the body gets 1.1 as it came
+    EXPECT_EQ(e.body->BlackHole(), hole);
+    EXPECT_TRUE(hole->activated);
+    EXPECT_FLOAT_EQ(hole->size, 1.1f);
+    EXPECT_FLOAT_EQ(e.enemy->BlackHolePower(), 1);
+    e.enemy->SetBlackHolePower(0.5f);
+    EXPECT_FLOAT_EQ(hole->size, 1.1f);  // an activated hole is no longer resized
+    EXPECT_EQ(pooler->GetTotalObjectCount(model), 1);
+}
+
+TEST_F(BlackHoles, PowerBackToZeroReturnsTheHoleAndTheEnemyWalksOn) {
+    EnemyParts e = BuildWithHole();
+    e.enemy->Chase({0, 0, 30});
+    e.enemy->AddBlackHolePower(0.4f);
+    auto* hole = dynamic_cast<TestHole*>(e.body->BlackHole());
+    ASSERT_NE(hole, nullptr);
+    EXPECT_FALSE(e.enemy->IsMoving());
+    // Kept for 0.3 s after the last increase, then 0.5 per second.
+    game.Seconds(1.3);
+    EXPECT_FLOAT_EQ(e.enemy->BlackHolePower(), 0);
+    EXPECT_EQ(e.body->BlackHole(), nullptr);
+    EXPECT_FALSE(hole->IsCommissioned());
+    EXPECT_TRUE(e.enemy->IsMoving());
+}
+
+TEST_F(BlackHoles, InsideTheHoleThePowerDoesNotDecay) {
+    EnemyParts e = BuildWithHole();
+    e.enemy->AddBlackHolePower(0.6f);
+    e.enemy->SetIsInBlackHole(true);
+    game.Seconds(2.0);
+    EXPECT_FLOAT_EQ(e.enemy->BlackHolePower(), 0.6f);
+}
+
+TEST_F(BlackHoles, AHoleThatWentBackToItsPoolIsForgottenNotReused) {
+    EnemyParts a = BuildWithHole();
+    EnemyParts b = BuildWithHole({3, 0, 0});
+    a.enemy->AddBlackHolePower(1.0f);
+    auto* hole = dynamic_cast<TestHole*>(a.body->BlackHole());
+    ASSERT_NE(hole, nullptr);
+    hole->Decommission();  // it swallowed the enemy and went back
+    b.enemy->AddBlackHolePower(0.2f);  // the pool hands the same hole to another enemy
+    ASSERT_EQ(b.body->BlackHole(), hole);
+    a.enemy->SetBlackHolePower(0.9f);  // a beam over the first one's corpse
+    EXPECT_EQ(hole->target, b.enemy);
+    EXPECT_FLOAT_EQ(hole->size, 0.2f);
+    EXPECT_FALSE(hole->activated);
+    EXPECT_NE(a.body->BlackHole(), hole);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
+#include "engine/ui/Graphic.h"
 #include "game/content/GameContent.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
@@ -60,6 +61,13 @@ protected:
     void Tap(Engine::Vector2 at) {
         engine->touches().Tap(engine->clock().frameCount() + 1, 0, at, 2);
         engine->Frames(3);
+    }
+    std::string ScreenText(std::string_view path) const {
+        for (Engine::GameObject* root : Engine::World::Get().persistentScene().GetRootGameObjects())
+            if (root->name() == "Screens")
+                if (Engine::Transform* t = root->transform()->Find(path))
+                    if (auto* text = t->gameObject()->GetComponent<Engine::Text>()) return text->text();
+        return "(no text at " + std::string(path) + ")";
     }
     Levels::LevelManager* Manager() const { return Engine::FindObjectOfType<Levels::LevelManager>(); }
     // Harms every living enemy of the current point through its damage contract.
@@ -155,6 +163,9 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_THAT(Road(), ElementsAreArray(road));
     auto* next = Engine::World::Get().scenes().back().get();
     EXPECT_EQ(next->name(), "L1-2");
+    // The win screen named the level just won; the lobby names the next one.
+    EXPECT_EQ(ScreenText("WinScreen/Root/Title"), "Level 1 completed!");
+    EXPECT_EQ(ScreenText("Lobby/Root/LevelText"), "LEVEL 2");
 }
 
 TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
@@ -175,6 +186,7 @@ TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
     auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
     ASSERT_NE(fail, nullptr);
     EXPECT_TRUE(fail->IsActive());
+    EXPECT_EQ(ScreenText("FailScreen/Root/Title"), "Level 3");
     size_t mark = signals->events.size();
     engine->Frames(30);  // the fail screen fades in
     Tap(kRestartButton);

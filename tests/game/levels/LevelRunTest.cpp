@@ -174,6 +174,24 @@ TEST_F(LevelRunFlow, LossStopsThePointsEnemiesAndIgnoresLaterPasses) {
     EXPECT_EQ(signals.Count("SegmentCompleted"), 0);
 }
 
+TEST_F(LevelRunFlow, ElectricitySpreadsOverThePointsWetEnemies) {
+    using Data::Elements::ElementEffect;
+    using Data::Elements::ElementType;
+    run.Build({4, 0});
+    StartRun();
+    auto& e = run.enemies[0];
+    e[0].enemy->ApplyEffect(ElementEffect{ElementType::Water, 0.5f});
+    game.Seconds(0.6);  // it has dried again
+    for (int i = 1; i < 4; ++i) e[i].enemy->ApplyEffect(ElementEffect{ElementType::Water, 5});
+    e[2].enemy->ApplyEffect(ElementEffect{ElementType::Electricity, 2});
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_TRUE(e[i].enemy->HasEffect(ElementType::Electricity)) << i;
+        EXPECT_FALSE(e[i].enemy->IsAlive()) << i;  // electricity on a wet enemy kills it
+    }
+    EXPECT_FALSE(e[0].enemy->HasEffect(ElementType::Electricity));  // wet no more: left alone
+    EXPECT_TRUE(e[0].enemy->IsAlive());
+}
+
 TEST_F(LevelRunFlow, EnemyAtItsDestinationAttacksOnce) {
     run.Build({1, 0});
     StartRun();

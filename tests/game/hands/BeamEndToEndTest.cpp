@@ -1,0 +1,150 @@
+// End to end on the default pack: a new player's game through the real loop, where the only help is
+// a scripted finger. It taps the lobby, then on each fight point holds the right half of the screen
+// and drags so that the right hand's beam rests on one living enemy after another, until the level
+// is won.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/PackSource.h"
+#include "engine/input/ScriptedTouchSource.h"
+#include "engine/scene/World.h"
+#include "engine/testing/Headless.h"
+#include "game/content/GameContent.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
+#include "game/frame/Hub.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/hands/AimHandController.h"
+#include "game/hands/BeamHand.h"
+#include "game/levels/ControlPoint.h"
+#include "game/levels/GameInstall.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/PlayerController.h"
+#include "game/profile/PlayerProfile.h"
+#include "support/SignalRecorder.h"
+
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Profile::PlayerProfile;
+
+constexpr Vector2 kScreenMiddle{540, 960};
+constexpr Vector2 kRightPress{810, 960};  // the middle of the right half
+constexpr float kRegionWidth = 540;       // pixels: half of the 1080-wide screen
+
+class BeamEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Data::Hub::ResetForTests();
+        UpdateSys::UpdateSystem::ResetForTests();
+        PlayerProfile::Reset();
+        engine = std::make_unique<Engine::Testing::Headless>();
+        Engine::Assets::ContentErrors errors;
+        Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
+        pack = Content::LoadPack(source, errors);
+        ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+        Levels::InstallGame(engine->runtime(), *pack);
+        signals = std::make_unique<TestSupport::SignalRecorder>();
+    }
+    void TearDown() override {
+        signals.reset();
+        engine.reset();
+        PlayerProfile::Reset();
+        UpdateSys::UpdateSystem::ResetForTests();
+        Data::Hub::ResetForTests();
+    }
+
+    int64_t Next() const { return engine->clock().frameCount() + 1; }
+    Levels::LevelManager* Manager() const { return Engine::FindObjectOfType<Levels::LevelManager>(); }
+    // The right side's hand in control.
+    Hands::AimHandController* RightHand() const {
+        for (Hands::HandController* c : Engine::FindObjectOfType<Player::PlayerController>()->RightHands())
+            if (c->gameObject()->activeInHierarchy())
+                if (auto* aim = dynamic_cast<Hands::AimHandController*>(c); aim && aim->ControlEnabled())
+                    return aim;
+        return nullptr;
+    }
+    Enemies::Enemy* FirstLivingEnemy() const {
+        Levels::ControlPoint* point = Manager()->CurrentControlPoint();
+        if (!point) return nullptr;
+        for (auto& e : point->AllEnemies())
+            if (e && e->IsAlive()) return e.get();
+        return nullptr;
+    }
+
+    // Where the finger must be for the beam to pass through `target`: the drag that puts the aim
+    // point where the line from the hand's ray origin through the target crosses the aim box.
+    Vector2 FingerFor(Hands::AimHandController& hand, Vector3 target) const {
+        Engine::Transform* box = hand.GetAim()->transform();
+        auto* beam = static_cast<Hands::BeamHand*>(hand.Hand());
+        Vector3 o = box->InverseTransformPoint(beam->RayOrigin()->position());
+        Vector3 p = box->InverseTransformPoint(target);
+        float t = -o.z / (p.z - o.z);
+        Vector3 a = o + (p - o) * t;
+        Vector2 drag{(a.x - savedAim.x) / 9, (a.y - savedAim.y) / 6};  // the aim sensitivity
+        return kRightPress + drag * kRegionWidth;
+    }
+
+    // Holds the right half of the screen and steers the beam onto each living enemy of the current
+    // point until none is left; false when that takes longer than `seconds`.
+    bool BeamDownThePoint(double seconds) {
+        Hands::AimHandController* hand = RightHand();
+        if (!hand) return false;
+        savedAim = hand->GetAim()->Target()->localPosition();
+        engine->touches().Down(Next(), 1, kRightPress);
+        engine->Frame();
+        for (int frame = 0; frame < seconds * 60; ++frame) {
+            Enemies::Enemy* enemy = FirstLivingEnemy();
+            if (!enemy) break;
+            Vector3 chest = enemy->Body()->MiddleSpine()->transform()->position();
+            engine->touches().Move(Next(), 1, FingerFor(*hand, chest));
+            engine->Frame();
+        }
+        engine->touches().Up(Next(), 1, kRightPress);
+        engine->Frames(2);
+        return FirstLivingEnemy() == nullptr;
+    }
+
+    std::unique_ptr<Engine::Testing::Headless> engine;
+    std::unique_ptr<Engine::Assets::AssetDatabase> pack;
+    std::unique_ptr<TestSupport::SignalRecorder> signals;
+    Vector3 savedAim;
+};
+
+TEST_F(BeamEndToEnd, AScriptedFingerWinsTheFirstLevelWithTheDefaultBeam) {
+    ASSERT_TRUE(engine->Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 60));
+    // A new player holds the two default beam hands.
+    EXPECT_EQ(PlayerProfile::SelectedRightHandId(), "LightHand");
+    EXPECT_EQ(PlayerProfile::SelectedLeftHandId(), "WaterHand");
+    engine->touches().Tap(Next(), 0, kScreenMiddle, 2);  // the lobby's play
+    engine->Frames(3);
+    ASSERT_EQ(signals->Count("LevelStarted"), 1);
+    ASSERT_NE(RightHand(), nullptr);
+    EXPECT_EQ(RightHand()->HandId(), "LightHand");
+
+    int enemies = 0;
+    while (signals->Count("PlayerFinished") == 0) {
+        ASSERT_TRUE(engine->Until(
+            [&] {
+                Levels::ControlPoint* p = Manager()->CurrentControlPoint();
+                return signals->Count("PlayerFinished") > 0 || (p && p->IsActivated() && FirstLivingEnemy());
+            },
+            60 * 20))
+            << "no fight point became active";
+        if (signals->Count("PlayerFinished") > 0) break;
+        enemies += static_cast<int>(Manager()->CurrentControlPoint()->AllEnemies().size());
+        ASSERT_TRUE(BeamDownThePoint(30)) << "the beam did not bring the point's enemies down";
+    }
+    ASSERT_TRUE(engine->Until([&] { return signals->Count("LevelComplete") == 1; }, 60 * 5));
+    EXPECT_GT(enemies, 0);
+    EXPECT_EQ(signals->Count("EnemyDied"), enemies);
+    EXPECT_EQ(signals->Count("LevelFailed"), 0);
+    EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// Beam hands on an enemy of the default pack: damage through the bone's multiplier, the effect, the
+// push of the bone's muscle, the element powers, the dark beam's dissolve and the lightning blast.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <functional>
+
+#include "BeamFixture.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/PackSource.h"
+#include "engine/assets/Template.h"
+#include "engine/physics/Layers.h"
+#include "game/content/GameContent.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
+#include "game/hands/DamageSettings.h"
+#include "game/hands/ElementBeamHands.h"
+#include "game/hands/LightningBlastHand.h"
+
+namespace BeamTest {
+namespace {
+
+using Data::Elements::ElementEffect;
+using Data::Elements::ElementType;
+
+// Reads one designer field through Reflect.
+template <class T>
+struct FieldGet {
+    std::string_view name;
+    T* out = nullptr;
+    template <class U>
+    void operator()(std::string_view field, U& value, Engine::Assets::FieldOptions = {}) {
+        if constexpr (std::is_same_v<U, T>)
+            if (field == name) out = &value;
+    }
+};
+
+float BoneMultiplier(Enemies::EnemyBone& bone, ElementType element) {
+    FieldGet<Data::Elements::DamageSettings> get{"_damageSettings"};
+    bone.Reflect(get);
+    return get.out ? get.out->GetMultiplier(element) : 1.0f;
+}
+
+class EnemyBeams : public BeamFixture {
+protected:
+    static void SetUpTestSuite() {
+        Engine::Assets::DirectoryPackSource source(std::string(SPELLRAIL_SOURCE_DIR) + "/content");
+        Engine::Assets::ContentErrors errors;
+        pack = Content::LoadPack(source, errors).release();
+        ASSERT_FALSE(errors.HasErrors()) << errors.entries().front().ToString();
+    }
+    static void TearDownTestSuite() {
+        delete pack;
+        pack = nullptr;
+    }
+
+    void SetUp() override {
+        BeamFixture::SetUp();
+        enemy = SpawnEnemy({0, 0, 6});
+        harness.Frames(5);  // the ragdoll settles on the animated pose
+    }
+
+    Enemies::Enemy* SpawnEnemy(Vector3 at) {
+        // Placed the way a level places content: under an object standing where the enemy stands.
+        Engine::GameObject* place = Engine::GameObject::Create("Place");
+        place->transform()->SetPositionAndRotation(at, Engine::Quaternion::Euler(0, 180, 0));
+        Engine::GameObject* go =
+            Engine::Instantiate(*pack->Get<Engine::Assets::Template>("enemy.grunt"), place->transform());
+        return go->GetComponent<Enemies::Enemy>();
+    }
+    // What the content's hands aim at: ground, bones, gear and props, not the enemies' own triggers.
+    static Engine::LayerMask HandLayers() {
+        return Engine::Layers::GetMask({"Ground", "EnemyBone", "Gear", "Obstacle"});
+    }
+    Vector3 Spine() const { return enemy->Body()->MiddleSpine()->transform()->position(); }
+    // The bone the hand's ray meets when aimed at `point`.
+    Enemies::EnemyBone* BoneOnTheRay(Vector3 point) {
+        Engine::RaycastHit hit;
+        Vector3 origin{0, 1.5f, 0};
+        if (!Engine::Physics::Raycast(origin, point - origin, hit, 25, HandLayers())) return nullptr;
+        return hit.collider ? hit.collider->gameObject()->GetComponent<Enemies::EnemyBone>() : nullptr;
+    }
+
+    static inline Engine::Assets::AssetDatabase* pack = nullptr;
+    Enemies::Enemy* enemy = nullptr;
+};
+
+TEST_F(EnemyBeams, ABoneTakesDamagePerSecondTimesTheStepWithItsMultiplierTheEffectAndAPush) {
+    Data::Hands::BeamHandConfig config;
+    config.SetIdentityAndName("WaterHand", "Water");
+    config.SetDamage(30, 20, 25, ElementEffect{ElementType::Water, 4, 0, false});
+    auto* hand = MakeHand<Hands::BeamHand>(config, HandLayers());
+    Enemies::EnemyBone* bone = BoneOnTheRay(Spine());
+    ASSERT_NE(bone, nullptr);
+    float multiplier = BoneMultiplier(*bone, ElementType::Water);
+    float before = enemy->CurrentHealth();
+    Step(*hand, Spine(), 0.02f);
+    EXPECT_NEAR(enemy->CurrentHealth(), before - 30 * 0.02f * multiplier, 1e-4f);
+    EXPECT_TRUE(enemy->HasEffect(ElementType::Water));
+    // The push reaches the bone's muscle along the ray origin's forward axis.
+    Engine::Physics::Simulate(0.02f);
+    EXPECT_GT(bone->Velocity().z, 0.2f);
+}
+
+TEST_F(EnemyBeams, ElementPowersRiseWithTheBeam) {
+    struct Case {
+        const char* name;
+        std::function<Hands::BeamHand*()> make;
+        std::function<float(Enemies::Enemy&)> power;
+    };
+    auto configured = [](auto& config) -> auto& {
+        config.SetIdentityAndName("Hand", "Hand");
+        config.SetDamage(0, 0, 0, ElementEffect{});
+        return config;
+    };
+    static Data::Hands::GlassHandConfig glass;
+    static Data::Hands::IceHandConfig ice;
+    static Data::Hands::MeltHandConfig melt;
+    static Data::Hands::MetalLiquidHandConfig metal;
+    for (const Case& c :
+         {Case{"glass", [&] { return MakeHand<Hands::GlassHand>(configured(glass), HandLayers()); },
+               [](Enemies::Enemy& e) { return e.GlassPower(); }},
+          Case{"ice", [&] { return MakeHand<Hands::IceHand>(configured(ice), HandLayers()); },
+               [](Enemies::Enemy& e) { return e.IcePower(); }},
+          Case{"melt", [&] { return MakeHand<Hands::MeltHand>(configured(melt), HandLayers()); },
+               [](Enemies::Enemy& e) { return e.MeltPower(); }},
+          Case{"metal", [&] { return MakeHand<Hands::MetalLiquidHand>(configured(metal), HandLayers()); },
+               [](Enemies::Enemy& e) { return e.MetallicPower(); }}}) {
+        SCOPED_TRACE(c.name);
+        Enemies::Enemy* target = SpawnEnemy({0, 0, 6});
+        Engine::Destroy(enemy->gameObject());
+        enemy = target;
+        harness.Frames(5);
+        Hands::BeamHand* hand = c.make();
+        for (int i = 0; i < 5; ++i) Step(*hand, Spine(), 0.02f);
+        EXPECT_NEAR(c.power(*enemy), 0.3f * 0.02f * 5, 1e-5f);  // the default 0.3 per second
+        Engine::Destroy(hand->gameObject());
+    }
+}
+
+TEST_F(EnemyBeams, TheDarkBeamDissolvesAtItsThresholdAndOnlyOnce) {
+    Data::Hands::DarkHandConfig dark;
+    dark.SetIdentityAndName("DarkEnergyHand", "Dark");
+    dark.SetDamage(0, 0, 0, ElementEffect{ElementType::Dark, 1, 0, false});
+    auto* hand = MakeHand<Hands::DarkHand>(dark, HandLayers());
+    float max = enemy->MaxHealth();
+    enemy->TakeDamage(max * 0.74f, ElementType::Other);
+    Step(*hand, Spine());
+    EXPECT_FALSE(enemy->IsDissolved());
+    enemy->TakeDamage(enemy->CurrentHealth() - max * 0.25f, ElementType::Other);
+    ASSERT_FLOAT_EQ(enemy->CurrentHealth() / max, 0.25f);
+    Step(*hand, Spine());
+    EXPECT_TRUE(enemy->IsDissolved());
+    EXPECT_FALSE(enemy->IsAlive());
+}
+
+TEST_F(EnemyBeams, TheLightningBlastStunsPushesAndDamagesEachBoneInItsSphere) {
+    Data::Hands::LightningBlastHandConfig config;
+    config.SetIdentityAndName("LightEnergyHand", "Lightning");
+    config.SetDamage(0, 0, 0, ElementEffect{ElementType::Electricity, 0, 0, false});
+    config.SetBlast(32, 2000, 3, {0, -0.5f, 0}, 1, 1, Engine::AnimationCurve::Constant(0, 1, 1));
+    auto* hand = MakeHand<Hands::LightningBlastHand>(config);
+    // Each bone collider in the sphere deals the enemy damage once, through its own multiplier.
+    // The enemy's own trigger collider counts too, unmultiplied.
+    float expected = 0;
+    for (Engine::Collider* collider : enemy->gameObject()->GetComponentsInChildren<Engine::Collider>()) {
+        if (auto* bone = collider->gameObject()->GetComponent<Enemies::EnemyBone>())
+            expected += BoneMultiplier(*bone, ElementType::Electricity);
+        else if (collider->gameObject()->GetComponent<Enemies::Enemy>())
+            expected += 1;
+    }
+    float before = enemy->CurrentHealth();
+    Step(*hand, Spine());
+    EXPECT_NEAR(before - enemy->CurrentHealth(), expected, 1e-3f);
+    EXPECT_TRUE(hand->IgnoresAim());
+    Engine::Physics::Simulate(0.02f);
+    EXPECT_GT(enemy->Body()->MiddleSpine()->Velocity().magnitude(), 0.2f);
+}
+
+}  // namespace
+}  // namespace BeamTest
