@@ -202,7 +202,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
-    return Enabled();
+    return Enabled().items();
 }
 
 void ParticleSystem::SimulateAll(float dt) {
