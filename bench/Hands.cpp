@@ -82,6 +82,8 @@ struct Scene {
         beam->SetPoints(start->transform(), end->transform());
         hand = model->AddComponent<Hand>();
         hand->SetUp(&config, model->transform(), Engine::LayerMask::All(), beam);
+        // The beam rests on the front crate nearest the middle.
+        aim->SetWorldPosition(crates[5]->transform()->position());
     }
 };
 
@@ -95,7 +97,7 @@ void BM_BeamStep(benchmark::State& state) {
     for (auto _ : state) scene.hand->TakeAim(scene.aim, 0.02f);
     state.counters["allocs_per_step"] =
         static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
-    benchmark::DoNotOptimize(scene.crates.front()->taken);
+    if (scene.crates[5]->effects == 0) state.SkipWithError("the beam hit nothing");
 }
 BENCHMARK(BM_BeamStep)->Unit(benchmark::kMicrosecond);
 
@@ -112,6 +114,10 @@ void BM_LightningBlast(benchmark::State& state) {
     }
     state.counters["allocs_per_blast"] =
         static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    int blasted = 0;
+    for (Crate* c : scene.crates) blasted += c->taken > 0 ? 1 : 0;
+    state.counters["crates_per_blast"] = blasted;
+    if (blasted == 0) state.SkipWithError("the blast hit nothing");
 }
 BENCHMARK(BM_LightningBlast)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include <algorithm>
 #include <functional>
 
 #include "BeamFixture.h"
@@ -17,9 +18,11 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyBone.h"
+#include "game/enemies/Protection/Accessory.h"
 #include "game/hands/DamageSettings.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/LightningBlastHand.h"
+#include "support/FieldSet.h"
 
 namespace BeamTest {
 namespace {
@@ -37,6 +40,23 @@ struct FieldGet {
         if constexpr (std::is_same_v<U, T>)
             if (field == name) out = &value;
     }
+};
+
+// A shield with one unit of health per test and no multiplier of its own.
+class TestShield final : public Enemies::Protection::ProtectiveElement {
+public:
+    float MaxHealth() const override { return 1; }
+    float CurrentHealth() const override { return health; }
+    Engine::GameObject* Root() const override { return gameObject(); }
+    void TakeDamage(float damage, ElementType) override {
+        if (health > 0) health = std::max(0.0f, health - damage);
+        taken += damage;
+    }
+    void Kill() override { health = 0; }
+    void Heal(float value) override { health = std::min(1.0f, health + value); }
+    void ApplyEffect(const ElementEffect&) override {}
+    void Detach() override { SetIsAttached(false); }
+    float health = 1, taken = 0;
 };
 
 float BoneMultiplier(Enemies::EnemyBone& bone, ElementType element) {
@@ -142,7 +162,35 @@ TEST_F(EnemyBeams, ElementPowersRiseWithTheBeam) {
     }
 }
 
-TEST_F(EnemyBeams, TheDarkBeamDissolvesAtItsThresholdAndOnlyOnce) {
+TEST_F(EnemyBeams, AGlassBeamOnAShieldedBoneHurtsTheShieldAndNeverGlassesTheEnemy) {
+    // A fresh enemy whose spine carries a shield from the start.
+    Engine::Destroy(enemy->gameObject());
+    enemy = SpawnEnemy({0, 0, 6});
+    Enemies::EnemyBone* spine = enemy->Body()->MiddleSpine();
+    auto* shield = Engine::GameObject::Create("Shield", spine->transform())->AddComponent<TestShield>();
+    TestSupport::SetField(*spine, "_accessories",
+                          std::vector<Engine::Ref<Enemies::Protection::Accessory>>{shield});
+    harness.Frames(5);
+    static Data::Hands::GlassHandConfig glass;
+    glass.SetIdentityAndName("GlassHand", "Glass");
+    glass.SetDamage(40, 10, 5, ElementEffect{ElementType::Glass, 1, 0, false});
+    auto* hand = MakeHand<Hands::GlassHand>(glass, HandLayers());
+    ASSERT_EQ(BoneOnTheRay(Spine()), spine);
+    float multiplier = BoneMultiplier(*spine, ElementType::Glass);
+    float health = enemy->CurrentHealth();
+    Step(*hand, Spine(), 0.02f);
+    EXPECT_NEAR(shield->taken, 10 * 0.02f * multiplier, 1e-5f);  // protection damage
+    EXPECT_EQ(enemy->CurrentHealth(), health);
+    EXPECT_EQ(enemy->GlassPower(), 0);
+    // Once the shield has broken the damage reaches the enemy, still as protection damage, and the
+    // bone still reports its gear: the enemy is never glassed through it.
+    shield->Kill();
+    Step(*hand, Spine(), 0.02f);
+    EXPECT_NEAR(enemy->CurrentHealth(), health - 10 * 0.02f * multiplier, 1e-4f);
+    EXPECT_EQ(enemy->GlassPower(), 0);
+}
+
+TEST_F(EnemyBeams, TheDarkBeamDissolvesAnEnemyAtItsThreshold) {
     Data::Hands::DarkHandConfig dark;
     dark.SetIdentityAndName("DarkEnergyHand", "Dark");
     dark.SetDamage(0, 0, 0, ElementEffect{ElementType::Dark, 1, 0, false});
@@ -177,6 +225,7 @@ TEST_F(EnemyBeams, TheLightningBlastStunsPushesAndDamagesEachBoneInItsSphere) {
     Step(*hand, Spine());
     EXPECT_NEAR(before - enemy->CurrentHealth(), expected, 1e-3f);
     EXPECT_TRUE(hand->IgnoresAim());
+    EXPECT_EQ(enemy->Body()->Ragdoll()->state(), Engine::PuppetState::Dead);  // stunned: limp
     Engine::Physics::Simulate(0.02f);
     EXPECT_GT(enemy->Body()->MiddleSpine()->Velocity().magnitude(), 0.2f);
 }
