@@ -15,7 +15,7 @@ struct OptionInfo {
 
 // Every option of the executable. Options not built yet are refused rather than silently ignored.
 const OptionInfo kOptions[] = {
-    {"--headless", nullptr, "run without a window (the default while there is no window build)", true},
+    {"--headless", nullptr, "run without a window (the default where there is no display)", true},
     {"--autoplay", nullptr, "a built-in player aims, taps and draws runes through the normal input path",
      true},
     {"--levels", "N", "stop after N finished levels (exit code 0)", true},
@@ -24,7 +24,7 @@ const OptionInfo kOptions[] = {
     {"--data-dir", "DIR",
      "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
     {"--content", "DIR", "designer data pack to load (default: the pack the game was built with)", true},
-    {"--screenshot-dir", "DIR", "write screenshots to DIR", false},
+    {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
     {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", true},
     {"--validate-content", "DIR", "check a designer data pack without running it", true},
     {"--help", nullptr, "show this text", true},
@@ -97,6 +97,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             (name == "--data-dir" ? out.dataDir : out.content) = *value;
+        } else if (name == "--screenshot-dir") {
+            if (value->empty()) {
+                error = "--screenshot-dir needs a directory";
+                return false;
+            }
+            out.screenshotDir = *value;
         } else if (name == "--validate-content") {
             out.validateContent = *value;
         } else if (name == "--log-signals") {

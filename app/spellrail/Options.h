@@ -14,6 +14,7 @@ struct Options {
     std::optional<int64_t> frames;  // stop after this many frames
     int32_t seed = 0;
     std::optional<std::string> dataDir;
+    std::optional<std::string> screenshotDir;    // write the pictures the game asks for here
     std::optional<std::string> validateContent;  // check this pack and exit
     std::optional<std::string> content;          // the pack to play
     bool logSignals = false;                     // every hub signal on stdout

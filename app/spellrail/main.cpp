@@ -1,6 +1,7 @@
-// spellrail: boots the engine and runs the game loop. Without a window build yet, it always runs
-// headless: with --frames N it runs N frames as fast as it can; without, it runs in real time at the
-// target frame rate until the game quits or the process is interrupted.
+// spellrail: boots the engine and runs the game loop, in a window where there is a display and
+// headless otherwise. Headless with --frames N it runs N frames as fast as it can; otherwise it runs
+// in real time at the target frame rate until the game quits, the window closes or the process is
+// interrupted.
 
 #include <chrono>
 #include <csignal>
@@ -14,6 +15,8 @@
 #include "GameSession.h"
 #include "Options.h"
 #include "ValidateContentOption.h"
+#include "app/frontend/FrontEnd.h"
+#include "app/frontend/GlSurface.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/EngineModules.h"
@@ -24,6 +27,28 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
     g_stop = 1;
+}
+
+// The window where there is a display (else, or when it cannot open, headless and says so); an
+// offscreen renderer when headless with --screenshot-dir; nothing when headless without it.
+std::unique_ptr<Frontend::FrontEnd> OpenFrontEnd(Engine::Runtime& runtime,
+                                                 const Spellrail::Options& options) {
+    Frontend::FrontEndOptions fe;
+    fe.screenshotDir = options.screenshotDir;
+    if (!options.headless) {
+        if (!Frontend::GlSurface::DisplayAvailable()) {
+            std::cerr << "spellrail: no display found, running headless\n";
+        } else {
+            try {
+                return std::make_unique<Frontend::FrontEnd>(runtime, fe);
+            } catch (const Frontend::SurfaceError& e) {
+                std::cerr << "spellrail: " << e.what() << "; running headless\n";
+            }
+        }
+    }
+    if (!options.screenshotDir) return nullptr;
+    fe.mode = Frontend::FrontEndOptions::Mode::Offscreen;
+    return std::make_unique<Frontend::FrontEnd>(runtime, fe);
 }
 
 int Run(const Spellrail::Options& options) {
@@ -50,15 +75,23 @@ int Run(const Spellrail::Options& options) {
     if (!game) return 1;
     std::unique_ptr<Spellrail::AutoplaySession> autoplay =
         Spellrail::AutoplaySession::Start(runtime, options);
-    if (autoplay && autoplay->touches()) Input::SetTouchSource(autoplay->touches());
     Random::Seed(options.seed);
     SystemUrlOpener urls;
     runtime.application().SetUrlOpener(&urls);
+    std::unique_ptr<Frontend::FrontEnd> frontEnd = OpenFrontEnd(runtime, options);
+    bool window = frontEnd && frontEnd->options().mode == Frontend::FrontEndOptions::Mode::Window;
+    // Who plays: the built-in player through a touch source of its own, else the person at the
+    // window through its mouse and touch screen.
+    if (autoplay && autoplay->touches())
+        Input::SetTouchSource(autoplay->touches());
+    else if (window)
+        Input::SetTouchSource(&frontEnd->pointer());
     runtime.Boot();
 
-    // Nobody waits for the picture: with --frames, or when the built-in player plays, frames run as
-    // fast as they are computed, each one frame interval of game time.
-    if (options.frames || options.autoplay) {
+    // Nobody waits for the picture headless: with --frames, or when the built-in player plays, frames
+    // run as fast as they are computed, each one frame interval of game time. A window shows every
+    // frame in real time.
+    if (!window && (options.frames || options.autoplay)) {
         for (int64_t i = 0; (!options.frames || i < *options.frames) && !runtime.quitRequested() && !g_stop;
              ++i)
             runtime.Frame();
@@ -66,7 +99,9 @@ int Run(const Spellrail::Options& options) {
     }
     using Steady = std::chrono::steady_clock;
     auto last = Steady::now();
-    while (!runtime.quitRequested() && !g_stop) {
+    for (int64_t frame = 0; !runtime.quitRequested() && !g_stop; ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        if (window && !frontEnd->PumpEvents()) break;
         auto next = last + std::chrono::duration<double>(runtime.frameInterval());
         std::this_thread::sleep_until(next);
         auto now = Steady::now();

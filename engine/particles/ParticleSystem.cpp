@@ -201,6 +201,10 @@ void ParticleSystem::Simulate(float dt) {
     if (_playing && !_emitting && _particles.empty()) _playing = false;
 }
 
+const std::vector<ParticleSystem*>& ParticleSystem::enabledSystems() {
+    return Enabled().items();
+}
+
 void ParticleSystem::SimulateAll(float dt) {
     Enabled().ForEach([dt](ParticleSystem& s) { s.Simulate(dt); });
 }

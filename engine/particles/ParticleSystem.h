@@ -109,6 +109,8 @@ public:
     void Simulate(float dt);
     // Advances every enabled system (what the frame loop does).
     static void SimulateAll(float dt);
+    // Enabled systems on active objects, in the order they were enabled (what a front end draws).
+    static const std::vector<ParticleSystem*>& enabledSystems();
 
     template <class V>
     void Reflect(V& v) {

@@ -53,6 +53,38 @@ Vector4 Renderer::GetDrawnVector(std::string_view name, Vector4 fallback) const 
     return _properties.GetVector(name, fromMaterial);
 }
 
+Color Renderer::GetDrawnColor(Color fallback) const {
+    return _properties.GetColor("_Color", _material ? _material->color() : fallback);
+}
+
+namespace {
+template <class T>
+std::vector<T*>& Enabled() {
+    static std::vector<T*> renderers;
+    return renderers;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
+    return Enabled<MeshRenderer>();
+}
+void MeshRenderer::OnEnable() {
+    Enabled<MeshRenderer>().push_back(this);
+}
+void MeshRenderer::OnDisable() {
+    std::erase(Enabled<MeshRenderer>(), this);
+}
+
+const std::vector<LineRenderer*>& LineRenderer::enabledRenderers() {
+    return Enabled<LineRenderer>();
+}
+void LineRenderer::OnEnable() {
+    Enabled<LineRenderer>().push_back(this);
+}
+void LineRenderer::OnDisable() {
+    std::erase(Enabled<LineRenderer>(), this);
+}
+
 void LineRenderer::SetPositionCount(int count) {
     _positions.resize(count < 0 ? 0 : static_cast<size_t>(count));
 }

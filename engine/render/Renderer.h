@@ -58,6 +58,9 @@ public:
 
     // The material property as drawn: the block's value when it has one, else the material's.
     Vector4 GetDrawnVector(std::string_view name, Vector4 fallback = {}) const;
+    // The main colour as drawn: the block's "_Color" when it has one, else the material's colour,
+    // else `fallback` (no material).
+    Color GetDrawnColor(Color fallback) const;
 
     template <class V>
     void Reflect(V& v) {
@@ -74,10 +77,12 @@ private:
     uint64_t _blockVersion = 0;
 };
 
-// A primitive solid: a stand-in model until art exists (hands, props, bodies).
+// A primitive solid: a stand-in model until art exists (hands, props, bodies), lit by the front end
+// in its drawn colour. The shape is centred at `offset` in the object's local space; a cylinder
+// stands along local y like a capsule, and a plane lies flat in local x-z facing +y (size.y unused).
 class MeshRenderer final : public Renderer {
 public:
-    enum class Primitive { Box, Sphere, Capsule };
+    enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
 
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer&) = default;
@@ -86,20 +91,33 @@ public:
 
     Primitive primitive() const { return _primitive; }
     void SetPrimitive(Primitive p) { _primitive = p; }
-    // Size in the object's local units (box edges; sphere and capsule: x = diameter, y = height).
+    // Size in the object's local units (box edges; sphere and capsule: x = diameter, y = height;
+    // cylinder: x and z diameters, y height; plane: x by z).
     Vector3 size() const { return _size; }
     void SetSize(Vector3 size) { _size = size; }
+    // Centre of the shape in the object's local space (default: the object's origin).
+    Vector3 offset() const { return _offset; }
+    void SetOffset(Vector3 offset) { _offset = offset; }
+
+    // Enabled mesh renderers on active objects, in the order they were enabled (what is drawn).
+    static const std::vector<MeshRenderer*>& enabledRenderers();
 
     template <class V>
     void Reflect(V& v) {
         Renderer::Reflect(v);
         v("primitive", _primitive);
         v("size", _size);
+        v("offset", _offset);
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Primitive _primitive = Primitive::Box;
     Vector3 _size = Vector3::one();
+    Vector3 _offset;
 };
 
 // A polyline through its points, drawn as a textured strip facing the camera.
@@ -127,6 +145,9 @@ public:
         _endWidth = end;
     }
 
+    // Enabled line renderers on active objects, in the order they were enabled (what is drawn).
+    static const std::vector<LineRenderer*>& enabledRenderers();
+
     template <class V>
     void Reflect(V& v) {
         Renderer::Reflect(v);
@@ -135,6 +156,10 @@ public:
         v("startWidth", _startWidth, {.min = 0});
         v("endWidth", _endWidth, {.min = 0});
     }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::vector<Vector3> _positions;
@@ -152,5 +177,7 @@ struct Engine::Assets::EnumInfo<Engine::MeshRenderer::Primitive> {
         {Engine::MeshRenderer::Primitive::Box, "Box"},
         {Engine::MeshRenderer::Primitive::Sphere, "Sphere"},
         {Engine::MeshRenderer::Primitive::Capsule, "Capsule"},
+        {Engine::MeshRenderer::Primitive::Cylinder, "Cylinder"},
+        {Engine::MeshRenderer::Primitive::Plane, "Plane"},
     };
 };

@@ -1,0 +1,161 @@
+// What the renderer is given for a scene, checked without a GPU: which shapes are drawn and how,
+// line ribbons, and the interface's drawing order.
+
+#include <gtest/gtest.h>
+
+#include "SceneKit.h"
+#include "app/frontend/CollectFrame.h"
+#include "app/frontend/Font.h"
+#include "engine/render/Screen.h"
+#include "engine/testing/Headless.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiObjects.h"
+
+using namespace Engine;
+using namespace FrontendTest;
+using Frontend::DrawFrame;
+using Frontend::UnitMesh;
+
+namespace {
+
+class Collect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(540, 960);
+        headless.Boot();
+    }
+    void TearDown() override { Screen::Reset(); }
+    DrawFrame Frame() {
+        DrawFrame f;
+        Frontend::CollectFrame(f, Frontend::Font::Embedded());
+        return f;
+    }
+    Testing::Headless headless;
+};
+
+TEST_F(Collect, OnlyEnabledRenderersOnActiveObjectsAreDrawnAndNothingWithoutACamera) {
+    AddShape("A", MeshRenderer::Primitive::Box, {0, 0, 5}, Vector3::one(), Color::red());
+    MeshRenderer* b =
+        AddShape("B", MeshRenderer::Primitive::Sphere, {1, 0, 5}, Vector3::one(), Color::green());
+    MeshRenderer* c = AddShape("C", MeshRenderer::Primitive::Box, {2, 0, 5}, Vector3::one(), Color::blue());
+    EXPECT_TRUE(Frame().solid.empty()) << "no camera, no world";
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    b->SetEnabled(false);
+    c->gameObject()->SetActive(false);
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.solid.size(), 1u);
+    EXPECT_EQ(f.solid[0].mesh, UnitMesh::Box);
+    EXPECT_EQ(f.solid[0].color, Color::red());
+    // The drawn colour: the block's "_Color", else the material's, else the default look.
+    MeshRenderer* plain =
+        AddShape("Plain", MeshRenderer::Primitive::Box, {0, 1, 5}, Vector3::one(), Color::red());
+    plain->SetPropertyBlock({});
+    EXPECT_EQ(Frame().solid[1].color, Frontend::kDefaultMeshColor);
+    Material stone("Standard", {0.4f, 0.4f, 0.45f});
+    plain->SetSharedMaterial(&stone);
+    EXPECT_EQ(Frame().solid[1].color, stone.color());
+    Destroy(plain->gameObject());
+    headless.Frame();
+    Destroy(b->gameObject());
+    headless.Frame();
+    b = nullptr;
+    EXPECT_EQ(Frame().solid.size(), 1u);
+}
+
+TEST_F(Collect, ACapsuleKeepsRoundCapsAndSeeThroughShapesComeFarToNear) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* capsule =
+        AddShape("Bone", MeshRenderer::Primitive::Capsule, {0, 0, 10}, {0.5f, 3, 0.5f}, Color::white());
+    capsule->transform()->SetLocalScale({2, 2, 2});
+    AddShape("Near", MeshRenderer::Primitive::Sphere, {0, 0, 3}, Vector3::one(), {1, 1, 1, 0.5f});
+    AddShape("Far", MeshRenderer::Primitive::Sphere, {0, 0, 30}, Vector3::one(), {1, 1, 1, 0.5f});
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.solid.size(), 3u);
+    EXPECT_EQ(f.solid[0].mesh, UnitMesh::Cylinder);
+    EXPECT_EQ(f.solid[1].mesh, UnitMesh::Hemisphere);
+    // Caps of diameter 0.5 at the ends of a 2.5 body, all doubled by the object's scale.
+    Vector3 top = f.solid[1].model.MultiplyPoint({0, 0.5f, 0});
+    EXPECT_NEAR(top.y, 3.0f, 1e-4f) << "the capsule's full height of 3, scaled by 2, centred on 0";
+    EXPECT_NEAR(f.solid[1].model.MultiplyVector({1, 0, 0}).magnitude(), 1.0f, 1e-4f) << "round caps";
+    Vector3 bottom = f.solid[2].model.MultiplyPoint({0, 0.5f, 0});
+    EXPECT_NEAR(bottom.y, -3.0f, 1e-4f) << "the lower cap turned over";
+    ASSERT_EQ(f.seeThrough.size(), 2u);
+    EXPECT_GT(f.seeThrough[0].depth, f.seeThrough[1].depth);
+}
+
+TEST_F(Collect, ALineIsARibbonOfItsWidthFacingTheCamera) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    LineRenderer* line = AddBeam({-1, 0, 5}, {1, 0, 5}, 0.2f, Color::red());
+    line->SetWidth(0.2f, 0.4f);
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.world.vertices.size(), 6u);
+    float minY = 1e9f, maxY = -1e9f;
+    for (const auto& v : f.world.vertices) {
+        EXPECT_FLOAT_EQ(v.z, 5.0f) << "in the plane facing the camera";
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(maxY - minY, 0.4f, 1e-5f) << "as wide as its end width at the end";
+    EXPECT_NEAR(f.world.vertices[1].y - f.world.vertices[0].y, 0.2f, 1e-5f)
+        << "and its start width at the start";
+    EXPECT_FLOAT_EQ(f.world.vertices[0].r, 1.0f);
+    EXPECT_FLOAT_EQ(f.world.vertices[0].b, 0.0f);
+    // Local points follow the object.
+    line->SetUseWorldSpace(false);
+    line->transform()->SetPosition({0, 2, 0});
+    for (const auto& v : Frame().world.vertices) EXPECT_GT(v.y, 1.7f);
+    line->SetPositionCount(1);
+    EXPECT_TRUE(Frame().world.vertices.empty()) << "one point draws nothing";
+}
+
+TEST_F(Collect, TheInterfaceIsDrawnInCanvasOrder) {
+    Canvas* top = CreateCanvas("Top", 5);
+    Canvas* bottom = CreateCanvas("Bottom", 0);
+    AddPanel(top->transform(), {540, 960}, {100, 100}, Color::red());
+    AddPanel(bottom->transform(), {540, 960}, {100, 100}, Color::green());
+    // A nested canvas with its own order rises above both; a disabled one hides its subtree.
+    GameObject* popup = CreateUIObject("Popup", bottom->transform());
+    auto* nested = popup->AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(9);
+    AddPanel(popup->transform(), {50, 50}, {100, 100}, Color::blue());
+    GameObject* hidden = CreateUIObject("Hidden", bottom->transform());
+    hidden->AddComponent<Canvas>()->SetEnabled(false);
+    AddPanel(hidden->transform(), {50, 50}, {100, 100}, Color::white());
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.overlay.vertices.size(), 18u);
+    EXPECT_EQ(f.overlay.vertices[0].g, 1.0f) << "the lower canvas first";
+    EXPECT_EQ(f.overlay.vertices[6].r, 1.0f);
+    EXPECT_EQ(f.overlay.vertices[12].b, 1.0f) << "the nested canvas with order 9 last";
+    // Overlay units are screen pixels: the panel is 100 reference pixels, 50 on a 540-wide screen.
+    EXPECT_NEAR(f.overlay.vertices[1].x - f.overlay.vertices[0].x, 50.0f, 1e-3f);
+}
+
+}  // namespace
+
+#include "engine/particles/ParticleSystem.h"
+
+namespace {
+
+TEST_F(Collect, LiveParticlesAreSoftDiscsThatFollowALocalSystem) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    GameObject* go = GameObject::Create("Sparks");
+    go->transform()->SetPosition({0, 0, 10});
+    auto* sparks = go->AddComponent<ParticleSystem>();
+    sparks->SetPlayOnAwake(false);
+    sparks->SetStartSpeed({0, 0});
+    sparks->SetStartLifetime(2);
+    sparks->Emit(4);
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.world.batches.size(), 1u);
+    EXPECT_EQ(f.world.batches[0].fill, Frontend::FlatFill::Round);
+    EXPECT_EQ(f.world.vertices.size(), 24u);
+    go->transform()->SetPosition({0, 5, 10});
+    for (const auto& v : Frame().world.vertices)
+        EXPECT_GT(v.y, 3.0f) << "local particles move with the system";
+    sparks->Clear();
+    EXPECT_TRUE(Frame().world.vertices.empty());
+}
+
+}  // namespace
