@@ -175,7 +175,9 @@ Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
     const float middle = ScreenSize().x * 0.5f;
     for (const auto& ref : _seen.controllers) {
         Hands::AimHandController* c = ref.get();
-        if (!c || !c->isActiveAndEnabled() || !c->ControlEnabled() || !c->GetAim() || !c->Hand()) continue;
+        if (!c || !c->isActiveAndEnabled() || !c->ControlEnabled() || !c->GetAim() ||
+            !c->GetAim()->Target() || !c->Hand())
+            continue;
         UI::Control::HandInput* input = c->Input();
         if (!input || !input->isActiveAndEnabled() || !input->Region()) continue;
         bool left = ScreenRect(*input->Region()).center().x < middle;
@@ -186,7 +188,8 @@ Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
 
 bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target, Vector2& out) const {
     Hands::AimHandController* c = finger.controller.get();
-    if (!c || !c->GetAim() || !c->Hand() || !c->Input() || !c->Input()->Region()) return false;
+    if (!c || !c->GetAim() || !c->GetAim()->Target() || !c->Hand() || !c->Input() || !c->Input()->Region())
+        return false;
     Hands::Aim& aim = *c->GetAim();
     Engine::Transform* box = aim.transform();
     // The power fires from its origin (a beam's ray origin, else the hand itself) toward the aim
