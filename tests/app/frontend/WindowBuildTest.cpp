@@ -142,8 +142,11 @@ TEST(WindowBuild, AClickOnTheLobbysPlayButtonStartsTheLevel) {
     }
     std::string dir = DataDir("lobby");
     std::filesystem::remove_all(dir);
+    // Output line by line through stdbuf's preloaded library, which a sanitizer build must be told to
+    // accept ahead of its own runtime.
     std::string cmd = "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" + display->name() +
-                      " stdbuf -oL " + std::string(SPELLRAIL_BINARY_DIR) +
+                      " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 stdbuf -oL " +
+                      std::string(SPELLRAIL_BINARY_DIR) +
                       "/app/spellrail --frames 240 --log-signals --data-dir " + dir + " 2>&1";
     FILE* game = popen(cmd.c_str(), "r");
     ASSERT_NE(game, nullptr);
