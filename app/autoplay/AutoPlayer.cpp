@@ -18,6 +18,7 @@
 #include "game/hands/Aim.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/BeamHand.h"
 #include "game/hands/HandInput.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
@@ -52,18 +53,17 @@ bool FindPressable(const Engine::GameObject& root, Vector2& point) {
     return false;
 }
 
-Levels::ControlPoint* CurrentFight() {
-    auto* manager = Engine::FindObjectOfType<Levels::LevelManager>();
-    if (!manager) return nullptr;
-    Levels::ControlPoint* point = manager->CurrentControlPoint();
-    return point && point->IsActivated() ? point : nullptr;
-}
-
 bool IsAliveIn(const Levels::ControlPoint& point, const Enemies::Enemy* enemy) {
     if (!enemy || !enemy->IsAlive()) return false;
     for (const auto& e : point.AllEnemies())
         if (e.get() == enemy) return true;
     return false;
+}
+
+Vector3 FiringOrigin(const Hands::AimHand& hand) {
+    if (auto* beam = dynamic_cast<const Hands::BeamHand*>(&hand); beam && beam->RayOrigin())
+        return beam->RayOrigin()->position();
+    return hand.transform()->position();
 }
 
 Vector3 AimPointOf(const Enemies::Enemy& enemy) {
@@ -87,12 +87,35 @@ AutoPlayer::~AutoPlayer() {
     _hook.Dispose();
 }
 
+void AutoPlayer::Look(int64_t frame) {
+    auto gone = [](const auto& ref) { return ref.id() != 0 && !ref; };
+    bool lost = gone(_seen.lobby) || gone(_seen.win) || gone(_seen.fail) || gone(_seen.level);
+    for (const auto& c : _seen.controllers) lost = lost || !c;
+    if (_seen.walked && !lost && frame - _seen.frame < kLookAgainFrames) return;
+    _seen.walked = true;
+    _seen.frame = frame;
+    _seen.lobby = Engine::FindObjectOfType<UI::Screens::LobbyScreen>();
+    _seen.win = Engine::FindObjectOfType<UI::Screens::WinScreen>();
+    _seen.fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
+    _seen.level = Engine::FindObjectOfType<Levels::LevelManager>();
+    _seen.controllers.clear();
+    for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>())
+        _seen.controllers.emplace_back(c);
+}
+
+Levels::ControlPoint* AutoPlayer::CurrentFight() const {
+    Levels::LevelManager* manager = _seen.level.get();
+    Levels::ControlPoint* point = manager ? manager->CurrentControlPoint() : nullptr;
+    return point && point->IsActivated() ? point : nullptr;
+}
+
 int64_t AutoPlayer::ReactionDelay() {
     return _settings.reactionFrames + _random.Range(0, std::max(_settings.reactionJitter, 0) + 1);
 }
 
 void AutoPlayer::Think() {
     const int64_t frame = _runtime.clock().frameCount();
+    Look(frame);
     if (TapScreens(frame)) {
         for (Finger& f : _fingers)
             if (f.down) Lift(f, frame);
@@ -107,7 +130,7 @@ void AutoPlayer::Think() {
 bool AutoPlayer::TapScreens(int64_t frame) {
     Vector2 point;
     bool screenUp = false, wantsTap = false;
-    if (auto* lobby = Engine::FindObjectOfType<UI::Screens::LobbyScreen>(); lobby && lobby->IsActive()) {
+    if (auto* lobby = _seen.lobby.get(); lobby && lobby->IsActive()) {
         screenUp = true;
         if (lobby->LevelGenerated()) {
             // The play button, else anywhere on the lobby's own surface.
@@ -118,10 +141,10 @@ bool AutoPlayer::TapScreens(int64_t frame) {
                     wantsTap = TouchLandsOn(point, *lobby->gameObject());
                 }
         }
-    } else if (auto* win = Engine::FindObjectOfType<UI::Screens::WinScreen>(); win && win->IsActive()) {
+    } else if (auto* win = _seen.win.get(); win && win->IsActive()) {
         screenUp = true;
         wantsTap = FindPressable(*win->gameObject(), point);
-    } else if (auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>(); fail && fail->IsActive()) {
+    } else if (auto* fail = _seen.fail.get(); fail && fail->IsActive()) {
         screenUp = true;
         wantsTap = FindPressable(*fail->gameObject(), point);
     }
@@ -150,8 +173,9 @@ void AutoPlayer::Tap(Vector2 point, int64_t frame) {
 
 Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
     const float middle = ScreenSize().x * 0.5f;
-    for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>()) {
-        if (!c->ControlEnabled() || !c->GetAim() || !c->Hand()) continue;
+    for (const auto& ref : _seen.controllers) {
+        Hands::AimHandController* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || !c->ControlEnabled() || !c->GetAim() || !c->Hand()) continue;
         UI::Control::HandInput* input = c->Input();
         if (!input || !input->isActiveAndEnabled() || !input->Region()) continue;
         bool left = ScreenRect(*input->Region()).center().x < middle;
@@ -165,9 +189,9 @@ bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target
     if (!c || !c->GetAim() || !c->Hand() || !c->Input() || !c->Input()->Region()) return false;
     Hands::Aim& aim = *c->GetAim();
     Engine::Transform* box = aim.transform();
-    // The hand turns toward the aim point, so the aim point must lie where the line from the hand
-    // to the enemy crosses the aim box's plane.
-    Vector3 h = box->InverseTransformPoint(c->Hand()->transform()->position());
+    // The power fires from its origin (a beam's ray origin, else the hand itself) toward the aim
+    // point, so the aim point must lie where the line from there to the enemy crosses the box's plane.
+    Vector3 h = box->InverseTransformPoint(FiringOrigin(*c->Hand()));
     Vector3 e = box->InverseTransformPoint(AimPointOf(target));
     const float planeZ = aim.Target()->localPosition().z;
     Vector3 wanted = e;

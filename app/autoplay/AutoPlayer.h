@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -35,6 +36,15 @@ class Enemy;
 namespace Hands {
 class AimHandController;
 }
+namespace Levels {
+class ControlPoint;
+class LevelManager;
+}  // namespace Levels
+namespace UI::Screens {
+class FailScreen;
+class LobbyScreen;
+class WinScreen;
+}  // namespace UI::Screens
 
 namespace Autoplay {
 
@@ -84,6 +94,21 @@ private:
         float targetHealth = 0;
     };
 
+    // The screens, the level and the hands, found by walking the scenes now and then rather than
+    // every frame: again after kLookAgainFrames, or at once when something found before is gone.
+    struct Seen {
+        Engine::Ref<UI::Screens::LobbyScreen> lobby;
+        Engine::Ref<UI::Screens::WinScreen> win;
+        Engine::Ref<UI::Screens::FailScreen> fail;
+        Engine::Ref<Levels::LevelManager> level;
+        std::vector<Engine::Ref<Hands::AimHandController>> controllers;
+        int64_t frame = 0;
+        bool walked = false;
+    };
+    static constexpr int kLookAgainFrames = 15;
+    void Look(int64_t frame);
+    Levels::ControlPoint* CurrentFight() const;
+
     void Fight(Finger& finger, int64_t frame);
     bool StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame);
     void FollowTarget(Finger& finger, int64_t frame);
@@ -101,6 +126,7 @@ private:
     AutoPlayerSettings _settings;
     Engine::RandomGenerator _random;
     Finger _fingers[2];
+    Seen _seen;
     int64_t _nextTapFrame = 0;
     int64_t _screenSeenFrame = -1;  // first frame the current screen state was seen; -1: none
     int _taps = 0;

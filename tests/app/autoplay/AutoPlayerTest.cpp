@@ -1,5 +1,5 @@
-// The built-in player on the content levels, with stand-in beam hands on the rig: it presses Play
-// through the touch input, kills every enemy by aiming and holding, taps through the fail screen,
+// The built-in player on the content levels with the rig's own hands: it presses Play through the
+// touch input, kills every enemy by aiming a hand at it and holding, taps through the fail screen,
 // and plays the same game for the same seed.
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "TestHands.h"
 #include "app/autoplay/AutoPlayer.h"
 #include "app/autoplay/LevelLimit.h"
 #include "app/autoplay/ScreenReading.h"
@@ -15,8 +14,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/hands/AimHand.h"
+#include "game/hands/AimHandController.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/LobbyScreen.h"
@@ -30,7 +33,7 @@ using Profile::PlayerProfile;
 
 constexpr int kFramesPerLevel = 60 * 60;  // a minute of game time is far more than a level needs
 
-// The content game with the stand-in hands and the player, for one seed.
+// The content game and the player, for one seed.
 class AutoplayGame {
 public:
     explicit AutoplayGame(int32_t seed = 1) : _seed(seed) {}
@@ -38,7 +41,6 @@ public:
     bool Start() {
         if (!game.loaded()) return false;
         game.headless().Boot();
-        if (!hands.Build()) return false;
         player = std::make_unique<Autoplay::AutoPlayer>(game.headless().runtime(), game.headless().touches(),
                                                         Autoplay::AutoPlayerSettings{.seed = _seed});
         _generated = Hub::LevelGenerationCompleted.Subscribe(
@@ -57,7 +59,6 @@ public:
 
     TestSupport::ContentGame game;
     TestSupport::SignalRecorder signals;
-    AutoplayTest::TestHands hands;
     std::unique_ptr<Autoplay::AutoPlayer> player;
     std::vector<int32_t> rewards;  // of each level generated
 
@@ -88,18 +89,30 @@ TEST_F(AutoPlayerRun, PressesPlayWithATapOnThePlayButton) {
 }
 
 TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
+    // At each death, a hand in its aiming phase points at the enemy's middle spine.
+    int aimedKills = 0;
+    Engine::Disposable d = Hub::EnemyDied.Subscribe([&](Enemies::Enemy* enemy) {
+        const Engine::Vector3 spine = enemy->Body()->MiddleSpineTransform()->position();
+        for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>()) {
+            if (!c->TakesAim()) continue;
+            const Engine::Transform* hand = c->Hand()->transform();
+            Engine::Vector3 to = spine - hand->position();
+            float along = Engine::Vector3::Dot(to, hand->forward());
+            if (along > 0 && (to - hand->forward() * along).magnitude() < 0.5f) {
+                ++aimedKills;
+                return;
+            }
+        }
+    });
     run.PlayLevels(3);
     EXPECT_EQ(signals.Count("LevelComplete"), 3);
     EXPECT_EQ(signals.Count("LevelFailed"), 0);
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 3);
     ASSERT_GE(run.rewards.size(), 3u);
     EXPECT_EQ(PlayerProfile::SoftCurrency(), int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2]);
-    // Every enemy died of the beam, on the line each hand was turned along.
-    EXPECT_GT(run.hands.left.hand->hits + run.hands.right.hand->hits, 0);
-    EXPECT_GT(run.hands.left.hand->starts, 0);
-    EXPECT_GT(run.hands.right.hand->starts, 0);
-    EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
     EXPECT_GT(signals.Count("EnemyDied"), 0);
+    EXPECT_EQ(aimedKills, signals.Count("EnemyDied"));
+    EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
 }
 
 // With a limit of one level the run ends once the won level has left its win screen; the lost try

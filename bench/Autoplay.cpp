@@ -1,0 +1,101 @@
+// The built-in player's cost and pace: a whole content level played from a new profile through the
+// touch input (lobby tap, every fight, the win screen), on the headless loop at 60 frames a second of
+// game time. Reported per level: the wall time, the frames it took and the cost of a frame, with the
+// player's own share of it (its look at the screen and its touches) measured apart.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "app/autoplay/AutoPlayer.h"
+#include "engine/assets/ContentError.h"
+#include "engine/assets/PackSource.h"
+#include "engine/testing/Headless.h"
+#include "game/content/GameContent.h"
+#include "game/frame/Hub.h"
+#include "game/frame/UpdateSystem.h"
+#include "game/levels/GameInstall.h"
+#include "game/profile/PlayerProfile.h"
+
+namespace {
+
+constexpr int kMaxFrames = 60 * 120;  // two minutes of game time: far more than a level takes
+
+struct Game {
+    Game() {
+        Data::Hub::ResetForTests();
+        UpdateSys::UpdateSystem::ResetForTests();
+        Profile::PlayerProfile::Reset();
+        Engine::Assets::ContentErrors errors;
+        pack =
+            Content::LoadPack(Engine::Assets::DirectoryPackSource(SPELLRAIL_SOURCE_DIR "/content"), errors);
+        engine = std::make_unique<Engine::Testing::Headless>();
+        Levels::InstallGame(engine->runtime(), *pack);
+        engine->Boot();
+        player = std::make_unique<Autoplay::AutoPlayer>(engine->runtime(), engine->touches());
+        completed = Data::Hub::LevelComplete.Subscribe([this](const Engine::Unit&) { ++levels; });
+    }
+    ~Game() {
+        completed.Dispose();
+        player.reset();
+        engine.reset();
+        Profile::PlayerProfile::Reset();
+        UpdateSys::UpdateSystem::ResetForTests();
+        Data::Hub::ResetForTests();
+    }
+    std::unique_ptr<Engine::Assets::AssetDatabase> pack;
+    std::unique_ptr<Engine::Testing::Headless> engine;
+    std::unique_ptr<Autoplay::AutoPlayer> player;
+    Engine::Disposable completed;
+    int levels = 0;
+};
+
+// The first level of a new profile, from boot to LevelComplete; the game's set-up is not timed.
+void BM_PlayFirstLevel(benchmark::State& state) {
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        state.ResumeTiming();
+        int n = 0;
+        while (game->levels == 0 && n < kMaxFrames) {
+            game->engine->Frame();
+            ++n;
+        }
+        frames += n;
+        state.PauseTiming();
+        const bool won = game->levels > 0;
+        game.reset();
+        state.ResumeTiming();
+        if (!won) {
+            state.SkipWithError("the level was not won");
+            break;
+        }
+    }
+    state.counters["frames_per_level"] =
+        static_cast<double>(frames) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["time_per_frame"] = benchmark::Counter(
+        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlayFirstLevel)->Unit(benchmark::kMillisecond);
+
+// The player's own look at the screen and its decision, mid-fight on the first level.
+void BM_PlayerThinkMidFight(benchmark::State& state) {
+    Game game;
+    int n = 0;
+    while (game.player->aims() == 0 && n < kMaxFrames) {
+        game.engine->Frame();
+        ++n;
+    }
+    if (game.player->aims() == 0) {
+        state.SkipWithError("the player never aimed");
+        return;
+    }
+    for (auto _ : state) game.player->Think();
+}
+BENCHMARK(BM_PlayerThinkMidFight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+// The executable played by its built-in player, as a script runs it: three levels of the default
+// pack won on a new profile, the progress in the save file, and the same signal log for the same seed.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;  // stdout only: the signal log
+};
+
+Result RunProgram(const std::string& program, const std::string& args) {
+    std::string cmd = std::string(SPELLRAIL_BINARY_DIR) + "/app/" + program + " " + args + " 2>/dev/null";
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string FreshDir(const std::string& name) {
+    std::filesystem::path dir = std::filesystem::path(SPELLRAIL_BINARY_DIR) / "test-data" / name;
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+std::vector<std::string> Lines(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+// --frames only caps a player that stalls (it would play on for ever): three levels take about
+// 2,000 frames.
+Result PlayThree(const std::string& dir) {
+    return RunProgram(
+        "spellrail",
+        "--headless --autoplay --levels 3 --seed 1 --log-signals --frames 30000 --data-dir " + dir);
+}
+
+TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
+    const std::string dir = FreshDir("autoplay-run");
+    Result r = PlayThree(dir);
+    ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    EXPECT_EQ(Lines(r.out, "signal LevelComplete").size(), 3u);
+    EXPECT_EQ(Lines(r.out, "signal LevelFailed").size(), 0u);
+    EXPECT_EQ(Lines(r.out, "signal EnemyAttack").size(), 0u);
+    // The rewards of the three levels played, as each was generated.
+    std::vector<std::string> generated = Lines(r.out, "signal LevelGenerationCompleted");
+    ASSERT_GE(generated.size(), 3u);
+    int64_t rewards = 0;
+    const std::regex reward("reward=(-?[0-9]+)");
+    for (size_t i = 0; i < 3; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(generated[i], m, reward)) << generated[i];
+        rewards += std::stoll(m[1].str());
+    }
+    EXPECT_GT(rewards, 0);
+
+    Result dump = RunProgram("spellrail-save", "dump " + dir + "/Data/PlayerData.dat");
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    nlohmann::json save = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(save["VisualLevelIndex"], 3);
+    EXPECT_EQ(save["SoftCurrency"], rewards);
+}
+
+TEST(AutoplayRun, TheSameSeedGivesTheSameSignalLog) {
+    Result first = PlayThree(FreshDir("autoplay-seed-a"));
+    Result second = PlayThree(FreshDir("autoplay-seed-b"));
+    ASSERT_EQ(first.code, 0);
+    ASSERT_EQ(second.code, 0);
+    EXPECT_FALSE(Lines(first.out, "signal ").empty());
+    EXPECT_EQ(first.out, second.out);
+}
+
+}  // namespace
