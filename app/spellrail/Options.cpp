@@ -112,6 +112,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return true;
 }
 
+std::string UseHeadlessDefault(Options& options) {
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = 3;
+    options.screenshotDir = "screenshots";
+    return "no display found: the built-in player plays three levels headless, screenshots go to "
+           "./screenshots";
+}
+
 std::string HelpText() {
     std::string text = "usage: spellrail [options]\n\nStarts Spellrail. Options:\n";
     for (const auto& o : kOptions) {
@@ -119,6 +128,9 @@ std::string HelpText() {
         if (left.size() < 26) left.resize(26, ' ');
         text += left + o.help + (o.supported ? "" : " (not implemented yet)") + "\n";
     }
+    text +=
+        "\nWithout options it opens the window; where there is no display the built-in player plays\n"
+        "three levels headless instead and writes its screenshots to ./screenshots.\n";
     text += "\nExit code 0 on a normal end; otherwise non-zero with a one-line reason.\n";
     return text;
 }

@@ -25,6 +25,9 @@ struct Options {
 // Parses argv[1..]; false with a one-line reason in `error` for an unknown, malformed or not yet
 // supported option.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// What `spellrail` alone does where there is no display to open a window on: the built-in player
+// plays three levels headless and the screenshots go to ./screenshots. Returns the line that says so.
+std::string UseHeadlessDefault(Options& options);
 // The --help text: every option, with those not built yet marked.
 std::string HelpText();
 

@@ -1,7 +1,7 @@
 // spellrail: boots the engine and runs the game loop, in a window where there is a display and
-// headless otherwise. Headless with --frames N it runs N frames as fast as it can; otherwise it runs
-// in real time at the target frame rate until the game quits, the window closes or the process is
-// interrupted.
+// headless otherwise (started without options, headless means the built-in player's three levels). Headless
+// with --frames N it runs N frames as fast as it can; otherwise it runs in real time at the target frame rate
+// until the game quits, the window closes or the process is interrupted.
 
 #include <chrono>
 #include <csignal>
@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.validateContent) return ValidateContentCommand(*options.validateContent);
+    // Started with nothing to say, where no window can open: something worth watching instead.
+    if (args.empty() && !Frontend::GlSurface::DisplayAvailable())
+        std::cerr << "spellrail: " << Spellrail::UseHeadlessDefault(options) << "\n";
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     try {

@@ -90,4 +90,29 @@ TEST(AutoplayRun, TheSameSeedGivesTheSameSignalLog) {
     EXPECT_EQ(first.out, second.out);
 }
 
+// `spellrail` alone where no window can open: the built-in player's three levels, said on one line;
+// the save goes where a user's would ($XDG_DATA_HOME/spellrail).
+TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
+    const std::string dir = FreshDir("autoplay-default");
+    std::filesystem::create_directories(dir);
+    // `timeout` only guards against a player that stalls.
+    const std::string cmd = "cd " + dir + " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + dir +
+                            "/xdg timeout 300 " + SPELLRAIL_BINARY_DIR + "/app/spellrail 2>&1";
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) r.out.append(buf.data(), n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << r.out;
+    EXPECT_EQ(
+        r.out,
+        "spellrail: no display found: the built-in player plays three levels headless, screenshots go to "
+        "./screenshots\n");
+    Result dump = RunProgram("spellrail-save", "dump " + dir + "/xdg/spellrail/Data/PlayerData.dat");
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    EXPECT_EQ(nlohmann::json::parse(dump.out)["VisualLevelIndex"], 3);
+}
+
 }  // namespace
