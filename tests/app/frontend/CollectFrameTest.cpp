@@ -159,3 +159,34 @@ TEST_F(Collect, LiveParticlesAreSoftDiscsThatFollowALocalSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Collect, AWorldSpaceCanvasIsDrawnInTheWorldThroughTheCamera) {
+    Canvas* board = CreateCanvas("HealthBar");
+    board->SetRenderMode(RenderMode::WorldSpace);
+    auto* rect = board->rectTransform();
+    rect->SetSizeDelta({100, 20});
+    board->transform()->SetPosition({0, 2, 8});
+    board->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 units = 1 metre
+    GameObject* fill = CreateUIObject("Fill", board->transform());
+    auto* fillRect = fill->GetComponent<RectTransform>();
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({1, 1});
+    fillRect->SetSizeDelta({0, 0});
+    fill->AddComponent<Image>()->SetColor(Color::green());
+    EXPECT_TRUE(Frame().world.vertices.empty()) << "without a camera it is not seen";
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    DrawFrame f = Frame();
+    EXPECT_TRUE(f.overlay.vertices.empty());
+    ASSERT_EQ(f.world.vertices.size(), 6u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& v : f.world.vertices) {
+        EXPECT_NEAR(v.z, 8.0f, 1e-4f);
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+    }
+    EXPECT_NEAR(maxX - minX, 1.0f, 1e-4f) << "a metre wide in the world";
+}
+
+}  // namespace

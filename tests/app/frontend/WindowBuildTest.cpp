@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -127,6 +128,49 @@ TEST(WindowBuild, SpellrailOpensTheWindowOnADisplayAndSaysWhenItRunsHeadless) {
         RunSpellrail("DISPLAY=" + display->name(), "--headless --frames 3 --data-dir " + DataDir("headless"));
     EXPECT_EQ(headless.code, 0);
     EXPECT_EQ(headless.output, "");
+}
+
+// The game itself in its window: a click on the lobby (on its Play button, which the default pack puts
+// in the middle, a fifth of the height up from the bottom) starts the level.
+TEST(WindowBuild, AClickOnTheLobbysPlayButtonStartsTheLevel) {
+    // A screen the window's size: without a window manager the window sits at its top-left corner.
+    std::unique_ptr<VirtualDisplay> display;
+    try {
+        display = std::make_unique<VirtualDisplay>(540, 960);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+    std::string dir = DataDir("lobby");
+    std::filesystem::remove_all(dir);
+    // Output line by line through stdbuf's preloaded library, which a sanitizer build must be told to
+    // accept ahead of its own runtime.
+    std::string cmd = "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" + display->name() +
+                      " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 stdbuf -oL " +
+                      std::string(SPELLRAIL_BINARY_DIR) +
+                      "/app/spellrail --frames 240 --log-signals --data-dir " + dir + " 2>&1";
+    FILE* game = popen(cmd.c_str(), "r");
+    ASSERT_NE(game, nullptr);
+    std::string log;
+    char line[512];
+    // The level is generated before the first frame, with the lobby up and the window open.
+    while (fgets(line, sizeof line, game)) {
+        log += line;
+        if (std::string(line).rfind("signal LevelProgressChanged", 0) == 0) break;
+    }
+    EXPECT_EQ(log.find("signal LevelStarted"), std::string::npos) << "nothing starts by itself";
+    {
+        XPointer mouse(display->name());
+        mouse.MoveTo(270, 768);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        mouse.Press();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mouse.Release();
+    }
+    while (fgets(line, sizeof line, game)) log += line;
+    int status = pclose(game);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+    EXPECT_EQ(log.find("headless"), std::string::npos) << log;
+    EXPECT_NE(log.find("signal LevelStarted"), std::string::npos) << "the tap started the level:\n" << log;
 }
 
 TEST(WindowBuild, AScreenshotDirectoryThatCannotBeMadeIsAOneLineError) {
