@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "Options.h"
+#include "ScreenshotMoments.h"
 #include "SignalLog.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PackSource.h"
@@ -31,6 +32,7 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
     std::unique_ptr<GameSession> session(new GameSession());
     session->_pack = std::move(pack);
     if (options.logSignals) session->_signalLog = LogSignals(std::cout);
+    if (options.screenshotDir) session->_screenshotMoments = RequestScreenshotsAtGameMoments();
     Levels::InstallGame(runtime, *session->_pack);
     session->_ads = std::make_unique<Analytics::AdvertisingAdapter>();
     return session;
@@ -40,6 +42,7 @@ GameSession::~GameSession() {
     if (Profile::PlayerProfile::IsLoaded()) Profile::PlayerProfile::SaveData();
     _ads.reset();
     _signalLog.Dispose();
+    _screenshotMoments.Dispose();
 }
 
 }  // namespace Spellrail

@@ -33,6 +33,7 @@ private:
     std::unique_ptr<Engine::Assets::AssetDatabase> _pack;
     std::unique_ptr<Analytics::AdvertisingAdapter> _ads;
     Engine::Disposable _signalLog;
+    Engine::Disposable _screenshotMoments;
 };
 
 }  // namespace Spellrail

@@ -1,0 +1,36 @@
+#include "ScreenshotMoments.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/render/ScreenshotRequests.h"
+#include "game/frame/Hub.h"
+#include "game/levels/LevelMetaData.h"
+
+namespace Spellrail {
+
+Engine::Disposable RequestScreenshotsAtGameMoments() {
+    using Data::Hub;
+    struct State {
+        std::string level = "Level";
+        int segment = 0;
+        Engine::CompositeDisposable subscriptions;
+    };
+    auto state = std::make_shared<State>();
+    auto shoot = [state](const std::string& moment) {
+        Engine::ScreenshotRequests::Request(state->level + "-" + moment);
+    };
+    auto& subs = state->subscriptions;
+    subs.Add(Hub::LevelGenerationCompleted.Subscribe([state](const Data::Levels::LevelMetaData& level) {
+        state->level = level.Name;
+        state->segment = 0;
+    }));
+    subs.Add(Hub::LevelStarted.Subscribe([shoot](const Engine::Unit&) { shoot("start"); }));
+    subs.Add(Hub::SegmentStarted.Subscribe(
+        [state, shoot](const Engine::Unit&) { shoot("segment-" + std::to_string(++state->segment)); }));
+    subs.Add(Hub::LevelComplete.Subscribe([shoot](const Engine::Unit&) { shoot("win"); }));
+    subs.Add(Hub::LevelFailed.Subscribe([shoot](const Engine::Unit&) { shoot("fail"); }));
+    return Engine::Disposable([state] { state->subscriptions.Dispose(); });
+}
+
+}  // namespace Spellrail

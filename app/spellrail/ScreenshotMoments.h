@@ -1,0 +1,13 @@
+#pragma once
+// The moments the game is photographed when screenshots are asked for: the start of a level, each
+// segment start, a win and a fail. Names carry the level the player sees ("Level_2-segment-3"), so
+// a folder of pictures reads as the road of the run.
+
+#include "engine/core/Rx.h"
+
+namespace Spellrail {
+
+// Subscribes to the hub; the returned handle ends the subscriptions.
+Engine::Disposable RequestScreenshotsAtGameMoments();
+
+}  // namespace Spellrail

@@ -1,0 +1,31 @@
+// With --screenshot-dir the game is photographed at the start of each level, at every segment start
+// and on the win, and the pictures are named after the level the player sees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "support/RunCommand.h"
+
+namespace {
+
+TEST(ScreenshotMoments, AWonLevelLeavesItsStartSegmentsAndWin) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(SPELLRAIL_BINARY_DIR) / "test-data" / "screenshot-moments";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    auto result =
+        TestSupport::RunCommand(std::string(SPELLRAIL_BINARY_DIR) +
+                                "/app/spellrail --headless --autoplay --levels 1 --seed 1 --data-dir " +
+                                (root / "data").string() + " --screenshot-dir " + (root / "shots").string());
+    ASSERT_EQ(result.code, 0) << result.output;
+    std::set<std::string> names;
+    for (auto& entry : fs::directory_iterator(root / "shots")) names.insert(entry.path().filename().string());
+    EXPECT_TRUE(names.count("0001-Level_1-start.png")) << result.output;
+    EXPECT_TRUE(names.count("0002-Level_1-segment-1.png"));
+    ASSERT_FALSE(names.empty());
+    EXPECT_NE(names.rbegin()->find("Level_1-win.png"), std::string::npos) << *names.rbegin();
+}
+
+}  // namespace
