@@ -21,11 +21,12 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         Engine::ScreenshotRequests::Request(state->level + "-" + moment);
     };
     auto& subs = state->subscriptions;
-    subs.Add(Hub::LevelGenerationCompleted.Subscribe([state](const Data::Levels::LevelMetaData& level) {
-        state->level = level.Name;
-        state->segment = 0;
-    }));
-    subs.Add(Hub::LevelStarted.Subscribe([shoot](const Engine::Unit&) { shoot("start"); }));
+    subs.Add(
+        Hub::LevelGenerationCompleted.Subscribe([state, shoot](const Data::Levels::LevelMetaData& level) {
+            state->level = level.Name;
+            state->segment = 0;
+            shoot("lobby");
+        }));
     subs.Add(Hub::SegmentStarted.Subscribe(
         [state, shoot](const Engine::Unit&) { shoot("segment-" + std::to_string(++state->segment)); }));
     subs.Add(Hub::LevelComplete.Subscribe([shoot](const Engine::Unit&) { shoot("win"); }));

@@ -1,6 +1,6 @@
 #pragma once
-// The moments the game is photographed when screenshots are asked for: the start of a level, each
-// segment start, a win and a fail. Names carry the level the player sees ("Level_2-segment-3"), so
+// The moments the game is photographed when screenshots are asked for: a level waiting in the lobby,
+// each segment start, a win and a fail. Names carry the level the player sees ("Level_2-segment-3"), so
 // a folder of pictures reads as the road of the run.
 
 #include "engine/core/Rx.h"

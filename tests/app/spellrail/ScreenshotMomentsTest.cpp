@@ -1,4 +1,4 @@
-// With --screenshot-dir the game is photographed at the start of each level, at every segment start
+// With --screenshot-dir the game is photographed in the lobby before each level, at every segment start
 // and on the win, and the pictures are named after the level the player sees.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(ScreenshotMoments, AWonLevelLeavesItsStartSegmentsAndWin) {
+TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     namespace fs = std::filesystem;
     fs::path root = fs::path(SPELLRAIL_BINARY_DIR) / "test-data" / "screenshot-moments";
     fs::remove_all(root);
@@ -22,7 +22,7 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsStartSegmentsAndWin) {
     ASSERT_EQ(result.code, 0) << result.output;
     std::set<std::string> names;
     for (auto& entry : fs::directory_iterator(root / "shots")) names.insert(entry.path().filename().string());
-    EXPECT_TRUE(names.count("0001-Level_1-start.png")) << result.output;
+    EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
     EXPECT_TRUE(names.count("0002-Level_1-segment-1.png"));
     ASSERT_FALSE(names.empty());
     EXPECT_NE(names.rbegin()->find("Level_1-win.png"), std::string::npos) << *names.rbegin();
