@@ -14,6 +14,7 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
     struct State {
         std::string level = "Level";
         int segment = 0;
+        bool killShot = false;  // the level's first kill is photographed: a beam is in the picture
         Engine::CompositeDisposable subscriptions;
     };
     auto state = std::make_shared<State>();
@@ -29,6 +30,11 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         }));
     subs.Add(Hub::SegmentStarted.Subscribe(
         [state, shoot](const Engine::Unit&) { shoot("segment-" + std::to_string(++state->segment)); }));
+    subs.Add(Hub::EnemyDied.Subscribe([state, shoot](Enemies::Enemy*) {
+        if (state->killShot) return;
+        state->killShot = true;
+        shoot("first-kill");
+    }));
     subs.Add(Hub::LevelComplete.Subscribe([shoot](const Engine::Unit&) { shoot("win"); }));
     subs.Add(Hub::LevelFailed.Subscribe([shoot](const Engine::Unit&) { shoot("fail"); }));
     return Engine::Disposable([state] { state->subscriptions.Dispose(); });

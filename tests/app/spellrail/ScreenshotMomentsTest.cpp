@@ -1,5 +1,5 @@
-// With --screenshot-dir the game is photographed in the lobby before each level, at every segment start
-// and on the win, and the pictures are named after the level the player sees.
+// With --screenshot-dir the game is photographed in the lobby before each level, at its first kill,
+// at every segment start and on the win, and the pictures are named after the level the player sees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,8 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     std::set<std::string> names;
     for (auto& entry : fs::directory_iterator(root / "shots")) names.insert(entry.path().filename().string());
     EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
-    EXPECT_TRUE(names.count("0002-Level_1-segment-1.png"));
+    EXPECT_TRUE(names.count("0002-Level_1-first-kill.png"));
+    EXPECT_TRUE(names.count("0003-Level_1-segment-1.png"));
     ASSERT_FALSE(names.empty());
     EXPECT_NE(names.rbegin()->find("Level_1-win.png"), std::string::npos) << *names.rbegin();
 }
