@@ -8,11 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/PackSource.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
-#include "game/content/GameContent.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyBone.h"
@@ -21,10 +19,10 @@
 #include "game/hands/AimHandController.h"
 #include "game/hands/BeamHand.h"
 #include "game/levels/ControlPoint.h"
-#include "game/levels/GameInstall.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerController.h"
 #include "game/profile/PlayerProfile.h"
+#include "support/ContentGame.h"
 #include "support/SignalRecorder.h"
 
 namespace {
@@ -40,23 +38,14 @@ constexpr float kRegionWidth = 540;       // pixels: half of the 1080-wide scree
 class BeamEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        Data::Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
-        PlayerProfile::Reset();
-        engine = std::make_unique<Engine::Testing::Headless>();
-        Engine::Assets::ContentErrors errors;
-        Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
-        pack = Content::LoadPack(source, errors);
-        ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
-        Levels::InstallGame(engine->runtime(), *pack);
+        game = std::make_unique<TestSupport::ContentGame>();
+        ASSERT_TRUE(game->loaded());
+        engine = &game->headless();
         signals = std::make_unique<TestSupport::SignalRecorder>();
     }
     void TearDown() override {
         signals.reset();
-        engine.reset();
-        PlayerProfile::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Data::Hub::ResetForTests();
+        game.reset();
     }
 
     int64_t Next() const { return engine->clock().frameCount() + 1; }
@@ -110,8 +99,8 @@ protected:
         return FirstLivingEnemy() == nullptr;
     }
 
-    std::unique_ptr<Engine::Testing::Headless> engine;
-    std::unique_ptr<Engine::Assets::AssetDatabase> pack;
+    std::unique_ptr<TestSupport::ContentGame> game;  // the default pack installed on a headless engine
+    Engine::Testing::Headless* engine = nullptr;
     std::unique_ptr<TestSupport::SignalRecorder> signals;
     Vector3 savedAim;
 };

@@ -12,20 +12,17 @@
 #include <vector>
 
 #include "LevelRunFixture.h"
-#include "engine/assets/ContentError.h"
-#include "engine/assets/PackSource.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/Graphic.h"
-#include "game/content/GameContent.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/hands/IDamagable.h"
-#include "game/levels/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/WinScreen.h"
+#include "support/ContentGame.h"
 
 namespace LevelRunTest {
 namespace {
@@ -36,23 +33,14 @@ using ::testing::ElementsAreArray;
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        Data::Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
-        PlayerProfile::Reset();
-        engine = std::make_unique<Engine::Testing::Headless>();
-        Engine::Assets::ContentErrors errors;
-        Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
-        pack = Content::LoadPack(source, errors);
-        ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
-        Levels::InstallGame(engine->runtime(), *pack);
+        game = std::make_unique<TestSupport::ContentGame>();
+        ASSERT_TRUE(game->loaded());
+        engine = &game->headless();
         signals = std::make_unique<TestSupport::SignalRecorder>();
     }
     void TearDown() override {
         signals.reset();
-        engine.reset();
-        PlayerProfile::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Data::Hub::ResetForTests();
+        game.reset();
     }
 
     bool Until(const std::function<bool()>& pred, double seconds = 30) {
@@ -108,8 +96,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<Engine::Testing::Headless> engine;
-    std::unique_ptr<Engine::Assets::AssetDatabase> pack;
+    std::unique_ptr<TestSupport::ContentGame> game;  // the default pack installed on a headless engine
+    Engine::Testing::Headless* engine = nullptr;
     std::unique_ptr<TestSupport::SignalRecorder> signals;
     int finishedBefore = 0;
 };
