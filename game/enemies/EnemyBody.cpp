@@ -130,28 +130,24 @@ void EnemyBody::FeedPower(const Engine::Ref<FX::EnemyPowerFX>& fx, float p) {
     if (FX::EnemyPowerFX* f = fx.get()) f->SetPower(p);
 }
 
-void EnemyBody::SetMetallicPower(float p) {
+void EnemyBody::SetCoatingPower(float& power, const Engine::Ref<FX::EnemyPowerFX>& fx, float p) {
     p = Clamp01(p);
-    _metallicPower = p;
+    power = p;
     SlowAnimation(p);
-    FeedPower(_metalLiquidFX, p);
+    FeedPower(fx, p);
     FreezeCheck();
+}
+
+void EnemyBody::SetMetallicPower(float p) {
+    SetCoatingPower(_metallicPower, _metalLiquidFX, p);
 }
 
 void EnemyBody::SetGlassPower(float p) {
-    p = Clamp01(p);
-    _glassPower = p;
-    SlowAnimation(p);
-    FeedPower(_glassFX, p);
-    FreezeCheck();
+    SetCoatingPower(_glassPower, _glassFX, p);
 }
 
 void EnemyBody::SetIcePower(float p) {
-    p = Clamp01(p);
-    _icePower = p;
-    SlowAnimation(p);
-    FeedPower(_iceFX, p);
-    FreezeCheck();
+    SetCoatingPower(_icePower, _iceFX, p);
 }
 
 void EnemyBody::SetPumpPower(float p) {

@@ -139,6 +139,9 @@ private:
     void SetFreeze(bool state);
     void SetKinematic(bool state);
     static void FeedPower(const Engine::Ref<FX::EnemyPowerFX>& fx, float p);
+    // The metal, glass and ice coatings: store the clamped power, slow the animation, feed the
+    // visual, then see whether the body freezes.
+    void SetCoatingPower(float& power, const Engine::Ref<FX::EnemyPowerFX>& fx, float p);
     // The hole while it still serves this enemy (one that swallowed us went back to its pool).
     IEnemyBlackHole* OwnBlackHole();
 
