@@ -111,10 +111,11 @@ struct Fixture {
 void BM_CollectFrame(benchmark::State& state) {
     Fixture f;
     Frontend::DrawFrame frame;
-    Frontend::CollectFrame(frame, Frontend::Font::Embedded());
+    Frontend::FrameCollector collector(Frontend::Font::Embedded());
+    collector.Collect(frame);
     long before = BenchSupport::Allocations();
     for (auto _ : state) {
-        Frontend::CollectFrame(frame, Frontend::Font::Embedded());
+        collector.Collect(frame);
         benchmark::DoNotOptimize(frame.solid.data());
     }
     state.counters["meshes"] = static_cast<double>(frame.solid.size());

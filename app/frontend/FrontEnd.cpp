@@ -27,7 +27,10 @@ constexpr int64_t kMousePointer = -1;
 }  // namespace
 
 FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
-    : _options(std::move(options)), _runtime(runtime), _frame(std::make_unique<DrawFrame>()) {
+    : _options(std::move(options)),
+      _runtime(runtime),
+      _frame(std::make_unique<DrawFrame>()),
+      _collector(std::make_unique<FrameCollector>(Font::Embedded())) {
     if (_options.width < 1 || _options.height < 1)
         throw SurfaceError("the window needs a size of at least 1x1 pixels");
     if (_options.screenshotDir) {
@@ -69,26 +72,35 @@ std::string FrontEnd::Describe() const {
     return _surface->Describe() + (_sound ? "; sound: " + _sound->Describe() : "");
 }
 
+int FrontEnd::PictureFactor() const {
+    return std::max(
+        1, std::min(Engine::Screen::width() / _options.width, Engine::Screen::height() / _options.height));
+}
+
 void FrontEnd::EndOfFrame() {
     Engine::ScreenshotRequests::Take(_requests);
     bool window = _options.mode == FrontEndOptions::Mode::Window;
     if (window || !_requests.empty()) {
-        CollectFrame(*_frame, Font::Embedded());
-        _renderer->Draw(*_frame);
-        if (!_requests.empty()) WriteScreenshots(_renderer->ReadPixels());
-        if (window) {
-            int w = 0, h = 0;
-            _surface->DrawableSize(w, h);
-            _renderer->Present(w, h);
-            _surface->Swap();
+        int factor = _requests.empty() ? 1 : PictureFactor();
+        _collector->SetPictureScale(1.0f / static_cast<float>(factor));
+        _collector->Collect(*_frame);
+        int w = 0, h = 0;
+        if (window) _surface->DrawableSize(w, h);
+        if (!_requests.empty()) {
+            // Pictures are drawn at the window's size, not shrunk from a larger one.
+            _renderer->Draw(*_frame, _frame->width / factor, _frame->height / factor);
+            WriteScreenshots(_renderer->ReadPixels());
+            if (window) _renderer->Present(w, h);
+        } else if (window) {
+            _renderer->DrawToWindow(*_frame, w, h);
         }
+        if (window) _surface->Swap();
     }
     if (_sound) FeedSound();
 }
 
 void FrontEnd::WriteScreenshots(const Picture& picture) {
-    int factor = std::max(1, std::min(picture.width / _options.width, picture.height / _options.height));
-    std::vector<uint8_t> png = EncodePng(factor > 1 ? Shrink(picture, factor) : picture);
+    std::vector<uint8_t> png = EncodePng(picture);
     for (const std::string& name : _requests) {
         std::string path = *_options.screenshotDir + "/" + ScreenshotFileName(_written + 1, name);
         try {
@@ -114,7 +126,8 @@ void FrontEnd::FeedSound() {
 }
 
 Picture FrontEnd::Capture() {
-    CollectFrame(*_frame, Font::Embedded());
+    _collector->SetPictureScale(1);
+    _collector->Collect(*_frame);
     _renderer->Draw(*_frame);
     return _renderer->ReadPixels();
 }

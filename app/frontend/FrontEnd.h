@@ -8,11 +8,11 @@
 //   Offscreen  no window and no sound, and the engine's screen keeps its size, so a headless run
 //              plays the same with or without screenshots. Drawn only when a screenshot is wanted.
 //
-// The picture is made in an offscreen target of the screen's size in both modes, so a screenshot
-// shows exactly what the window shows. Screenshots go to `screenshotDir` as "NNNN-name.png"
+// Screenshots go to `screenshotDir` as "NNNN-name.png"
 // through the engine's file system, NNNN counting from 0001 in the order they were asked for,
-// shrunk by a whole factor when the screen is at least twice the width x height of the options
-// (a headless 1080 x 1920 screen gives 540 x 960 pictures).
+// drawn smaller by a whole factor when the screen is at least twice the width x height of the
+// options (a headless 1080 x 1920 screen gives 540 x 960 pictures). The window is drawn to
+// directly unless a picture is taken in that frame.
 
 #include <memory>
 #include <optional>
@@ -32,6 +32,7 @@ class Runtime;
 namespace Frontend {
 
 struct DrawFrame;
+class FrameCollector;
 class GlSurface;
 class SoundOutput;
 
@@ -75,6 +76,9 @@ public:
 
 private:
     void EndOfFrame();
+    // How many times smaller than the screen a screenshot is drawn: a whole factor when the screen
+    // is at least twice the window's size (a headless 1080 x 1920 screen gives 540 x 960 pictures).
+    int PictureFactor() const;
     void WriteScreenshots(const Picture& picture);
     void FeedSound();
     Engine::Vector2 ToScreen(float windowX, float windowY) const;
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<SoundOutput> _sound;
     std::unique_ptr<DrawFrame> _frame;
+    std::unique_ptr<FrameCollector> _collector;
     PointerTouchSource _pointer;
     Engine::Disposable _hook;
     std::vector<std::string> _requests;

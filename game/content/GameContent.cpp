@@ -62,6 +62,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.components.Register<Engine::BoxCollider>("BoxCollider");
     t.components.Register<Engine::SphereCollider>("SphereCollider");
     t.components.Register<Engine::CapsuleCollider>("CapsuleCollider");
+    t.components.Register<Engine::MeshCollider>("MeshCollider");
     t.components.Register<Engine::Rigidbody>("Rigidbody");
     t.components.Register<Engine::SplineController>("SplineController");
     t.components.Register<GameSettings>("GameSettings");
@@ -73,6 +74,7 @@ void RegisterGameContent(GameContentTypes& t) {
 
     t.assets.Register<Data::GameSettingsConfig>("GameSettingsConfig");
     t.assets.Register<Engine::Material>("Material");
+    Engine::Mesh::RegisterWith(t.assets);
     AudioClipAsset::RegisterWith(t.assets);
     t.assets.Register<FX::SFX::AmbientSFXData>("AmbientSFXData");
     t.assets.Register<LevelFile>("LevelData");

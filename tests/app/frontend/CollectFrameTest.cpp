@@ -28,10 +28,11 @@ protected:
     void TearDown() override { Screen::Reset(); }
     DrawFrame Frame() {
         DrawFrame f;
-        Frontend::CollectFrame(f, Frontend::Font::Embedded());
+        collector.Collect(f);
         return f;
     }
     Testing::Headless headless;
+    Frontend::FrameCollector collector{Frontend::Font::Embedded()};
 };
 
 TEST_F(Collect, OnlyEnabledRenderersOnActiveObjectsAreDrawnAndNothingWithoutACamera) {
