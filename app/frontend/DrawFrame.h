@@ -100,7 +100,7 @@ struct DrawFrame {
     std::vector<MeshDraw> seeThrough;  // far to near, after the solid ones
     FlatLayer world;                   // lines, particles, world-space canvases (depth-tested)
     FlatLayer overlay;                 // screen-space canvases, pixels with the origin bottom-left
-    bool vignette = true;              // darken the screen's corners under the overlay
+    bool vignette = false;             // darken the screen's edges under the overlay
 
     void Clear();
 };

@@ -84,6 +84,7 @@ void FrontEnd::EndOfFrame() {
         int factor = _requests.empty() ? 1 : PictureFactor();
         _collector->SetPictureScale(1.0f / static_cast<float>(factor));
         _collector->Collect(*_frame);
+        _frame->vignette = _options.vignette;
         int w = 0, h = 0;
         if (window) _surface->DrawableSize(w, h);
         if (!_requests.empty()) {
@@ -125,10 +126,15 @@ void FrontEnd::FeedSound() {
     _sound->mixer().SetVoices(_mix);
 }
 
-Picture FrontEnd::Capture() {
+void FrontEnd::Draw() {
     _collector->SetPictureScale(1);
     _collector->Collect(*_frame);
+    _frame->vignette = _options.vignette;
     _renderer->Draw(*_frame);
+}
+
+Picture FrontEnd::Capture() {
+    Draw();
     return _renderer->ReadPixels();
 }
 

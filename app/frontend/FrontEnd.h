@@ -43,6 +43,7 @@ struct FrontEndOptions {
     int height = 960;
     std::optional<std::string> screenshotDir;  // none: requests are dropped
     bool sound = true;                         // window mode only
+    bool vignette = true;                      // darken the picture's edges (off for exact colour checks)
     std::string title = "Spellrail";
 };
 
@@ -64,6 +65,8 @@ public:
     // closed (or asked to quit).
     bool PumpEvents();
 
+    // Draws the engine's current state into the offscreen target, as a window frame is drawn.
+    void Draw();
     // Draws the engine's current state and returns the picture (for tests and tools).
     Picture Capture();
     // Screenshots written so far, and the path of the last one.
