@@ -1,7 +1,6 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/physics/PhysicsScene.h"
-#include "engine/runtime/Runtime.h"
 
 namespace Engine {
 
@@ -10,15 +9,6 @@ PhysicsWorld& Physics::world() {
 }
 void Physics::Reset(const WorldSettings& settings) {
     PhysicsScene::Reset(settings);
-}
-
-void Physics::Install(Runtime& runtime, const WorldSettings& settings) {
-    Reset(settings);
-    Clock& clock = runtime.clock();
-    // The handles are dropped on purpose: the hooks end with the runtime.
-    (void)runtime.AddPhaseHook(Phase::PhysicsStep, 0,
-                               [&clock] { PhysicsScene::Step(clock.fixedDeltaTime()); });
-    (void)runtime.AddPhaseHook(Phase::Contacts, 0, [] { PhysicsScene::Dispatch(); });
 }
 
 Vector3 Physics::gravity() {

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/spline/SplineController.h"
 #include "engine/tween/Tween.h"
@@ -19,9 +20,12 @@ void InstallEngineModules(Runtime& runtime) {
     EventSystem::current().Reset();
     TweenEngine::Default().KillAll();
     AudioSystem::Reset();
-    Physics::Install(runtime);
+    Physics::Reset();
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
+    (void)runtime.AddPhaseHook(Phase::PhysicsStep, 0,
+                               [&clock] { PhysicsScene::Step(clock.fixedDeltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Contacts, 0, [] { PhysicsScene::Dispatch(); });
     // The touches of the frame, then the pointer events they make on the interface.
     (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] {
         Input::Update(clock.frameCount());

@@ -5,7 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace Engine {
 
