@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/EnabledList.h"
+#include "engine/core/ModuleState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -112,5 +113,10 @@ void NavMeshAgent::StepAll(float dt) {
         }
     }
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { NavMeshAgent::SetGroundProbe({}); });
+}  // namespace
 
 }  // namespace Engine

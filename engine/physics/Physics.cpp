@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/ModuleState.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace Engine {
@@ -67,5 +68,10 @@ void Physics::Simulate(float dt) {
     PhysicsScene::Step(dt);
     PhysicsScene::Dispatch();
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { Physics::Reset(); });
+}  // namespace
 
 }  // namespace Engine

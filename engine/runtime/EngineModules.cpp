@@ -16,11 +16,6 @@
 namespace Engine {
 
 void InstallEngineModules(Runtime& runtime) {
-    Input::Reset();
-    EventSystem::current().Reset();
-    TweenEngine::Default().KillAll();
-    AudioSystem::Reset();
-    Physics::Reset();
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
     (void)runtime.AddPhaseHook(Phase::PhysicsStep, 0,
@@ -38,7 +33,6 @@ void InstallEngineModules(Runtime& runtime) {
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });
-    NavMeshAgent::SetGroundProbe({});
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Navigation,
                                [&clock] { NavMeshAgent::StepAll(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Animation,

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/World.h"
 
@@ -39,8 +40,7 @@ Runtime* Runtime::Current() {
 
 Runtime::Runtime(RuntimeSettings settings) : _targetFrameRate(settings.targetFrameRate) {
     if (g_current) throw std::logic_error("Runtime: only one Runtime may exist at a time");
-    World::Reset();
-    RoutineScheduler::Get().Reset();
+    ModuleState::ResetAll();
     g_current = this;
     Clock::SetMain(&_clock);
     _clock.SetFixedDeltaTime(settings.fixedDeltaTime);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 
 namespace Engine {
 
@@ -660,5 +661,10 @@ bool TweenEngine::IsTweening(uint64_t targetId) const {
         if (t->Running() && !t->parent && t->targetId == targetId) return true;
     return false;
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { TweenEngine::Default().KillAll(); });
+}  // namespace
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -316,5 +317,10 @@ GameObject* EventSystem::RetargetPointer(PointerEventData& p) {
     if (press) ExecuteEvents::Execute<IPointerDownHandler>(press, p, &IPointerDownHandler::OnPointerDown);
     return press;
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { EventSystem::current().Reset(); });
+}  // namespace
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ModuleState.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/render/Screen.h"
@@ -59,15 +60,8 @@ public:
 
 class UiFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        Engine::World::Reset();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-        Engine::EventSystem::current().Reset();
-        Engine::TweenEngine::Default().KillAll();
-    }
+    void SetUp() override { Engine::ModuleState::ResetAll(); }
+    void TearDown() override { Engine::ModuleState::ResetAll(); }
     void InstallTouches() { Engine::Input::SetTouchSource(&touches); }
 
     // One frame as the runtime orders it: input, pointer events, Starts, Updates, tweens, destroys.

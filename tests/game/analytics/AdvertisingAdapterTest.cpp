@@ -54,8 +54,8 @@ private:
 class AdvertisingAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpdateSys::UpdateSystem::ResetForTests();
-        Hub::ResetForTests();
+        UpdateSys::UpdateSystem::Reset();
+        Hub::Reset();
         tracking.Add(Hub::TrackShowRewarded.Subscribe(
             [this](const Data::Analytics::RVTrackData& d) { Track("show-rewarded", d.ShowReason); }));
         tracking.Add(Hub::TrackCompleteRewarded.Subscribe(
@@ -67,8 +67,8 @@ protected:
     }
     void TearDown() override {
         tracking.Dispose();
-        Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
+        Hub::Reset();
+        UpdateSys::UpdateSystem::Reset();
     }
     void Track(const char* what, RVShowReason reason) {
         track.push_back(std::string(what) + ":" + std::to_string(static_cast<int>(reason)));

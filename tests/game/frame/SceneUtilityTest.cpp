@@ -36,11 +36,11 @@ class SceneUtilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::World::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
+        UpdateSys::UpdateSystem::Reset();
     }
     void TearDown() override {
         Engine::World::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
+        UpdateSys::UpdateSystem::Reset();
     }
     static void EndOfFrame() { Engine::World::Get().FlushDestroys(); }
 };

@@ -46,12 +46,12 @@ private:
 class UpdateDispatchersRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
+        UpdateSystem::Reset();
+        TickUpdateSystem::Reset();
     }
     void TearDown() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
+        UpdateSystem::Reset();
+        TickUpdateSystem::Reset();
     }
 };
 

@@ -71,13 +71,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 class UpdateSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
+        UpdateSystem::Reset();
+        TickUpdateSystem::Reset();
         Engine::Random::Seed(11);
     }
     void TearDown() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
+        UpdateSystem::Reset();
+        TickUpdateSystem::Reset();
     }
     static void Frame(float dt = kFrame) {
         UpdateSystem::RunFramePass(dt);

@@ -54,7 +54,7 @@ class PoolingFixture : public ::testing::Test {
 protected:
     explicit PoolingFixture(Engine::Testing::HeadlessOptions options = {}) : engine(options) {
         Pooling::PoolingExt::ShouldPreloadOverTime = false;
-        UpdateSys::UpdateSystem::ResetForTests();
+        UpdateSys::UpdateSystem::Reset();
         // The update system's frame pass, as the game's start-up wires it.
         (void)engine.runtime().AddPhaseHook(Engine::Phase::Update, 0, [this] {
             UpdateSys::UpdateSystem::RunFramePass(engine.clock().deltaTime());
@@ -65,7 +65,7 @@ protected:
     }
     ~PoolingFixture() override {
         Pooling::PoolingExt::ShouldPreloadOverTime = false;
-        UpdateSys::UpdateSystem::ResetForTests();
+        UpdateSys::UpdateSystem::Reset();
     }
 
     // An inactive model object holding a T, as templates are kept.
