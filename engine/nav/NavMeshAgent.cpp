@@ -41,7 +41,7 @@ void NavMeshAgent::SetGroundProbe(GroundProbe probe) {
     Probe() = std::move(probe);
 }
 
-Vector3 NavMeshAgent::Position() const {
+Vector3 NavMeshAgent::position() const {
     return transform()->position();
 }
 
@@ -53,7 +53,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return _hasPath ? Flat(_destination - Position()).magnitude() : 0.0f;
+    return _hasPath ? Flat(_destination - position()).magnitude() : 0.0f;
 }
 
 void NavMeshAgent::Warp(Vector3 position) {
@@ -99,7 +99,7 @@ void NavMeshAgent::StepAll(float dt) {
             NavMeshAgent* b = agents[j];
             float minDist = a->_radius + b->_radius;
             if (minDist <= 0) continue;
-            Vector3 pa = a->Position(), pb = b->Position();
+            Vector3 pa = a->position(), pb = b->position();
             Vector3 d = Flat(pa - pb);
             float dist = d.magnitude();
             if (dist >= minDist) continue;

@@ -13,13 +13,13 @@ void Physics::Reset(const WorldSettings& settings) {
 }
 
 Vector3 Physics::gravity() {
-    return world().Gravity();
+    return world().gravity();
 }
 void Physics::SetGravity(Vector3 g) {
     world().SetGravity(g);
 }
 bool Physics::queriesHitTriggers() {
-    return world().QueriesHitTriggers();
+    return world().queriesHitTriggers();
 }
 void Physics::SetQueriesHitTriggers(bool value) {
     world().SetQueriesHitTriggers(value);

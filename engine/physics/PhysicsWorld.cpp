@@ -1122,7 +1122,7 @@ uint64_t PhysicsWorld::BackendAllocations() {
 
 // ---- Settings
 
-Vector3 PhysicsWorld::Gravity() const {
+Vector3 PhysicsWorld::gravity() const {
     return _impl->gravity;
 }
 
@@ -1133,7 +1133,7 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
         if (b.alive) _impl->ApplyGravity(b);
 }
 
-bool PhysicsWorld::QueriesHitTriggers() const {
+bool PhysicsWorld::queriesHitTriggers() const {
     return _impl->queriesHitTriggers;
 }
 void PhysicsWorld::SetQueriesHitTriggers(bool value) {

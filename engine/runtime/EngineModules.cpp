@@ -24,7 +24,7 @@ void InstallEngineModules(Runtime& runtime) {
     // The touches of the frame, then the pointer events they make on the interface.
     (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] {
         Input::Update(clock.frameCount());
-        EventSystem::current().Process(clock.unscaledDeltaTime());
+        EventSystem::Current().Process(clock.unscaledDeltaTime());
     });
     (void)runtime.AddPhaseHook(Phase::Update, AudioSystem::kStepPriority,
                                [&clock] { AudioSystem::Step(clock.deltaTime()); });

@@ -332,13 +332,13 @@ bool TweenHandle::IsPlaying() const {
 bool TweenHandle::IsComplete() const {
     return _node && _node->completed;
 }
-float TweenHandle::Elapsed() const {
+float TweenHandle::elapsed() const {
     return _node ? _node->elapsed : 0.0f;
 }
-float TweenHandle::Duration() const {
+float TweenHandle::duration() const {
     return _node ? _node->CycleDuration() : 0.0f;
 }
-int TweenHandle::Loops() const {
+int TweenHandle::loops() const {
     return _node ? _node->loops : 0;
 }
 

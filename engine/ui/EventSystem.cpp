@@ -135,7 +135,7 @@ bool Above(const RaycastResult& a, const RaycastResult& b) {
 
 }  // namespace
 
-EventSystem& EventSystem::current() {
+EventSystem& EventSystem::Current() {
     static EventSystem system;
     return system;
 }
@@ -320,7 +320,7 @@ GameObject* EventSystem::RetargetPointer(PointerEventData& p) {
 
 namespace {
 [[maybe_unused]] const bool g_resetRegistered =
-    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { EventSystem::current().Reset(); });
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { EventSystem::Current().Reset(); });
 }  // namespace
 
 }  // namespace Engine

@@ -68,7 +68,7 @@ protected:
     void Frame(float dt = 1.0f / 60.0f) {
         auto& w = Engine::World::Get();
         Engine::Input::Update(frame++);
-        Engine::EventSystem::current().Process(dt);
+        Engine::EventSystem::Current().Process(dt);
         w.RunStarts();
         w.RunUpdates(Engine::UpdateKind::Update);
         Engine::TweenEngine::Default().Update(dt, dt);
