@@ -33,6 +33,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/physics/QueryGeometry.h"
+#include "engine/physics/SlotArray.h"
 
 namespace Engine {
 
@@ -244,8 +245,6 @@ struct Mat3 {
 };
 
 struct ColliderRec {
-    uint32_t generation = 0;
-    bool alive = false;
     uint64_t serial = 0;
     uint64_t order = 0;
     ShapeDesc shape;
@@ -264,8 +263,6 @@ struct ColliderRec {
 };
 
 struct BodyRec {
-    uint32_t generation = 0;
-    bool alive = false;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
     Pose pose;
@@ -285,8 +282,6 @@ struct BodyRec {
 };
 
 struct JointRec {
-    uint32_t generation = 0;
-    bool alive = false;
     JointType type = JointType::ConeTwist;
     std::unique_ptr<btTypedConstraint> constraint;
     // Frames in the bodies' own frames (world space when there is no second body); Bullet wants
@@ -364,10 +359,9 @@ struct PhysicsWorld::Impl {
     bool queriesHitTriggers = true;
     uint32_t collidesWith[32];
 
-    std::vector<ColliderRec> colliders;
-    std::vector<BodyRec> bodies;
-    std::vector<JointRec> joints;
-    std::vector<int> freeColliders, freeBodies, freeJoints;
+    SlotArray<ColliderRec, ColliderId> colliders;
+    SlotArray<BodyRec, BodyId> bodies;
+    SlotArray<JointRec, JointId> joints;
     uint64_t nextSerial = 1;
 
     // Contacts: pairs touching in the last step (sorted by serials) and this step's enter events.
@@ -422,20 +416,15 @@ struct PhysicsWorld::Impl {
             if (b.present) world->removeRigidBody(b.rb.get());
         for (auto& c : colliders)
             if (c.object && c.present) world->removeCollisionObject(c.object.get());
-        joints.clear();
-        bodies.clear();
-        colliders.clear();
+        joints.Clear();
+        bodies.Clear();
+        colliders.Clear();
     }
 
     // ---- Lookup
 
-    template <class Rec, class Id>
-    static bool Live(const std::vector<Rec>& recs, Id id) {
-        return id.index < recs.size() && recs[id.index].alive && recs[id.index].generation == id.generation;
-    }
-
     ColliderRec& Col(ColliderId id, const char* what) {
-        if (!Live(colliders, id))
+        if (!colliders.Live(id))
             throw MissingObjectError(std::string("PhysicsWorld::") + what + ": the collider was destroyed");
         return colliders[id.index];
     }
@@ -443,27 +432,14 @@ struct PhysicsWorld::Impl {
         return const_cast<Impl*>(this)->Col(id, what);
     }
     BodyRec& Body(BodyId id, const char* what) {
-        if (!Live(bodies, id))
+        if (!bodies.Live(id))
             throw MissingObjectError(std::string("PhysicsWorld::") + what + ": the body was destroyed");
         return bodies[id.index];
     }
     const BodyRec& Body(BodyId id, const char* what) const { return const_cast<Impl*>(this)->Body(id, what); }
 
-    ColliderId IdOf(int c) const { return {static_cast<uint32_t>(c), colliders[c].generation}; }
-    BodyId BodyIdOf(int b) const {
-        return b < 0 ? BodyId{} : BodyId{static_cast<uint32_t>(b), bodies[b].generation};
-    }
-
-    template <class Rec>
-    static int Allocate(std::vector<Rec>& recs, std::vector<int>& freeList) {
-        if (!freeList.empty()) {
-            int i = freeList.back();
-            freeList.pop_back();
-            return i;
-        }
-        recs.emplace_back();
-        return static_cast<int>(recs.size()) - 1;
-    }
+    ColliderId IdOf(int c) const { return colliders.IdOf(c); }
+    BodyId BodyIdOf(int b) const { return b < 0 ? BodyId{} : bodies.IdOf(b); }
 
     // ---- Filtering
 
@@ -710,10 +686,10 @@ struct PhysicsWorld::Impl {
     }
 
     void RefreshAll() {
-        for (size_t bi = 0; bi < bodies.size(); ++bi)
-            if (bodies[bi].alive) RefreshBody(static_cast<int>(bi));
-        for (size_t ci = 0; ci < colliders.size(); ++ci)
-            if (colliders[ci].alive && colliders[ci].body < 0) PlaceOwnObject(static_cast<int>(ci));
+        for (int bi = 0; bi < bodies.size(); ++bi)
+            if (bodies.IsAlive(bi)) RefreshBody(bi);
+        for (int ci = 0; ci < colliders.size(); ++ci)
+            if (colliders.IsAlive(ci) && colliders[ci].body < 0) PlaceOwnObject(ci);
     }
 
     // Forgets that a collider was touching anything, so that it enters again when it comes back.
@@ -772,8 +748,7 @@ struct PhysicsWorld::Impl {
             list.erase(std::remove(list.begin(), list.end(), ji), list.end());
         }
         j.constraint.reset();
-        j.alive = false;
-        freeJoints.push_back(ji);
+        joints.Free(ji);
     }
 
     // ---- After a step
@@ -781,15 +756,16 @@ struct PhysicsWorld::Impl {
     // Which bodies the coming step may move: the awake ones (a body may fall asleep in the very step
     // that moves it last).
     void NoteAwakeBodies() {
-        awakeBefore.resize(bodies.size());
-        for (size_t i = 0; i < bodies.size(); ++i)
-            awakeBefore[i] = bodies[i].alive && bodies[i].rb->isActive();
+        awakeBefore.resize(static_cast<size_t>(bodies.size()));
+        for (int i = 0; i < bodies.size(); ++i)
+            awakeBefore[i] = bodies.IsAlive(i) && bodies[i].rb->isActive();
     }
 
     void ReadBackBodies() {
-        for (size_t i = 0; i < bodies.size(); ++i) {
+        for (int i = 0; i < bodies.size(); ++i) {
             BodyRec& b = bodies[i];
-            if (!b.alive || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive())) continue;
+            if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive()))
+                continue;
             const btTransform& t = b.rb->getWorldTransform();
             Quaternion q = FromBt(t.getRotation());
             b.pose = {FromBt(t.getOrigin()) - q * b.com, q};
@@ -1129,8 +1105,8 @@ Vector3 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     if (!Finite(gravity)) throw ArgumentError("PhysicsWorld::SetGravity: the gravity is not finite");
     _impl->gravity = gravity;
-    for (BodyRec& b : _impl->bodies)
-        if (b.alive) _impl->ApplyGravity(b);
+    for (int bi = 0; bi < _impl->bodies.size(); ++bi)
+        if (_impl->bodies.IsAlive(bi)) _impl->ApplyGravity(_impl->bodies[bi]);
 }
 
 bool PhysicsWorld::queriesHitTriggers() const {
@@ -1173,12 +1149,8 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     Pose pose = CleanPose(desc.pose, "CreateBody");
-    int bi = Impl::Allocate(_impl->bodies, _impl->freeBodies);
+    int bi = _impl->bodies.Emplace();
     BodyRec& b = _impl->bodies[bi];
-    uint32_t generation = b.generation + 1;
-    b = BodyRec{};
-    b.generation = generation;
-    b.alive = true;
     b.pose = pose;
     b.mass = desc.mass > 0 && Finite(desc.mass) ? desc.mass : 1e-7f;
     if (!(desc.mass > 0 && Finite(desc.mass)))
@@ -1225,12 +1197,11 @@ void PhysicsWorld::DestroyBody(BodyId id) {
     while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(0);
     b.rb.reset();
     b.compound.reset();
-    b.alive = false;
-    _impl->freeBodies.push_back(bi);
+    _impl->bodies.Free(bi);
 }
 
 bool PhysicsWorld::IsValid(BodyId id) const {
-    return Impl::Live(_impl->bodies, id);
+    return _impl->bodies.Live(id);
 }
 
 Rigidbody* PhysicsWorld::Owner(BodyId id) const {
@@ -1471,12 +1442,8 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
                 "PhysicsWorld::CreateCollider: mesh and plane colliders cannot belong to a body");
         body = static_cast<int>(desc.body.index);
     }
-    int ci = Impl::Allocate(_impl->colliders, _impl->freeColliders);
+    int ci = _impl->colliders.Emplace();
     ColliderRec& c = _impl->colliders[ci];
-    uint32_t generation = c.generation + 1;
-    c = ColliderRec{};
-    c.generation = generation;
-    c.alive = true;
     c.serial = _impl->nextSerial++;
     c.order = desc.id ? desc.id : c.serial;
     c.shape = shape;
@@ -1515,12 +1482,11 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     c.btShape.reset();
     c.mesh.reset();
     c.shape = ShapeDesc{};
-    c.alive = false;
-    _impl->freeColliders.push_back(ci);
+    _impl->colliders.Free(ci);
 }
 
 bool PhysicsWorld::IsValid(ColliderId id) const {
-    return Impl::Live(_impl->colliders, id);
+    return _impl->colliders.Live(id);
 }
 
 Collider* PhysicsWorld::Owner(ColliderId id) const {
@@ -1636,12 +1602,8 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
     btTransform frameA(basis, ToBt(desc.anchor));
     btTransform worldFrame = ToBt(a.pose) * frameA;
 
-    int ji = Impl::Allocate(_impl->joints, _impl->freeJoints);
+    int ji = _impl->joints.Emplace();
     JointRec& j = _impl->joints[ji];
-    uint32_t generation = j.generation + 1;
-    j = JointRec{};
-    j.generation = generation;
-    j.alive = true;
     j.type = desc.type;
     j.bodyA = static_cast<int>(desc.body.index);
     j.bodyB = b ? static_cast<int>(desc.connectedBody.index) : -1;
@@ -1665,7 +1627,7 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
     a.joints.push_back(ji);
     if (b) b->joints.push_back(ji);
     _impl->PlaceJoint(ji);
-    return {static_cast<uint32_t>(ji), j.generation};
+    return _impl->joints.IdOf(ji);
 }
 
 void PhysicsWorld::DestroyJoint(JointId id) {
@@ -1674,7 +1636,7 @@ void PhysicsWorld::DestroyJoint(JointId id) {
 }
 
 bool PhysicsWorld::IsValid(JointId id) const {
-    return Impl::Live(_impl->joints, id);
+    return _impl->joints.Live(id);
 }
 
 // ---- Simulation
