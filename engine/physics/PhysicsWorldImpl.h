@@ -1,0 +1,1067 @@
+#pragma once
+// The world on Bullet. Bullet runs the simulation (broad phase, contacts, solver, joints); the
+// queries use Bullet's broad-phase trees to find candidates and our own exact narrow phase
+// (QueryGeometry) to test them, so that their results are exact and never allocate.
+//
+// How our objects map onto Bullet:
+// - a static collider is one btCollisionObject;
+// - a body is one btRigidBody whose shape is a compound of its enabled solid colliders, placed
+//   relative to the centre of mass (Bullet's body frame is the centre of mass, ours is the
+//   transform's frame);
+// - a trigger collider of a body is a btCollisionObject of its own that follows the body, so that
+//   it reports overlaps without pushing anything (Bullet's no-response flag is per object, not per
+//   child shape);
+// - which objects may touch at all is decided by one pair filter (layers, kinematic and static
+//   rules, collision detection off); child shapes of compounds are filtered by layer as well.
+//
+// Private to the physics world's own files: PhysicsWorld.cpp (settings, steps), PhysicsBodies.cpp,
+// PhysicsColliders.cpp, PhysicsJoints.cpp and PhysicsQueries.cpp.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/QueryGeometry.h"
+#include "engine/physics/SlotArray.h"
+
+namespace Engine {
+
+namespace PhysicsWorldDetail {
+
+// ---------------------------------------------------------------------------------------------
+// Allocation counting: every Bullet allocation goes through these.
+
+inline std::atomic<uint64_t> g_backendAllocations{0};
+
+inline void* CountingAlloc(size_t size) {
+    g_backendAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+inline void CountingFree(void* p) {
+    std::free(p);
+}
+
+inline void InstallAllocatorOnce() {
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(CountingAlloc, CountingFree);
+        return true;
+    }();
+    (void)installed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversions and pose arithmetic
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform ToBt(const Pose& p) {
+    return btTransform(ToBt(p.rotation), ToBt(p.position));
+}
+
+inline Pose Compose(const Pose& a, const Pose& b) {
+    return {a.position + a.rotation * b.position, a.rotation * b.rotation};
+}
+
+inline bool Finite(float f) {
+    return std::isfinite(f);
+}
+inline bool Finite(Vector3 v) {
+    return Finite(v.x) && Finite(v.y) && Finite(v.z);
+}
+inline bool Finite(Quaternion q) {
+    return Finite(q.x) && Finite(q.y) && Finite(q.z) && Finite(q.w);
+}
+
+inline Pose CleanPose(const Pose& p, const char* what) {
+    if (!Finite(p.position) || !Finite(p.rotation))
+        throw ArgumentError(std::string("PhysicsWorld::") + what + ": the pose is not finite");
+    return {p.position, p.rotation.normalized()};
+}
+
+inline constexpr float kMinSize = 1e-4f;  // smallest extent handed to Bullet
+inline constexpr float kJointErp = 0.5f;  // share of a joint's drift corrected per step
+inline constexpr float kMaxQueryDistance = 1e6f;
+inline const float kPairFriction = std::sqrt(0.6f);  // Bullet multiplies the two: 0.6 per pair
+
+inline void CheckLayer(int layer, const char* what) {
+    if (layer < 0 || layer > 31)
+        throw ArgumentOutOfRangeError(std::string("PhysicsWorld::") + what + ": layer " +
+                                      std::to_string(layer) + " is not in 0..31");
+}
+
+inline float Volume(const ShapeDesc& s) {
+    const float pi = Mathf::PI;
+    switch (s.type) {
+        case ShapeType::Sphere:
+            return 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+        case ShapeType::Box:
+            return 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        case ShapeType::Capsule: {
+            float cyl = std::max(0.0f, s.height - 2.0f * s.radius);
+            return pi * s.radius * s.radius * cyl + 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+        }
+        default:
+            return 0;
+    }
+}
+
+inline void CheckSize(float v, const char* what) {
+    if (!Finite(v) || v < 0)
+        throw ArgumentOutOfRangeError(std::string("PhysicsWorld:: the ") + what +
+                                      " must be finite and not negative");
+}
+
+inline ShapeDesc CleanShape(const ShapeDesc& in) {
+    ShapeDesc s = in;
+    switch (s.type) {
+        case ShapeType::Sphere:
+            CheckSize(s.radius, "sphere radius");
+            s.radius = std::max(s.radius, kMinSize);
+            break;
+        case ShapeType::Box:
+            for (int i = 0; i < 3; ++i) {
+                CheckSize(s.halfExtents[i], "box half-extent");
+                s.halfExtents[i] = std::max(s.halfExtents[i], kMinSize);
+            }
+            break;
+        case ShapeType::Capsule:
+            CheckSize(s.radius, "capsule radius");
+            CheckSize(s.height, "capsule height");
+            if (s.direction < 0 || s.direction > 2)
+                throw ArgumentOutOfRangeError("PhysicsWorld:: the capsule direction must be 0, 1 or 2");
+            s.radius = std::max(s.radius, kMinSize);
+            s.height = std::max(s.height, 2.0f * s.radius);
+            break;
+        case ShapeType::Mesh: {
+            if (!s.mesh || s.mesh->indices.empty())
+                throw ArgumentError("PhysicsWorld:: the mesh has no triangles");
+            if (s.mesh->indices.size() % 3 != 0)
+                throw ArgumentError("PhysicsWorld:: the mesh's index count is not a multiple of 3");
+            for (uint32_t i : s.mesh->indices)
+                if (i >= s.mesh->vertices.size())
+                    throw ArgumentOutOfRangeError("PhysicsWorld:: a mesh index is past the last vertex");
+            for (Vector3 v : s.mesh->vertices)
+                if (!Finite(v)) throw ArgumentError("PhysicsWorld:: a mesh vertex is not finite");
+            break;
+        }
+        case ShapeType::Plane:
+            break;
+    }
+    return s;
+}
+
+inline QueryGeometry::Solid SolidOf(const ShapeDesc& s) {
+    QueryGeometry::Solid g;
+    switch (s.type) {
+        case ShapeType::Sphere:
+            g.kind = QueryGeometry::Solid::Sphere;
+            g.radius = s.radius;
+            break;
+        case ShapeType::Box:
+            g.kind = QueryGeometry::Solid::Box;
+            g.half = s.halfExtents;
+            break;
+        case ShapeType::Capsule:
+            g.kind = QueryGeometry::Solid::Capsule;
+            g.radius = s.radius;
+            g.segmentHalf = std::max(0.0f, s.height * 0.5f - s.radius);
+            g.axis = s.direction;
+            break;
+        default:
+            g.kind = QueryGeometry::Solid::Plane;
+            break;
+    }
+    return g;
+}
+
+// Owned arrays behind a static triangle mesh.
+struct MeshData {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+};
+
+inline std::unique_ptr<btCollisionShape> MakeShape(const ShapeDesc& s, std::unique_ptr<MeshData>& mesh) {
+    switch (s.type) {
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ShapeType::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::min(0.04f, 0.2f * smallest));
+            return box;
+        }
+        case ShapeType::Capsule: {
+            float cyl = s.height - 2.0f * s.radius;
+            if (s.direction == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cyl);
+            if (s.direction == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cyl);
+            return std::make_unique<btCapsuleShape>(s.radius, cyl);
+        }
+        case ShapeType::Plane:
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+        case ShapeType::Mesh: {
+            mesh = std::make_unique<MeshData>();
+            for (Vector3 v : s.mesh->vertices) mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
+            mesh->indices.assign(s.mesh->indices.begin(), s.mesh->indices.end());
+            mesh->arrays = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(mesh->indices.size() / 3), mesh->indices.data(),
+                3 * static_cast<int>(sizeof(int)), static_cast<int>(s.mesh->vertices.size()),
+                mesh->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+            return std::make_unique<btBvhTriangleMeshShape>(mesh->arrays.get(), true);
+        }
+    }
+    return nullptr;
+}
+
+// A 3×3 matrix for summing inertia tensors.
+struct Mat3 {
+    float m[3][3] = {};
+    void AddRotatedDiagonal(const Quaternion& q, Vector3 d) {
+        Vector3 c[3] = {q * Vector3::right(), q * Vector3::up(), q * Vector3::forward()};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k) m[i][j] += c[k][i] * d[k] * c[k][j];
+    }
+    void AddPointMass(float mass, Vector3 r) {
+        float r2 = r.sqrMagnitude();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) m[i][j] += mass * ((i == j ? r2 : 0.0f) - r[i] * r[j]);
+    }
+};
+
+struct ColliderRec {
+    uint64_t serial = 0;
+    uint64_t order = 0;
+    ShapeDesc shape;
+    QueryGeometry::Solid solid;
+    std::unique_ptr<MeshData> mesh;
+    std::unique_ptr<btCollisionShape> btShape;
+    std::unique_ptr<btCollisionObject> object;  // static collider or a body's trigger; else null
+    int body = -1;
+    Pose local;
+    Pose world;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = true;
+    bool present = false;  // in the Bullet world, or in its body's compound
+    Collider* owner = nullptr;
+};
+
+struct BodyRec {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    Pose pose;
+    Vector3 com;
+    Vector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
+    float mass = 1;
+    bool kinematic = false;
+    bool useGravity = true;
+    bool detect = true;
+    bool enabled = true;
+    bool present = false;
+    uint32_t layerBits = 0;
+    std::vector<int> colliders;  // creation order
+    std::vector<int> children;   // compound child index -> collider
+    std::vector<int> joints;
+    Rigidbody* owner = nullptr;
+};
+
+struct JointRec {
+    JointType type = JointType::ConeTwist;
+    std::unique_ptr<btTypedConstraint> constraint;
+    // Frames in the bodies' own frames (world space when there is no second body); Bullet wants
+    // them relative to the centres of mass, which move when colliders change.
+    btTransform frameA = btTransform::getIdentity(), frameB = btTransform::getIdentity();
+    int bodyA = -1, bodyB = -1;
+    bool disableCollision = true;
+    bool present = false;
+};
+
+// Narrow phase of one triangle mesh: Bullet's tree hands us the triangles near the query.
+struct TriangleVisitor : btTriangleCallback {
+    enum Mode { Ray, Sweep, SphereOverlap, BoxOverlap } mode = Ray;
+    Vector3 o, d;
+    float r = 0, maxT = 0;
+    QueryGeometry::Box box;
+    bool found = false;
+    QueryGeometry::Hit hit;
+
+    void processTriangle(btVector3* tri, int, int) override {
+        Vector3 a = FromBt(tri[0]), b = FromBt(tri[1]), c = FromBt(tri[2]);
+        QueryGeometry::Hit h;
+        switch (mode) {
+            case Ray:
+                if (QueryGeometry::RaycastTriangle(a, b, c, o, d, maxT, h)) Keep(h);
+                break;
+            case Sweep:
+                if (QueryGeometry::SphereCastTriangle(a, b, c, o, r, d, maxT, h)) Keep(h);
+                break;
+            case SphereOverlap:
+                found = found || QueryGeometry::TriangleOverlapsSphere(a, b, c, o, r);
+                break;
+            case BoxOverlap:
+                found = found || QueryGeometry::TriangleOverlapsBox(a, b, c, box);
+                break;
+        }
+    }
+    void Keep(const QueryGeometry::Hit& h) {
+        if (!found || h.t < hit.t) hit = h;
+        found = true;
+        maxT = h.t;
+    }
+};
+
+// Every pose change updates its object's bounds at once (teleports, kinematic moves, static
+// colliders, and each body right after the step that moved it), because queries between steps need
+// them. The pass over all bodies at the start of a step would only repeat that work.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {}
+};
+
+}  // namespace PhysicsWorldDetail
+
+using namespace PhysicsWorldDetail;
+
+struct PhysicsWorld::Impl {
+    // Bullet, in construction order (destroyed in reverse).
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl->ShouldPair(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                    static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+    } filter;
+
+    Vector3 gravity;
+    bool queriesHitTriggers = true;
+    uint32_t collidesWith[32];
+
+    SlotArray<ColliderRec, ColliderId> colliders;
+    SlotArray<BodyRec, BodyId> bodies;
+    SlotArray<JointRec, JointId> joints;
+    uint64_t nextSerial = 1;
+
+    // Contacts: pairs touching in the last step (sorted by serials) and this step's enter events.
+    struct Touch {
+        uint64_t lo = 0, hi = 0;
+        int a = -1, b = -1;
+        ContactEvent event;
+    };
+    std::vector<Touch> now;
+    std::vector<std::pair<uint64_t, uint64_t>> touching, previous;
+    std::vector<ContactEvent> events;
+
+    // Query scratch, sized when colliders are created so that queries never grow it.
+    struct Found {
+        float distance;
+        uint64_t order;
+        int collider;
+        QueryGeometry::Hit hit;
+    };
+    std::vector<char> awakeBefore;
+    mutable std::vector<Found> found;
+    mutable std::vector<const btDbvtNode*> nodes;
+
+    explicit Impl(const WorldSettings& s) : gravity(s.gravity), queriesHitTriggers(s.queriesHitTriggers) {
+        InstallAllocatorOnce();
+        for (uint32_t& row : collidesWith) row = 0xFFFFFFFFu;
+        config = std::make_unique<btDefaultCollisionConfiguration>();
+        // Boxes and capsules on planes get a full contact manifold in their first touching step, not
+        // one point per step: they land without sinking and the landing impulse arrives in one
+        // piece. (Box on box has a full manifold anyway; doing the same for every convex pair
+        // costs a third of the step.)
+        config->setPlaneConvexMultipointIterations(3, 3);
+        dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        broadphase = std::make_unique<btDbvtBroadphase>();
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world =
+            std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+        world->setGravity(btVector3(0, 0, 0));  // gravity is per body, see ApplyGravity
+        world->setForceUpdateAllAabbs(false);
+        world->getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
+        filter.impl = this;
+        world->getPairCache()->setOverlapFilterCallback(&filter);
+        gCompoundChildShapePairCallback = &ChildPairFilter;
+        gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+        nodes.reserve(1024);
+    }
+
+    ~Impl() {
+        for (auto& j : joints)
+            if (j.present) world->removeConstraint(j.constraint.get());
+        for (auto& b : bodies)
+            if (b.present) world->removeRigidBody(b.rb.get());
+        for (auto& c : colliders)
+            if (c.object && c.present) world->removeCollisionObject(c.object.get());
+        joints.Clear();
+        bodies.Clear();
+        colliders.Clear();
+    }
+
+    // ---- Lookup
+
+    ColliderRec& Col(ColliderId id, const char* what) {
+        if (!colliders.Live(id))
+            throw MissingObjectError(std::string("PhysicsWorld::") + what + ": the collider was destroyed");
+        return colliders[id.index];
+    }
+    const ColliderRec& Col(ColliderId id, const char* what) const {
+        return const_cast<Impl*>(this)->Col(id, what);
+    }
+    BodyRec& Body(BodyId id, const char* what) {
+        if (!bodies.Live(id))
+            throw MissingObjectError(std::string("PhysicsWorld::") + what + ": the body was destroyed");
+        return bodies[id.index];
+    }
+    const BodyRec& Body(BodyId id, const char* what) const { return const_cast<Impl*>(this)->Body(id, what); }
+
+    ColliderId IdOf(int c) const { return colliders.IdOf(c); }
+    BodyId BodyIdOf(int b) const { return b < 0 ? BodyId{} : bodies.IdOf(b); }
+
+    // ---- Filtering
+
+    static bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
+        auto* w0 = static_cast<Impl*>(s0->getUserPointer());
+        auto* w1 = static_cast<Impl*>(s1->getUserPointer());
+        if (!w0 || w0 != w1) return true;
+        int c0 = s0->getUserIndex(), c1 = s1->getUserIndex();
+        if (c0 < 0 || c1 < 0) return true;
+        return w0->LayersMeet(1u << w0->colliders[c0].layer, 1u << w0->colliders[c1].layer);
+    }
+
+    bool LayersMeet(uint32_t bits0, uint32_t bits1) const {
+        uint32_t reach = 0;
+        for (int l = 0; l < 32; ++l)
+            if (bits0 >> l & 1u) reach |= collidesWith[l];
+        return (reach & bits1) != 0;
+    }
+
+    struct Participant {
+        int body = -1;
+        bool trigger = false;
+        uint32_t layerBits = 0;
+    };
+    Participant ParticipantOf(const btCollisionObject* o) const {
+        Participant p;
+        int c = o->getUserIndex();
+        if (c >= 0) {
+            p.body = colliders[c].body;
+            p.trigger = colliders[c].trigger;
+            p.layerBits = 1u << colliders[c].layer;
+        } else {
+            p.body = o->getUserIndex2();
+            p.layerBits = bodies[p.body].layerBits;
+        }
+        return p;
+    }
+
+    // Static colliders meet only bodies; two solid colliders meet only if one is dynamic; triggers
+    // meet anything that has a body (kinematic or not).
+    bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        Participant p0 = ParticipantOf(o0), p1 = ParticipantOf(o1);
+        if (p0.body < 0 && p1.body < 0) return false;
+        if (p0.body >= 0 && p0.body == p1.body) return false;
+        if ((p0.body >= 0 && !bodies[p0.body].detect) || (p1.body >= 0 && !bodies[p1.body].detect))
+            return false;
+        if (!LayersMeet(p0.layerBits, p1.layerBits)) return false;
+        if (p0.body >= 0 && p1.body >= 0 && Linked(p0.body, p1.body)) return false;
+        if (p0.trigger || p1.trigger) return true;
+        auto dynamic = [&](const Participant& p) { return p.body >= 0 && !bodies[p.body].kinematic; };
+        return dynamic(p0) || dynamic(p1);
+    }
+
+    // Whether a joint that turns collisions off holds bodies a and b together. Such pairs never
+    // enter the pair cache, so the narrow phase does not visit every joint of every ragdoll.
+    bool Linked(int a, int b) const {
+        const std::vector<int>& list =
+            bodies[a].joints.size() <= bodies[b].joints.size() ? bodies[a].joints : bodies[b].joints;
+        for (int ji : list) {
+            const JointRec& j = joints[ji];
+            if (j.present && j.disableCollision &&
+                ((j.bodyA == a && j.bodyB == b) || (j.bodyA == b && j.bodyB == a)))
+                return true;
+        }
+        return false;
+    }
+
+    // The Bullet objects of a body that are in the world: its rigid body and its triggers.
+    template <class Fn>
+    void ForEachObject(const BodyRec& b, Fn&& fn) const {
+        if (b.present) fn(b.rb.get());
+        for (int ci : b.colliders)
+            if (colliders[ci].object && colliders[ci].present) fn(colliders[ci].object.get());
+    }
+
+    // ---- Placement of objects in the Bullet world
+
+    bool ColliderActive(const ColliderRec& c) const {
+        return c.enabled && (c.body < 0 || bodies[c.body].enabled);
+    }
+
+    void UpdateColliderWorld(ColliderRec& c) {
+        c.world = c.body < 0 ? c.local : Compose(bodies[c.body].pose, c.local);
+        if (c.object) {
+            c.object->setWorldTransform(ToBt(c.world));
+            if (c.present) world->updateSingleAabb(c.object.get());
+        }
+    }
+
+    void RemoveObject(ColliderRec& c) {
+        if (c.object && c.present) world->removeCollisionObject(c.object.get());
+        c.present = false;
+    }
+
+    void PlaceOwnObject(int ci) {
+        ColliderRec& c = colliders[ci];
+        RemoveObject(c);
+        bool needsObject = c.body < 0 || c.trigger;
+        if (!needsObject) {
+            c.object.reset();
+            return;
+        }
+        if (!c.object) {
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setCollisionShape(c.btShape.get());
+            c.object->setUserIndex(ci);
+            c.object->setUserIndex2(-1);
+            c.object->setFriction(kPairFriction);
+        }
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        c.object->setCollisionFlags(flags);
+        UpdateColliderWorld(c);
+        if (ColliderActive(c)) {
+            world->addCollisionObject(c.object.get(), -1, -1);
+            c.present = true;
+        }
+    }
+
+    // Recomputes a body's compound, centre of mass and inertia from its enabled solid colliders,
+    // keeping the pose of its frame.
+    void RebuildBody(int bi) {
+        BodyRec& b = bodies[bi];
+        b.layerBits = 0;
+
+        float volume = 0;
+        Vector3 weighted;
+        for (int ci : b.colliders) {
+            const ColliderRec& c = colliders[ci];
+            if (!c.enabled || c.trigger) continue;
+            float v = std::max(Volume(c.shape), 1e-9f);
+            volume += v;
+            weighted += c.local.position * v;
+        }
+        b.com = volume > 0 ? weighted / volume : Vector3();
+
+        Mat3 inertia;
+        for (int ci : b.colliders) {
+            ColliderRec& c = colliders[ci];
+            if (!c.enabled || c.trigger) continue;
+            btTransform childPose(ToBt(c.local.rotation), ToBt(c.local.position - b.com));
+            b.compound->addChildShape(childPose, c.btShape.get());
+            c.present = b.enabled;
+            b.children.push_back(ci);
+            b.layerBits |= 1u << c.layer;
+            float share = std::max(Volume(c.shape), 1e-9f) / volume;
+            btVector3 local;
+            c.btShape->calculateLocalInertia(share, local);
+            inertia.AddRotatedDiagonal(c.local.rotation, FromBt(local));
+            inertia.AddPointMass(share, c.local.position - b.com);
+        }
+        if (!b.children.empty())
+            b.inertiaPerKg = {inertia.m[0][0], inertia.m[1][1], inertia.m[2][2]};
+        else
+            b.inertiaPerKg = {0.1f, 0.1f, 0.1f};
+        // One collider that is not turned needs no compound: the body takes its shape, which spares
+        // the compound's pass over children in every contact.
+        bool single = b.children.size() == 1 &&
+                      Quaternion::Dot(colliders[b.children[0]].local.rotation, Quaternion()) >= 1.0f;
+        b.rb->setCollisionShape(single ? colliders[b.children[0]].btShape.get()
+                                       : static_cast<btCollisionShape*>(b.compound.get()));
+        ApplyMassProps(b);
+        SetRigidTransform(b, false);
+    }
+
+    void ApplyMassProps(BodyRec& b) {
+        if (b.kinematic) {
+            b.rb->setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            Vector3 i = b.inertiaPerKg * b.mass;
+            b.rb->setMassProps(b.mass, ToBt(Vector3::Max(i, Vector3(1e-9f, 1e-9f, 1e-9f))));
+        }
+        b.rb->updateInertiaTensor();
+        ApplyGravity(b);
+    }
+
+    void ApplyGravity(BodyRec& b) {
+        b.rb->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+
+    btTransform RigidTransform(const BodyRec& b) const {
+        return btTransform(ToBt(b.pose.rotation), ToBt(b.pose.position + b.pose.rotation * b.com));
+    }
+
+    // Pushes the body's pose into Bullet; `teleport` also resets the pose Bullet derives kinematic
+    // velocities from.
+    void SetRigidTransform(BodyRec& b, bool keepInterpolation) {
+        btTransform t = RigidTransform(b);
+        b.rb->setWorldTransform(t);
+        if (!keepInterpolation) b.rb->setInterpolationWorldTransform(t);
+        if (b.present) world->updateSingleAabb(b.rb.get());
+        for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
+    }
+
+    void ApplyBodyFlags(BodyRec& b) {
+        int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.rb->setCollisionFlags(flags);
+        b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+        b.rb->setDeactivationTime(0);
+    }
+
+    // A body and its trigger colliders leave the world and come back, so that the pair filter sees
+    // their new state (Bullet keeps existing pairs otherwise). In between, the compound is empty and
+    // its colliders' shapes may be replaced.
+    void TakeOut(int bi) {
+        BodyRec& b = bodies[bi];
+        if (b.present) {
+            for (int ji : b.joints) RemoveJoint(ji);
+            world->removeRigidBody(b.rb.get());
+            b.present = false;
+        }
+        for (int ci : b.colliders) RemoveObject(colliders[ci]);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        for (int ci : b.children) colliders[ci].present = false;
+        b.children.clear();
+    }
+
+    void RefreshBody(int bi) {
+        TakeOut(bi);
+        PutBack(bi);
+    }
+
+    void PutBack(int bi) {
+        BodyRec& b = bodies[bi];
+        RebuildBody(bi);
+        ApplyBodyFlags(b);
+        if (b.enabled) {
+            world->addRigidBody(b.rb.get(), -1, -1);
+            b.present = true;
+        }
+        for (int ci : b.colliders)
+            if (colliders[ci].trigger) PlaceOwnObject(ci);
+        for (int ji : b.joints) PlaceJoint(ji);
+    }
+
+    void RefreshCollider(int ci) {
+        ColliderRec& c = colliders[ci];
+        if (c.body >= 0)
+            RefreshBody(c.body);
+        else
+            PlaceOwnObject(ci);
+    }
+
+    void RefreshAll() {
+        for (int bi = 0; bi < bodies.size(); ++bi)
+            if (bodies.IsAlive(bi)) RefreshBody(bi);
+        for (int ci = 0; ci < colliders.size(); ++ci)
+            if (colliders.IsAlive(ci) && colliders[ci].body < 0) PlaceOwnObject(ci);
+    }
+
+    // Forgets that a collider was touching anything, so that it enters again when it comes back.
+    void ForgetContacts(const ColliderRec& c) {
+        auto involves = [&](const std::pair<uint64_t, uint64_t>& p) {
+            return p.first == c.serial || p.second == c.serial;
+        };
+        touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    }
+
+    // ---- Joints
+
+    void RemoveJoint(int ji) {
+        JointRec& j = joints[ji];
+        if (j.present) world->removeConstraint(j.constraint.get());
+        j.present = false;
+    }
+
+    void PlaceJoint(int ji) {
+        JointRec& j = joints[ji];
+        if (j.present) return;
+        bool ready = bodies[j.bodyA].present && (j.bodyB < 0 || bodies[j.bodyB].present);
+        if (!ready) return;
+        auto toCom = [&](int bi, const btTransform& f) {
+            return bi < 0 ? f : btTransform(btMatrix3x3::getIdentity(), ToBt(-bodies[bi].com)) * f;
+        };
+        btTransform fa = toCom(j.bodyA, j.frameA), fb = toCom(j.bodyB, j.frameB);
+        if (j.type == JointType::ConeTwist)
+            static_cast<btConeTwistConstraint*>(j.constraint.get())->setFrames(fa, fb);
+        else
+            static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
+        // A stiffer pull back onto the anchor than contacts get: ragdoll limbs stay on their sockets
+        // under blows without paying for more solver iterations.
+        if (j.type == JointType::ConeTwist)
+            for (int axis = 0; axis < 3; ++axis) j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
+        else
+            j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, -1);
+        world->addConstraint(j.constraint.get(), j.disableCollision);
+        j.present = true;
+        if (!j.disableCollision || j.bodyB < 0) return;
+        // Pairs the two bodies already have would otherwise stay until they part.
+        ForEachObject(bodies[j.bodyA], [&](btCollisionObject* a) {
+            ForEachObject(bodies[j.bodyB], [&](btCollisionObject* b) {
+                world->getPairCache()->removeOverlappingPair(a->getBroadphaseHandle(),
+                                                             b->getBroadphaseHandle(), dispatcher.get());
+            });
+        });
+    }
+
+    void DestroyJointAt(int ji) {
+        JointRec& j = joints[ji];
+        RemoveJoint(ji);
+        for (int bi : {j.bodyA, j.bodyB}) {
+            if (bi < 0) continue;
+            auto& list = bodies[bi].joints;
+            list.erase(std::remove(list.begin(), list.end(), ji), list.end());
+        }
+        j.constraint.reset();
+        joints.Free(ji);
+    }
+
+    // ---- After a step
+
+    // Which bodies the coming step may move: the awake ones (a body may fall asleep in the very step
+    // that moves it last).
+    void NoteAwakeBodies() {
+        awakeBefore.resize(static_cast<size_t>(bodies.size()));
+        for (int i = 0; i < bodies.size(); ++i)
+            awakeBefore[i] = bodies.IsAlive(i) && bodies[i].rb->isActive();
+    }
+
+    void ReadBackBodies() {
+        for (int i = 0; i < bodies.size(); ++i) {
+            BodyRec& b = bodies[i];
+            if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive()))
+                continue;
+            const btTransform& t = b.rb->getWorldTransform();
+            Quaternion q = FromBt(t.getRotation());
+            b.pose = {FromBt(t.getOrigin()) - q * b.com, q};
+            for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
+            world->updateSingleAabb(b.rb.get());
+        }
+    }
+
+    int ColliderOfContact(const btCollisionObject* o, int childIndex) const {
+        int c = o->getUserIndex();
+        if (c >= 0) return c;
+        const BodyRec& b = bodies[o->getUserIndex2()];
+        if (childIndex >= 0 && childIndex < static_cast<int>(b.children.size()))
+            return b.children[childIndex];
+        return b.children.empty() ? -1 : b.children[0];
+    }
+
+    void CollectEvents() {
+        now.clear();
+        events.clear();
+        int manifolds = dispatcher->getNumManifolds();
+        for (int m = 0; m < manifolds; ++m) {
+            const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
+            const btCollisionObject* o0 = man->getBody0();
+            const btCollisionObject* o1 = man->getBody1();
+            size_t first = now.size();
+            for (int p = 0; p < man->getNumContacts(); ++p) {
+                const btManifoldPoint& pt = man->getContactPoint(p);
+                if (!(pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0)) continue;
+                int c0 = ColliderOfContact(o0, pt.m_index0), c1 = ColliderOfContact(o1, pt.m_index1);
+                if (c0 < 0 || c1 < 0) continue;
+                bool swap = colliders[c0].serial > colliders[c1].serial;
+                int a = swap ? c1 : c0, b = swap ? c0 : c1;
+                Touch* t = nullptr;
+                for (size_t i = first; i < now.size(); ++i)
+                    if (now[i].a == a && now[i].b == b) t = &now[i];
+                if (!t) {
+                    now.emplace_back();
+                    t = &now.back();
+                    t->a = a;
+                    t->b = b;
+                    t->lo = colliders[a].serial;
+                    t->hi = colliders[b].serial;
+                    ContactEvent& e = t->event;
+                    e.kind = colliders[a].trigger || colliders[b].trigger ? ContactKind::TriggerEnter
+                                                                          : ContactKind::CollisionEnter;
+                    e.a = IdOf(a);
+                    e.b = IdOf(b);
+                    e.ownerA = colliders[a].owner;
+                    e.ownerB = colliders[b].owner;
+                }
+                ContactEvent& e = t->event;
+                if (e.kind != ContactKind::CollisionEnter) continue;
+                // Bullet's normal points from object 1 toward object 0.
+                Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+                e.impulse += normal * pt.getAppliedImpulse();
+                if (e.contactCount < static_cast<int>(e.contacts.size()))
+                    e.contacts[e.contactCount++] = {
+                        FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), normal,
+                        pt.getDistance()};
+            }
+        }
+        std::sort(now.begin(), now.end(),
+                  [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+        previous.swap(touching);
+        touching.clear();
+        for (const Touch& t : now) {
+            std::pair<uint64_t, uint64_t> key{t.lo, t.hi};
+            if (!touching.empty() && touching.back() == key) continue;  // one pair split over two manifolds
+            touching.push_back(key);
+            if (!std::binary_search(previous.begin(), previous.end(), key)) events.push_back(t.event);
+        }
+    }
+
+    // ---- Queries
+
+    bool Queryable(const ColliderRec& c, LayerMask mask) const {
+        return c.present && c.enabled && mask.Contains(c.layer) && (queriesHitTriggers || !c.trigger);
+    }
+
+    // Walks Bullet's two broad-phase trees (moving and resting objects) and calls visit(collider)
+    // for every queryable collider of a leaf whose bounds pass `meets`. `meets` may tighten as the
+    // walk goes (a nearest-hit query shortens its ray).
+    template <class Meets, class Visit>
+    void Walk(LayerMask mask, Meets&& meets, Visit&& visit) const {
+        for (const btDbvt& set : broadphase->m_sets) {
+            if (!set.m_root) continue;
+            nodes.clear();
+            nodes.push_back(set.m_root);
+            while (!nodes.empty()) {
+                const btDbvtNode* n = nodes.back();
+                nodes.pop_back();
+                if (!meets(FromBt(n->volume.Mins()), FromBt(n->volume.Maxs()))) continue;
+                if (n->isinternal()) {
+                    nodes.push_back(n->childs[0]);
+                    nodes.push_back(n->childs[1]);
+                    continue;
+                }
+                auto* o = static_cast<const btCollisionObject*>(
+                    static_cast<btBroadphaseProxy*>(n->data)->m_clientObject);
+                int c = o->getUserIndex();
+                if (c >= 0) {
+                    if (Queryable(colliders[c], mask)) visit(c);
+                    continue;
+                }
+                for (int child : bodies[o->getUserIndex2()].children)
+                    if (Queryable(colliders[child], mask)) visit(child);
+            }
+        }
+    }
+
+    // Whether the ray from `o` with inverse direction `inv` (0 for an axis it does not move along)
+    // meets the box [lo, hi] before `maxT`.
+    static bool RayMeetsBox(Vector3 o, Vector3 d, Vector3 inv, Vector3 lo, Vector3 hi, float maxT) {
+        float t0 = 0, t1 = maxT;
+        for (int i = 0; i < 3; ++i) {
+            if (d[i] == 0) {
+                if (o[i] < lo[i] || o[i] > hi[i]) return false;
+                continue;
+            }
+            float a = (lo[i] - o[i]) * inv[i], b = (hi[i] - o[i]) * inv[i];
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
+            if (t0 > t1) return false;
+        }
+        return true;
+    }
+
+    // Half-size of the axis-aligned bounds of an oriented box.
+    static Vector3 BoxReach(const QueryGeometry::Box& box) {
+        Vector3 reach;
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k) reach[k] += std::fabs(box.axes[i][k]) * box.half[i];
+        return reach;
+    }
+
+    const btBvhTriangleMeshShape* MeshOf(const ColliderRec& c) const {
+        return static_cast<const btBvhTriangleMeshShape*>(c.btShape.get());
+    }
+
+    // A ray (r = 0) or sphere sweep against one collider, in world space.
+    bool Cast(const ColliderRec& c, Vector3 o, float r, Vector3 d, float maxT,
+              QueryGeometry::Hit& hit) const {
+        Quaternion inv = Quaternion::Inverse(c.world.rotation);
+        Vector3 lo = inv * (o - c.world.position), ld = inv * d;
+        bool ok;
+        if (c.shape.type == ShapeType::Mesh) {
+            TriangleVisitor tv;
+            tv.mode = r > 0 ? TriangleVisitor::Sweep : TriangleVisitor::Ray;
+            tv.o = lo;
+            tv.d = ld;
+            tv.r = r;
+            tv.maxT = maxT;
+            auto* mesh = const_cast<btBvhTriangleMeshShape*>(MeshOf(c));
+            btVector3 from = ToBt(lo), to = ToBt(lo + ld * maxT);
+            if (r > 0)
+                mesh->performConvexcast(&tv, from, to, btVector3(-r, -r, -r), btVector3(r, r, r));
+            else
+                mesh->performRaycast(&tv, from, to);
+            ok = tv.found;
+            hit = tv.hit;
+        } else {
+            ok = r > 0 ? QueryGeometry::SphereCast(c.solid, lo, r, ld, maxT, hit)
+                       : QueryGeometry::Raycast(c.solid, lo, ld, maxT, hit);
+        }
+        if (!ok) return false;
+        hit.point = c.world.position + c.world.rotation * hit.point;
+        hit.normal = c.world.rotation * hit.normal;
+        return true;
+    }
+
+    bool Overlap(const ColliderRec& c, Vector3 center, float r, const QueryGeometry::Box* box) const {
+        Quaternion inv = Quaternion::Inverse(c.world.rotation);
+        QueryGeometry::Box local;
+        Vector3 lc = inv * (center - c.world.position);
+        if (box) {
+            local.center = inv * (box->center - c.world.position);
+            for (int i = 0; i < 3; ++i) local.axes[i] = inv * box->axes[i];
+            local.half = box->half;
+        }
+        if (c.shape.type != ShapeType::Mesh)
+            return box ? QueryGeometry::OverlapsBox(c.solid, local)
+                       : QueryGeometry::OverlapsSphere(c.solid, lc, r);
+        TriangleVisitor tv;
+        tv.mode = box ? TriangleVisitor::BoxOverlap : TriangleVisitor::SphereOverlap;
+        tv.o = lc;
+        tv.r = r;
+        tv.box = local;
+        Vector3 reach = box ? BoxReach(local) : Vector3(r, r, r);
+        Vector3 mid = box ? local.center : lc;
+        MeshOf(c)->processAllTriangles(&tv, ToBt(mid - reach), ToBt(mid + reach));
+        return tv.found;
+    }
+
+    RaycastHit ToHit(const Found& f) const {
+        const ColliderRec& c = colliders[f.collider];
+        RaycastHit h;
+        h.point = f.hit.point;
+        h.normal = f.hit.normal;
+        h.distance = f.hit.t;
+        h.colliderId = IdOf(f.collider);
+        h.bodyId = BodyIdOf(c.body);
+        h.collider = c.owner;
+        h.rigidbody = c.body >= 0 ? bodies[c.body].owner : nullptr;
+        return h;
+    }
+
+    static bool Nearer(const Found& x, const Found& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.order < y.order;
+    }
+
+    // Shared by the single-hit and all-hit casts: fills `found` with every hit, sorted.
+    bool CastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, LayerMask mask,
+                 bool nearestOnly) const {
+        found.clear();
+        if (!Finite(origin) || !Finite(direction) || !Finite(radius) || std::isnan(maxDistance)) return false;
+        Vector3 d = direction.normalized();
+        if (d.sqrMagnitude() == 0 || maxDistance < 0) return false;
+        float maxT = std::min(maxDistance, kMaxQueryDistance);
+        float r = std::max(0.0f, radius);
+        Vector3 inv(d.x != 0 ? 1 / d.x : 0, d.y != 0 ? 1 / d.y : 0, d.z != 0 ? 1 / d.z : 0);
+        Vector3 grow(r, r, r);
+        auto meets = [&](Vector3 lo, Vector3 hi) {
+            return RayMeetsBox(origin, d, inv, lo - grow, hi + grow, maxT);
+        };
+        auto visit = [&](int ci) {
+            QueryGeometry::Hit hit;
+            const ColliderRec& c = colliders[ci];
+            if (!Cast(c, origin, r, d, maxT, hit)) return;
+            Found f{hit.t, c.order, ci, hit};
+            if (!nearestOnly) {
+                found.push_back(f);
+            } else if (found.empty() || Nearer(f, found[0])) {
+                found.assign(1, f);
+                maxT = hit.t;  // nothing farther can be the nearest
+            }
+        };
+        Walk(mask, meets, visit);
+        std::sort(found.begin(), found.end(), Nearer);
+        return !found.empty();
+    }
+
+    int OverlapAll(Vector3 center, float radius, const QueryGeometry::Box* box, LayerMask mask) const {
+        found.clear();
+        Vector3 reach = box ? BoxReach(*box) : Vector3(radius, radius, radius);
+        Vector3 qlo = center - reach, qhi = center + reach;
+        auto meets = [&](Vector3 lo, Vector3 hi) {
+            return lo.x <= qhi.x && hi.x >= qlo.x && lo.y <= qhi.y && hi.y >= qlo.y && lo.z <= qhi.z &&
+                   hi.z >= qlo.z;
+        };
+        auto visit = [&](int ci) {
+            const ColliderRec& c = colliders[ci];
+            if (Overlap(c, center, radius, box))
+                found.push_back({Vector3::Distance(c.world.position, center), c.order, ci, {}});
+        };
+        Walk(mask, meets, visit);
+        std::sort(found.begin(), found.end(), Nearer);
+        return static_cast<int>(found.size());
+    }
+
+    bool ValidOverlap(Vector3 center, float radius) const {
+        return Finite(center) && Finite(radius) && radius >= 0;
+    }
+
+    template <class T>
+    int WriteOverlaps(std::span<T> out) const {
+        int n = static_cast<int>(std::min(found.size(), out.size()));
+        for (int i = 0; i < n; ++i) {
+            if constexpr (std::is_same_v<T, ColliderId>)
+                out[i] = IdOf(found[i].collider);
+            else
+                out[i] = colliders[found[i].collider].owner;
+        }
+        return n;
+    }
+
+    bool MakeBox(Vector3 center, Vector3 half, Quaternion rotation, QueryGeometry::Box& box) const {
+        if (!Finite(center) || !Finite(half) || !Finite(rotation)) return false;
+        if (half.x < 0 || half.y < 0 || half.z < 0) return false;
+        Quaternion q = rotation.normalized();
+        box.center = center;
+        box.axes[0] = q * Vector3::right();
+        box.axes[1] = q * Vector3::up();
+        box.axes[2] = q * Vector3::forward();
+        box.half = half;
+        return true;
+    }
+};
+
+}  // namespace Engine
