@@ -363,11 +363,9 @@ struct PhysicsWorld::Impl {
                                     static_cast<const btCollisionObject*>(p1->m_clientObject));
         }
     } filter;
-
     Vector3 gravity;
     bool queriesHitTriggers = true;
     uint32_t collidesWith[32];
-
     SlotArray<ColliderRec, ColliderId> colliders;
     SlotArray<BodyRec, BodyId> bodies;
     SlotArray<JointRec, JointId> joints;
@@ -573,7 +571,6 @@ struct PhysicsWorld::Impl {
     void RebuildBody(int bi) {
         BodyRec& b = bodies[bi];
         b.layerBits = 0;
-
         float volume = 0;
         Vector3 weighted;
         for (int ci : b.colliders) {
@@ -584,7 +581,6 @@ struct PhysicsWorld::Impl {
             weighted += c.local.position * v;
         }
         b.com = volume > 0 ? weighted / volume : Vector3();
-
         Mat3 inertia;
         for (int ci : b.colliders) {
             ColliderRec& c = colliders[ci];
@@ -764,96 +760,14 @@ struct PhysicsWorld::Impl {
 
     // Which bodies the coming step may move: the awake ones (a body may fall asleep in the very step
     // that moves it last).
-    void NoteAwakeBodies() {
-        awakeBefore.resize(static_cast<size_t>(bodies.size()));
-        for (int i = 0; i < bodies.size(); ++i)
-            awakeBefore[i] = bodies.IsAlive(i) && bodies[i].rb->isActive();
-    }
-
-    void ReadBackBodies() {
-        for (int i = 0; i < bodies.size(); ++i) {
-            BodyRec& b = bodies[i];
-            if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive()))
-                continue;
-            const btTransform& t = b.rb->getWorldTransform();
-            Quaternion q = FromBt(t.getRotation());
-            b.pose = {FromBt(t.getOrigin()) - q * b.com, q};
-            for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
-            world->updateSingleAabb(b.rb.get());
-        }
-    }
-
-    int ColliderOfContact(const btCollisionObject* o, int childIndex) const {
-        int c = o->getUserIndex();
-        if (c >= 0) return c;
-        const BodyRec& b = bodies[o->getUserIndex2()];
-        if (childIndex >= 0 && childIndex < static_cast<int>(b.children.size()))
-            return b.children[childIndex];
-        return b.children.empty() ? -1 : b.children[0];
-    }
-
-    void CollectEvents() {
-        now.clear();
-        events.clear();
-        int manifolds = dispatcher->getNumManifolds();
-        for (int m = 0; m < manifolds; ++m) {
-            const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
-            const btCollisionObject* o0 = man->getBody0();
-            const btCollisionObject* o1 = man->getBody1();
-            size_t first = now.size();
-            for (int p = 0; p < man->getNumContacts(); ++p) {
-                const btManifoldPoint& pt = man->getContactPoint(p);
-                if (!(pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0)) continue;
-                int c0 = ColliderOfContact(o0, pt.m_index0), c1 = ColliderOfContact(o1, pt.m_index1);
-                if (c0 < 0 || c1 < 0) continue;
-                bool swap = colliders[c0].serial > colliders[c1].serial;
-                int a = swap ? c1 : c0, b = swap ? c0 : c1;
-                Touch* t = nullptr;
-                for (size_t i = first; i < now.size(); ++i)
-                    if (now[i].a == a && now[i].b == b) t = &now[i];
-                if (!t) {
-                    now.emplace_back();
-                    t = &now.back();
-                    t->a = a;
-                    t->b = b;
-                    t->lo = colliders[a].serial;
-                    t->hi = colliders[b].serial;
-                    ContactEvent& e = t->event;
-                    e.kind = colliders[a].trigger || colliders[b].trigger ? ContactKind::TriggerEnter
-                                                                          : ContactKind::CollisionEnter;
-                    e.a = IdOf(a);
-                    e.b = IdOf(b);
-                    e.ownerA = colliders[a].owner;
-                    e.ownerB = colliders[b].owner;
-                }
-                ContactEvent& e = t->event;
-                if (e.kind != ContactKind::CollisionEnter) continue;
-                // Bullet's normal points from object 1 toward object 0.
-                Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-                e.impulse += normal * pt.getAppliedImpulse();
-                if (e.contactCount < static_cast<int>(e.contacts.size()))
-                    e.contacts[e.contactCount++] = {
-                        FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), normal,
-                        pt.getDistance()};
-            }
-        }
-        std::sort(now.begin(), now.end(),
-                  [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
-        previous.swap(touching);
-        touching.clear();
-        for (const Touch& t : now) {
-            std::pair<uint64_t, uint64_t> key{t.lo, t.hi};
-            if (!touching.empty() && touching.back() == key) continue;  // one pair split over two manifolds
-            touching.push_back(key);
-            if (!std::binary_search(previous.begin(), previous.end(), key)) events.push_back(t.event);
-        }
-    }
+    void NoteAwakeBodies();
+    void ReadBackBodies();
+    int ColliderOfContact(const btCollisionObject* o, int childIndex) const;
+    void CollectEvents();
 
     // ---- Queries
 
-    bool Queryable(const ColliderRec& c, LayerMask mask) const {
-        return c.present && c.enabled && mask.Contains(c.layer) && (queriesHitTriggers || !c.trigger);
-    }
+    bool Queryable(const ColliderRec& c, LayerMask mask) const;
 
     // Walks Bullet's two broad-phase trees (moving and resting objects) and calls visit(collider)
     // for every queryable collider of a leaf whose bounds pass `meets`. `meets` may tighten as the
@@ -888,156 +802,23 @@ struct PhysicsWorld::Impl {
 
     // Whether the ray from `o` with inverse direction `inv` (0 for an axis it does not move along)
     // meets the box [lo, hi] before `maxT`.
-    static bool RayMeetsBox(Vector3 o, Vector3 d, Vector3 inv, Vector3 lo, Vector3 hi, float maxT) {
-        float t0 = 0, t1 = maxT;
-        for (int i = 0; i < 3; ++i) {
-            if (d[i] == 0) {
-                if (o[i] < lo[i] || o[i] > hi[i]) return false;
-                continue;
-            }
-            float a = (lo[i] - o[i]) * inv[i], b = (hi[i] - o[i]) * inv[i];
-            t0 = std::max(t0, std::min(a, b));
-            t1 = std::min(t1, std::max(a, b));
-            if (t0 > t1) return false;
-        }
-        return true;
-    }
+    static bool RayMeetsBox(Vector3 o, Vector3 d, Vector3 inv, Vector3 lo, Vector3 hi, float maxT);
 
     // Half-size of the axis-aligned bounds of an oriented box.
-    static Vector3 BoxReach(const QueryGeometry::Box& box) {
-        Vector3 reach;
-        for (int i = 0; i < 3; ++i)
-            for (int k = 0; k < 3; ++k) reach[k] += std::fabs(box.axes[i][k]) * box.half[i];
-        return reach;
-    }
-
-    const btBvhTriangleMeshShape* MeshOf(const ColliderRec& c) const {
-        return static_cast<const btBvhTriangleMeshShape*>(c.btShape.get());
-    }
+    static Vector3 BoxReach(const QueryGeometry::Box& box);
+    const btBvhTriangleMeshShape* MeshOf(const ColliderRec& c) const;
 
     // A ray (r = 0) or sphere sweep against one collider, in world space.
-    bool Cast(const ColliderRec& c, Vector3 o, float r, Vector3 d, float maxT,
-              QueryGeometry::Hit& hit) const {
-        Quaternion inv = Quaternion::Inverse(c.world.rotation);
-        Vector3 lo = inv * (o - c.world.position), ld = inv * d;
-        bool ok;
-        if (c.shape.type == ShapeType::Mesh) {
-            TriangleVisitor tv;
-            tv.mode = r > 0 ? TriangleVisitor::Sweep : TriangleVisitor::Ray;
-            tv.o = lo;
-            tv.d = ld;
-            tv.r = r;
-            tv.maxT = maxT;
-            auto* mesh = const_cast<btBvhTriangleMeshShape*>(MeshOf(c));
-            btVector3 from = ToBt(lo), to = ToBt(lo + ld * maxT);
-            if (r > 0)
-                mesh->performConvexcast(&tv, from, to, btVector3(-r, -r, -r), btVector3(r, r, r));
-            else
-                mesh->performRaycast(&tv, from, to);
-            ok = tv.found;
-            hit = tv.hit;
-        } else {
-            ok = r > 0 ? QueryGeometry::SphereCast(c.solid, lo, r, ld, maxT, hit)
-                       : QueryGeometry::Raycast(c.solid, lo, ld, maxT, hit);
-        }
-        if (!ok) return false;
-        hit.point = c.world.position + c.world.rotation * hit.point;
-        hit.normal = c.world.rotation * hit.normal;
-        return true;
-    }
-
-    bool Overlap(const ColliderRec& c, Vector3 center, float r, const QueryGeometry::Box* box) const {
-        Quaternion inv = Quaternion::Inverse(c.world.rotation);
-        QueryGeometry::Box local;
-        Vector3 lc = inv * (center - c.world.position);
-        if (box) {
-            local.center = inv * (box->center - c.world.position);
-            for (int i = 0; i < 3; ++i) local.axes[i] = inv * box->axes[i];
-            local.half = box->half;
-        }
-        if (c.shape.type != ShapeType::Mesh)
-            return box ? QueryGeometry::OverlapsBox(c.solid, local)
-                       : QueryGeometry::OverlapsSphere(c.solid, lc, r);
-        TriangleVisitor tv;
-        tv.mode = box ? TriangleVisitor::BoxOverlap : TriangleVisitor::SphereOverlap;
-        tv.o = lc;
-        tv.r = r;
-        tv.box = local;
-        Vector3 reach = box ? BoxReach(local) : Vector3(r, r, r);
-        Vector3 mid = box ? local.center : lc;
-        MeshOf(c)->processAllTriangles(&tv, ToBt(mid - reach), ToBt(mid + reach));
-        return tv.found;
-    }
-
-    RaycastHit ToHit(const Found& f) const {
-        const ColliderRec& c = colliders[f.collider];
-        RaycastHit h;
-        h.point = f.hit.point;
-        h.normal = f.hit.normal;
-        h.distance = f.hit.t;
-        h.colliderId = IdOf(f.collider);
-        h.bodyId = BodyIdOf(c.body);
-        h.collider = c.owner;
-        h.rigidbody = c.body >= 0 ? bodies[c.body].owner : nullptr;
-        return h;
-    }
-
-    static bool Nearer(const Found& x, const Found& y) {
-        return x.distance != y.distance ? x.distance < y.distance : x.order < y.order;
-    }
+    bool Cast(const ColliderRec& c, Vector3 o, float r, Vector3 d, float maxT, QueryGeometry::Hit& hit) const;
+    bool Overlap(const ColliderRec& c, Vector3 center, float r, const QueryGeometry::Box* box) const;
+    RaycastHit ToHit(const Found& f) const;
+    static bool Nearer(const Found& x, const Found& y);
 
     // Shared by the single-hit and all-hit casts: fills `found` with every hit, sorted.
     bool CastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, LayerMask mask,
-                 bool nearestOnly) const {
-        found.clear();
-        if (!Finite(origin) || !Finite(direction) || !Finite(radius) || std::isnan(maxDistance)) return false;
-        Vector3 d = direction.normalized();
-        if (d.sqrMagnitude() == 0 || maxDistance < 0) return false;
-        float maxT = std::min(maxDistance, kMaxQueryDistance);
-        float r = std::max(0.0f, radius);
-        Vector3 inv(d.x != 0 ? 1 / d.x : 0, d.y != 0 ? 1 / d.y : 0, d.z != 0 ? 1 / d.z : 0);
-        Vector3 grow(r, r, r);
-        auto meets = [&](Vector3 lo, Vector3 hi) {
-            return RayMeetsBox(origin, d, inv, lo - grow, hi + grow, maxT);
-        };
-        auto visit = [&](int ci) {
-            QueryGeometry::Hit hit;
-            const ColliderRec& c = colliders[ci];
-            if (!Cast(c, origin, r, d, maxT, hit)) return;
-            Found f{hit.t, c.order, ci, hit};
-            if (!nearestOnly) {
-                found.push_back(f);
-            } else if (found.empty() || Nearer(f, found[0])) {
-                found.assign(1, f);
-                maxT = hit.t;  // nothing farther can be the nearest
-            }
-        };
-        Walk(mask, meets, visit);
-        std::sort(found.begin(), found.end(), Nearer);
-        return !found.empty();
-    }
-
-    int OverlapAll(Vector3 center, float radius, const QueryGeometry::Box* box, LayerMask mask) const {
-        found.clear();
-        Vector3 reach = box ? BoxReach(*box) : Vector3(radius, radius, radius);
-        Vector3 qlo = center - reach, qhi = center + reach;
-        auto meets = [&](Vector3 lo, Vector3 hi) {
-            return lo.x <= qhi.x && hi.x >= qlo.x && lo.y <= qhi.y && hi.y >= qlo.y && lo.z <= qhi.z &&
-                   hi.z >= qlo.z;
-        };
-        auto visit = [&](int ci) {
-            const ColliderRec& c = colliders[ci];
-            if (Overlap(c, center, radius, box))
-                found.push_back({Vector3::Distance(c.world.position, center), c.order, ci, {}});
-        };
-        Walk(mask, meets, visit);
-        std::sort(found.begin(), found.end(), Nearer);
-        return static_cast<int>(found.size());
-    }
-
-    bool ValidOverlap(Vector3 center, float radius) const {
-        return Finite(center) && Finite(radius) && radius >= 0;
-    }
+                 bool nearestOnly) const;
+    int OverlapAll(Vector3 center, float radius, const QueryGeometry::Box* box, LayerMask mask) const;
+    bool ValidOverlap(Vector3 center, float radius) const;
 
     template <class T>
     int WriteOverlaps(std::span<T> out) const {
@@ -1051,17 +832,7 @@ struct PhysicsWorld::Impl {
         return n;
     }
 
-    bool MakeBox(Vector3 center, Vector3 half, Quaternion rotation, QueryGeometry::Box& box) const {
-        if (!Finite(center) || !Finite(half) || !Finite(rotation)) return false;
-        if (half.x < 0 || half.y < 0 || half.z < 0) return false;
-        Quaternion q = rotation.normalized();
-        box.center = center;
-        box.axes[0] = q * Vector3::right();
-        box.axes[1] = q * Vector3::up();
-        box.axes[2] = q * Vector3::forward();
-        box.half = half;
-        return true;
-    }
+    bool MakeBox(Vector3 center, Vector3 half, Quaternion rotation, QueryGeometry::Box& box) const;
 };
 
 }  // namespace Engine

@@ -1,0 +1,91 @@
+// The physics world after a step: bodies read back from Bullet, and the contact pairs of the step
+// turned into enter events in a fixed order.
+
+#include "engine/physics/PhysicsWorldImpl.h"
+
+namespace Engine {
+
+void PhysicsWorld::Impl::NoteAwakeBodies() {
+    awakeBefore.resize(static_cast<size_t>(bodies.size()));
+    for (int i = 0; i < bodies.size(); ++i) awakeBefore[i] = bodies.IsAlive(i) && bodies[i].rb->isActive();
+}
+
+void PhysicsWorld::Impl::ReadBackBodies() {
+    for (int i = 0; i < bodies.size(); ++i) {
+        BodyRec& b = bodies[i];
+        if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive()))
+            continue;
+        const btTransform& t = b.rb->getWorldTransform();
+        Quaternion q = FromBt(t.getRotation());
+        b.pose = {FromBt(t.getOrigin()) - q * b.com, q};
+        for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
+        world->updateSingleAabb(b.rb.get());
+    }
+}
+
+int PhysicsWorld::Impl::ColliderOfContact(const btCollisionObject* o, int childIndex) const {
+    int c = o->getUserIndex();
+    if (c >= 0) return c;
+    const BodyRec& b = bodies[o->getUserIndex2()];
+    if (childIndex >= 0 && childIndex < static_cast<int>(b.children.size())) return b.children[childIndex];
+    return b.children.empty() ? -1 : b.children[0];
+}
+
+void PhysicsWorld::Impl::CollectEvents() {
+    now.clear();
+    events.clear();
+    int manifolds = dispatcher->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
+        const btCollisionObject* o0 = man->getBody0();
+        const btCollisionObject* o1 = man->getBody1();
+        size_t first = now.size();
+        for (int p = 0; p < man->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = man->getContactPoint(p);
+            if (!(pt.getDistance() <= 0 || pt.getAppliedImpulse() > 0)) continue;
+            int c0 = ColliderOfContact(o0, pt.m_index0), c1 = ColliderOfContact(o1, pt.m_index1);
+            if (c0 < 0 || c1 < 0) continue;
+            bool swap = colliders[c0].serial > colliders[c1].serial;
+            int a = swap ? c1 : c0, b = swap ? c0 : c1;
+            Touch* t = nullptr;
+            for (size_t i = first; i < now.size(); ++i)
+                if (now[i].a == a && now[i].b == b) t = &now[i];
+            if (!t) {
+                now.emplace_back();
+                t = &now.back();
+                t->a = a;
+                t->b = b;
+                t->lo = colliders[a].serial;
+                t->hi = colliders[b].serial;
+                ContactEvent& e = t->event;
+                e.kind = colliders[a].trigger || colliders[b].trigger ? ContactKind::TriggerEnter
+                                                                      : ContactKind::CollisionEnter;
+                e.a = IdOf(a);
+                e.b = IdOf(b);
+                e.ownerA = colliders[a].owner;
+                e.ownerB = colliders[b].owner;
+            }
+            ContactEvent& e = t->event;
+            if (e.kind != ContactKind::CollisionEnter) continue;
+            // Bullet's normal points from object 1 toward object 0.
+            Vector3 normal = FromBt(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
+            e.impulse += normal * pt.getAppliedImpulse();
+            if (e.contactCount < static_cast<int>(e.contacts.size()))
+                e.contacts[e.contactCount++] = {
+                    FromBt(swap ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB()), normal,
+                    pt.getDistance()};
+        }
+    }
+    std::sort(now.begin(), now.end(),
+              [](const Touch& x, const Touch& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+    previous.swap(touching);
+    touching.clear();
+    for (const Touch& t : now) {
+        std::pair<uint64_t, uint64_t> key{t.lo, t.hi};
+        if (!touching.empty() && touching.back() == key) continue;  // one pair split over two manifolds
+        touching.push_back(key);
+        if (!std::binary_search(previous.begin(), previous.end(), key)) events.push_back(t.event);
+    }
+}
+
+}  // namespace Engine
