@@ -1,8 +1,182 @@
-// The physics world's bodies: creation, pose, velocity, mass, forces.
+// The physics world's bodies: creation, pose, velocity, mass, forces, and how bodies and colliders
+// are placed in the Bullet world (compounds, centre of mass, flags).
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace Engine {
+
+bool PhysicsWorld::Impl::ColliderActive(const ColliderRec& c) const {
+    return c.enabled && (c.body < 0 || bodies[c.body].enabled);
+}
+
+void PhysicsWorld::Impl::UpdateColliderWorld(ColliderRec& c) {
+    c.world = c.body < 0 ? c.local : Compose(bodies[c.body].pose, c.local);
+    if (c.object) {
+        c.object->setWorldTransform(ToBt(c.world));
+        if (c.present) world->updateSingleAabb(c.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::RemoveObject(ColliderRec& c) {
+    if (c.object && c.present) world->removeCollisionObject(c.object.get());
+    c.present = false;
+}
+
+void PhysicsWorld::Impl::PlaceOwnObject(int ci) {
+    ColliderRec& c = colliders[ci];
+    RemoveObject(c);
+    bool needsObject = c.body < 0 || c.trigger;
+    if (!needsObject) {
+        c.object.reset();
+        return;
+    }
+    if (!c.object) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.btShape.get());
+        c.object->setUserIndex(ci);
+        c.object->setUserIndex2(-1);
+        c.object->setFriction(kPairFriction);
+    }
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    UpdateColliderWorld(c);
+    if (ColliderActive(c)) {
+        world->addCollisionObject(c.object.get(), -1, -1);
+        c.present = true;
+    }
+}
+
+void PhysicsWorld::Impl::RebuildBody(int bi) {
+    BodyRec& b = bodies[bi];
+    b.layerBits = 0;
+    float volume = 0;
+    Vector3 weighted;
+    for (int ci : b.colliders) {
+        const ColliderRec& c = colliders[ci];
+        if (!c.enabled || c.trigger) continue;
+        float v = std::max(Volume(c.shape), 1e-9f);
+        volume += v;
+        weighted += c.local.position * v;
+    }
+    b.com = volume > 0 ? weighted / volume : Vector3();
+    Mat3 inertia;
+    for (int ci : b.colliders) {
+        ColliderRec& c = colliders[ci];
+        if (!c.enabled || c.trigger) continue;
+        btTransform childPose(ToBt(c.local.rotation), ToBt(c.local.position - b.com));
+        b.compound->addChildShape(childPose, c.btShape.get());
+        c.present = b.enabled;
+        b.children.push_back(ci);
+        b.layerBits |= 1u << c.layer;
+        float share = std::max(Volume(c.shape), 1e-9f) / volume;
+        btVector3 local;
+        c.btShape->calculateLocalInertia(share, local);
+        inertia.AddRotatedDiagonal(c.local.rotation, FromBt(local));
+        inertia.AddPointMass(share, c.local.position - b.com);
+    }
+    if (!b.children.empty())
+        b.inertiaPerKg = {inertia.m[0][0], inertia.m[1][1], inertia.m[2][2]};
+    else
+        b.inertiaPerKg = {0.1f, 0.1f, 0.1f};
+    // One collider that is not turned needs no compound: the body takes its shape, which spares
+    // the compound's pass over children in every contact.
+    bool single = b.children.size() == 1 &&
+                  Quaternion::Dot(colliders[b.children[0]].local.rotation, Quaternion()) >= 1.0f;
+    b.rb->setCollisionShape(single ? colliders[b.children[0]].btShape.get()
+                                   : static_cast<btCollisionShape*>(b.compound.get()));
+    ApplyMassProps(b);
+    SetRigidTransform(b, false);
+}
+
+void PhysicsWorld::Impl::ApplyMassProps(BodyRec& b) {
+    if (b.kinematic) {
+        b.rb->setMassProps(0, btVector3(0, 0, 0));
+    } else {
+        Vector3 i = b.inertiaPerKg * b.mass;
+        b.rb->setMassProps(b.mass, ToBt(Vector3::Max(i, Vector3(1e-9f, 1e-9f, 1e-9f))));
+    }
+    b.rb->updateInertiaTensor();
+    ApplyGravity(b);
+}
+
+void PhysicsWorld::Impl::ApplyGravity(BodyRec& b) {
+    b.rb->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+}
+
+btTransform PhysicsWorld::Impl::RigidTransform(const BodyRec& b) const {
+    return btTransform(ToBt(b.pose.rotation), ToBt(b.pose.position + b.pose.rotation * b.com));
+}
+
+void PhysicsWorld::Impl::SetRigidTransform(BodyRec& b, bool keepInterpolation) {
+    btTransform t = RigidTransform(b);
+    b.rb->setWorldTransform(t);
+    if (!keepInterpolation) b.rb->setInterpolationWorldTransform(t);
+    if (b.present) world->updateSingleAabb(b.rb.get());
+    for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
+}
+
+void PhysicsWorld::Impl::ApplyBodyFlags(BodyRec& b) {
+    int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    b.rb->setCollisionFlags(flags);
+    b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.rb->setDeactivationTime(0);
+}
+
+void PhysicsWorld::Impl::TakeOut(int bi) {
+    BodyRec& b = bodies[bi];
+    if (b.present) {
+        for (int ji : b.joints) RemoveJoint(ji);
+        world->removeRigidBody(b.rb.get());
+        b.present = false;
+    }
+    for (int ci : b.colliders) RemoveObject(colliders[ci]);
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    for (int ci : b.children) colliders[ci].present = false;
+    b.children.clear();
+}
+
+void PhysicsWorld::Impl::RefreshBody(int bi) {
+    TakeOut(bi);
+    PutBack(bi);
+}
+
+void PhysicsWorld::Impl::PutBack(int bi) {
+    BodyRec& b = bodies[bi];
+    RebuildBody(bi);
+    ApplyBodyFlags(b);
+    if (b.enabled) {
+        world->addRigidBody(b.rb.get(), -1, -1);
+        b.present = true;
+    }
+    for (int ci : b.colliders)
+        if (colliders[ci].trigger) PlaceOwnObject(ci);
+    for (int ji : b.joints) PlaceJoint(ji);
+}
+
+void PhysicsWorld::Impl::RefreshCollider(int ci) {
+    ColliderRec& c = colliders[ci];
+    if (c.body >= 0)
+        RefreshBody(c.body);
+    else
+        PlaceOwnObject(ci);
+}
+
+void PhysicsWorld::Impl::RefreshAll() {
+    for (int bi = 0; bi < bodies.size(); ++bi)
+        if (bodies.IsAlive(bi)) RefreshBody(bi);
+    for (int ci = 0; ci < colliders.size(); ++ci)
+        if (colliders.IsAlive(ci) && colliders[ci].body < 0) PlaceOwnObject(ci);
+}
+
+void PhysicsWorld::Impl::ForgetContacts(const ColliderRec& c) {
+    auto involves = [&](const std::pair<uint64_t, uint64_t>& p) {
+        return p.first == c.serial || p.second == c.serial;
+    };
+    touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+}
 
 // ---- Bodies
 

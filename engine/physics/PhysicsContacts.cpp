@@ -1,9 +1,63 @@
-// The physics world after a step: bodies read back from Bullet, and the contact pairs of the step
-// turned into enter events in a fixed order.
+// Which objects may touch (layers, kinematic and static rules), and the physics world after a step:
+// bodies read back from Bullet, the step's contact pairs turned into enter events in a fixed order.
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace Engine {
+
+bool PhysicsWorld::Impl::ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* w0 = static_cast<Impl*>(s0->getUserPointer());
+    auto* w1 = static_cast<Impl*>(s1->getUserPointer());
+    if (!w0 || w0 != w1) return true;
+    int c0 = s0->getUserIndex(), c1 = s1->getUserIndex();
+    if (c0 < 0 || c1 < 0) return true;
+    return w0->LayersMeet(1u << w0->colliders[c0].layer, 1u << w0->colliders[c1].layer);
+}
+
+bool PhysicsWorld::Impl::LayersMeet(uint32_t bits0, uint32_t bits1) const {
+    uint32_t reach = 0;
+    for (int l = 0; l < 32; ++l)
+        if (bits0 >> l & 1u) reach |= collidesWith[l];
+    return (reach & bits1) != 0;
+}
+
+PhysicsWorld::Impl::Participant PhysicsWorld::Impl::ParticipantOf(const btCollisionObject* o) const {
+    Participant p;
+    int c = o->getUserIndex();
+    if (c >= 0) {
+        p.body = colliders[c].body;
+        p.trigger = colliders[c].trigger;
+        p.layerBits = 1u << colliders[c].layer;
+    } else {
+        p.body = o->getUserIndex2();
+        p.layerBits = bodies[p.body].layerBits;
+    }
+    return p;
+}
+
+bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
+    Participant p0 = ParticipantOf(o0), p1 = ParticipantOf(o1);
+    if (p0.body < 0 && p1.body < 0) return false;
+    if (p0.body >= 0 && p0.body == p1.body) return false;
+    if ((p0.body >= 0 && !bodies[p0.body].detect) || (p1.body >= 0 && !bodies[p1.body].detect)) return false;
+    if (!LayersMeet(p0.layerBits, p1.layerBits)) return false;
+    if (p0.body >= 0 && p1.body >= 0 && Linked(p0.body, p1.body)) return false;
+    if (p0.trigger || p1.trigger) return true;
+    auto dynamic = [&](const Participant& p) { return p.body >= 0 && !bodies[p.body].kinematic; };
+    return dynamic(p0) || dynamic(p1);
+}
+
+bool PhysicsWorld::Impl::Linked(int a, int b) const {
+    const std::vector<int>& list =
+        bodies[a].joints.size() <= bodies[b].joints.size() ? bodies[a].joints : bodies[b].joints;
+    for (int ji : list) {
+        const JointRec& j = joints[ji];
+        if (j.present && j.disableCollision &&
+            ((j.bodyA == a && j.bodyB == b) || (j.bodyA == b && j.bodyB == a)))
+            return true;
+    }
+    return false;
+}
 
 void PhysicsWorld::Impl::NoteAwakeBodies() {
     awakeBefore.resize(static_cast<size_t>(bodies.size()));

@@ -4,6 +4,55 @@
 
 namespace Engine {
 
+void PhysicsWorld::Impl::RemoveJoint(int ji) {
+    JointRec& j = joints[ji];
+    if (j.present) world->removeConstraint(j.constraint.get());
+    j.present = false;
+}
+
+void PhysicsWorld::Impl::PlaceJoint(int ji) {
+    JointRec& j = joints[ji];
+    if (j.present) return;
+    bool ready = bodies[j.bodyA].present && (j.bodyB < 0 || bodies[j.bodyB].present);
+    if (!ready) return;
+    auto toCom = [&](int bi, const btTransform& f) {
+        return bi < 0 ? f : btTransform(btMatrix3x3::getIdentity(), ToBt(-bodies[bi].com)) * f;
+    };
+    btTransform fa = toCom(j.bodyA, j.frameA), fb = toCom(j.bodyB, j.frameB);
+    if (j.type == JointType::ConeTwist)
+        static_cast<btConeTwistConstraint*>(j.constraint.get())->setFrames(fa, fb);
+    else
+        static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
+    // A stiffer pull back onto the anchor than contacts get: ragdoll limbs stay on their sockets
+    // under blows without paying for more solver iterations.
+    if (j.type == JointType::ConeTwist)
+        for (int axis = 0; axis < 3; ++axis) j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
+    else
+        j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, -1);
+    world->addConstraint(j.constraint.get(), j.disableCollision);
+    j.present = true;
+    if (!j.disableCollision || j.bodyB < 0) return;
+    // Pairs the two bodies already have would otherwise stay until they part.
+    ForEachObject(bodies[j.bodyA], [&](btCollisionObject* a) {
+        ForEachObject(bodies[j.bodyB], [&](btCollisionObject* b) {
+            world->getPairCache()->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(),
+                                                         dispatcher.get());
+        });
+    });
+}
+
+void PhysicsWorld::Impl::DestroyJointAt(int ji) {
+    JointRec& j = joints[ji];
+    RemoveJoint(ji);
+    for (int bi : {j.bodyA, j.bodyB}) {
+        if (bi < 0) continue;
+        auto& list = bodies[bi].joints;
+        list.erase(std::remove(list.begin(), list.end(), ji), list.end());
+    }
+    j.constraint.reset();
+    joints.Free(ji);
+}
+
 // ---- Joints
 
 JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {

@@ -450,69 +450,23 @@ struct PhysicsWorld::Impl {
 
     // ---- Filtering
 
-    static bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
-        auto* w0 = static_cast<Impl*>(s0->getUserPointer());
-        auto* w1 = static_cast<Impl*>(s1->getUserPointer());
-        if (!w0 || w0 != w1) return true;
-        int c0 = s0->getUserIndex(), c1 = s1->getUserIndex();
-        if (c0 < 0 || c1 < 0) return true;
-        return w0->LayersMeet(1u << w0->colliders[c0].layer, 1u << w0->colliders[c1].layer);
-    }
-
-    bool LayersMeet(uint32_t bits0, uint32_t bits1) const {
-        uint32_t reach = 0;
-        for (int l = 0; l < 32; ++l)
-            if (bits0 >> l & 1u) reach |= collidesWith[l];
-        return (reach & bits1) != 0;
-    }
+    static bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1);
+    bool LayersMeet(uint32_t bits0, uint32_t bits1) const;
 
     struct Participant {
         int body = -1;
         bool trigger = false;
         uint32_t layerBits = 0;
     };
-    Participant ParticipantOf(const btCollisionObject* o) const {
-        Participant p;
-        int c = o->getUserIndex();
-        if (c >= 0) {
-            p.body = colliders[c].body;
-            p.trigger = colliders[c].trigger;
-            p.layerBits = 1u << colliders[c].layer;
-        } else {
-            p.body = o->getUserIndex2();
-            p.layerBits = bodies[p.body].layerBits;
-        }
-        return p;
-    }
+    Participant ParticipantOf(const btCollisionObject* o) const;
 
     // Static colliders meet only bodies; two solid colliders meet only if one is dynamic; triggers
     // meet anything that has a body (kinematic or not).
-    bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
-        Participant p0 = ParticipantOf(o0), p1 = ParticipantOf(o1);
-        if (p0.body < 0 && p1.body < 0) return false;
-        if (p0.body >= 0 && p0.body == p1.body) return false;
-        if ((p0.body >= 0 && !bodies[p0.body].detect) || (p1.body >= 0 && !bodies[p1.body].detect))
-            return false;
-        if (!LayersMeet(p0.layerBits, p1.layerBits)) return false;
-        if (p0.body >= 0 && p1.body >= 0 && Linked(p0.body, p1.body)) return false;
-        if (p0.trigger || p1.trigger) return true;
-        auto dynamic = [&](const Participant& p) { return p.body >= 0 && !bodies[p.body].kinematic; };
-        return dynamic(p0) || dynamic(p1);
-    }
+    bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const;
 
     // Whether a joint that turns collisions off holds bodies a and b together. Such pairs never
     // enter the pair cache, so the narrow phase does not visit every joint of every ragdoll.
-    bool Linked(int a, int b) const {
-        const std::vector<int>& list =
-            bodies[a].joints.size() <= bodies[b].joints.size() ? bodies[a].joints : bodies[b].joints;
-        for (int ji : list) {
-            const JointRec& j = joints[ji];
-            if (j.present && j.disableCollision &&
-                ((j.bodyA == a && j.bodyB == b) || (j.bodyA == b && j.bodyB == a)))
-                return true;
-        }
-        return false;
-    }
+    bool Linked(int a, int b) const;
 
     // The Bullet objects of a body that are in the world: its rigid body and its triggers.
     template <class Fn>
@@ -524,237 +478,40 @@ struct PhysicsWorld::Impl {
 
     // ---- Placement of objects in the Bullet world
 
-    bool ColliderActive(const ColliderRec& c) const {
-        return c.enabled && (c.body < 0 || bodies[c.body].enabled);
-    }
-
-    void UpdateColliderWorld(ColliderRec& c) {
-        c.world = c.body < 0 ? c.local : Compose(bodies[c.body].pose, c.local);
-        if (c.object) {
-            c.object->setWorldTransform(ToBt(c.world));
-            if (c.present) world->updateSingleAabb(c.object.get());
-        }
-    }
-
-    void RemoveObject(ColliderRec& c) {
-        if (c.object && c.present) world->removeCollisionObject(c.object.get());
-        c.present = false;
-    }
-
-    void PlaceOwnObject(int ci) {
-        ColliderRec& c = colliders[ci];
-        RemoveObject(c);
-        bool needsObject = c.body < 0 || c.trigger;
-        if (!needsObject) {
-            c.object.reset();
-            return;
-        }
-        if (!c.object) {
-            c.object = std::make_unique<btCollisionObject>();
-            c.object->setCollisionShape(c.btShape.get());
-            c.object->setUserIndex(ci);
-            c.object->setUserIndex2(-1);
-            c.object->setFriction(kPairFriction);
-        }
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        c.object->setCollisionFlags(flags);
-        UpdateColliderWorld(c);
-        if (ColliderActive(c)) {
-            world->addCollisionObject(c.object.get(), -1, -1);
-            c.present = true;
-        }
-    }
+    bool ColliderActive(const ColliderRec& c) const;
+    void UpdateColliderWorld(ColliderRec& c);
+    void RemoveObject(ColliderRec& c);
+    void PlaceOwnObject(int ci);
 
     // Recomputes a body's compound, centre of mass and inertia from its enabled solid colliders,
     // keeping the pose of its frame.
-    void RebuildBody(int bi) {
-        BodyRec& b = bodies[bi];
-        b.layerBits = 0;
-        float volume = 0;
-        Vector3 weighted;
-        for (int ci : b.colliders) {
-            const ColliderRec& c = colliders[ci];
-            if (!c.enabled || c.trigger) continue;
-            float v = std::max(Volume(c.shape), 1e-9f);
-            volume += v;
-            weighted += c.local.position * v;
-        }
-        b.com = volume > 0 ? weighted / volume : Vector3();
-        Mat3 inertia;
-        for (int ci : b.colliders) {
-            ColliderRec& c = colliders[ci];
-            if (!c.enabled || c.trigger) continue;
-            btTransform childPose(ToBt(c.local.rotation), ToBt(c.local.position - b.com));
-            b.compound->addChildShape(childPose, c.btShape.get());
-            c.present = b.enabled;
-            b.children.push_back(ci);
-            b.layerBits |= 1u << c.layer;
-            float share = std::max(Volume(c.shape), 1e-9f) / volume;
-            btVector3 local;
-            c.btShape->calculateLocalInertia(share, local);
-            inertia.AddRotatedDiagonal(c.local.rotation, FromBt(local));
-            inertia.AddPointMass(share, c.local.position - b.com);
-        }
-        if (!b.children.empty())
-            b.inertiaPerKg = {inertia.m[0][0], inertia.m[1][1], inertia.m[2][2]};
-        else
-            b.inertiaPerKg = {0.1f, 0.1f, 0.1f};
-        // One collider that is not turned needs no compound: the body takes its shape, which spares
-        // the compound's pass over children in every contact.
-        bool single = b.children.size() == 1 &&
-                      Quaternion::Dot(colliders[b.children[0]].local.rotation, Quaternion()) >= 1.0f;
-        b.rb->setCollisionShape(single ? colliders[b.children[0]].btShape.get()
-                                       : static_cast<btCollisionShape*>(b.compound.get()));
-        ApplyMassProps(b);
-        SetRigidTransform(b, false);
-    }
-
-    void ApplyMassProps(BodyRec& b) {
-        if (b.kinematic) {
-            b.rb->setMassProps(0, btVector3(0, 0, 0));
-        } else {
-            Vector3 i = b.inertiaPerKg * b.mass;
-            b.rb->setMassProps(b.mass, ToBt(Vector3::Max(i, Vector3(1e-9f, 1e-9f, 1e-9f))));
-        }
-        b.rb->updateInertiaTensor();
-        ApplyGravity(b);
-    }
-
-    void ApplyGravity(BodyRec& b) {
-        b.rb->setGravity(b.useGravity && !b.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
-    }
-
-    btTransform RigidTransform(const BodyRec& b) const {
-        return btTransform(ToBt(b.pose.rotation), ToBt(b.pose.position + b.pose.rotation * b.com));
-    }
+    void RebuildBody(int bi);
+    void ApplyMassProps(BodyRec& b);
+    void ApplyGravity(BodyRec& b);
+    btTransform RigidTransform(const BodyRec& b) const;
 
     // Pushes the body's pose into Bullet; `teleport` also resets the pose Bullet derives kinematic
     // velocities from.
-    void SetRigidTransform(BodyRec& b, bool keepInterpolation) {
-        btTransform t = RigidTransform(b);
-        b.rb->setWorldTransform(t);
-        if (!keepInterpolation) b.rb->setInterpolationWorldTransform(t);
-        if (b.present) world->updateSingleAabb(b.rb.get());
-        for (int ci : b.colliders) UpdateColliderWorld(colliders[ci]);
-    }
-
-    void ApplyBodyFlags(BodyRec& b) {
-        int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-        if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        b.rb->setCollisionFlags(flags);
-        b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
-        b.rb->setDeactivationTime(0);
-    }
+    void SetRigidTransform(BodyRec& b, bool keepInterpolation);
+    void ApplyBodyFlags(BodyRec& b);
 
     // A body and its trigger colliders leave the world and come back, so that the pair filter sees
     // their new state (Bullet keeps existing pairs otherwise). In between, the compound is empty and
     // its colliders' shapes may be replaced.
-    void TakeOut(int bi) {
-        BodyRec& b = bodies[bi];
-        if (b.present) {
-            for (int ji : b.joints) RemoveJoint(ji);
-            world->removeRigidBody(b.rb.get());
-            b.present = false;
-        }
-        for (int ci : b.colliders) RemoveObject(colliders[ci]);
-        while (b.compound->getNumChildShapes() > 0)
-            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
-        for (int ci : b.children) colliders[ci].present = false;
-        b.children.clear();
-    }
-
-    void RefreshBody(int bi) {
-        TakeOut(bi);
-        PutBack(bi);
-    }
-
-    void PutBack(int bi) {
-        BodyRec& b = bodies[bi];
-        RebuildBody(bi);
-        ApplyBodyFlags(b);
-        if (b.enabled) {
-            world->addRigidBody(b.rb.get(), -1, -1);
-            b.present = true;
-        }
-        for (int ci : b.colliders)
-            if (colliders[ci].trigger) PlaceOwnObject(ci);
-        for (int ji : b.joints) PlaceJoint(ji);
-    }
-
-    void RefreshCollider(int ci) {
-        ColliderRec& c = colliders[ci];
-        if (c.body >= 0)
-            RefreshBody(c.body);
-        else
-            PlaceOwnObject(ci);
-    }
-
-    void RefreshAll() {
-        for (int bi = 0; bi < bodies.size(); ++bi)
-            if (bodies.IsAlive(bi)) RefreshBody(bi);
-        for (int ci = 0; ci < colliders.size(); ++ci)
-            if (colliders.IsAlive(ci) && colliders[ci].body < 0) PlaceOwnObject(ci);
-    }
+    void TakeOut(int bi);
+    void RefreshBody(int bi);
+    void PutBack(int bi);
+    void RefreshCollider(int ci);
+    void RefreshAll();
 
     // Forgets that a collider was touching anything, so that it enters again when it comes back.
-    void ForgetContacts(const ColliderRec& c) {
-        auto involves = [&](const std::pair<uint64_t, uint64_t>& p) {
-            return p.first == c.serial || p.second == c.serial;
-        };
-        touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
-    }
+    void ForgetContacts(const ColliderRec& c);
 
     // ---- Joints
 
-    void RemoveJoint(int ji) {
-        JointRec& j = joints[ji];
-        if (j.present) world->removeConstraint(j.constraint.get());
-        j.present = false;
-    }
-
-    void PlaceJoint(int ji) {
-        JointRec& j = joints[ji];
-        if (j.present) return;
-        bool ready = bodies[j.bodyA].present && (j.bodyB < 0 || bodies[j.bodyB].present);
-        if (!ready) return;
-        auto toCom = [&](int bi, const btTransform& f) {
-            return bi < 0 ? f : btTransform(btMatrix3x3::getIdentity(), ToBt(-bodies[bi].com)) * f;
-        };
-        btTransform fa = toCom(j.bodyA, j.frameA), fb = toCom(j.bodyB, j.frameB);
-        if (j.type == JointType::ConeTwist)
-            static_cast<btConeTwistConstraint*>(j.constraint.get())->setFrames(fa, fb);
-        else
-            static_cast<btHingeConstraint*>(j.constraint.get())->setFrames(fa, fb);
-        // A stiffer pull back onto the anchor than contacts get: ragdoll limbs stay on their sockets
-        // under blows without paying for more solver iterations.
-        if (j.type == JointType::ConeTwist)
-            for (int axis = 0; axis < 3; ++axis) j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
-        else
-            j.constraint->setParam(BT_CONSTRAINT_ERP, kJointErp, -1);
-        world->addConstraint(j.constraint.get(), j.disableCollision);
-        j.present = true;
-        if (!j.disableCollision || j.bodyB < 0) return;
-        // Pairs the two bodies already have would otherwise stay until they part.
-        ForEachObject(bodies[j.bodyA], [&](btCollisionObject* a) {
-            ForEachObject(bodies[j.bodyB], [&](btCollisionObject* b) {
-                world->getPairCache()->removeOverlappingPair(a->getBroadphaseHandle(),
-                                                             b->getBroadphaseHandle(), dispatcher.get());
-            });
-        });
-    }
-
-    void DestroyJointAt(int ji) {
-        JointRec& j = joints[ji];
-        RemoveJoint(ji);
-        for (int bi : {j.bodyA, j.bodyB}) {
-            if (bi < 0) continue;
-            auto& list = bodies[bi].joints;
-            list.erase(std::remove(list.begin(), list.end(), ji), list.end());
-        }
-        j.constraint.reset();
-        joints.Free(ji);
-    }
+    void RemoveJoint(int ji);
+    void PlaceJoint(int ji);
+    void DestroyJointAt(int ji);
 
     // ---- After a step
 
