@@ -1,6 +1,5 @@
 #include "engine/core/ModuleState.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace Engine::ModuleState {
@@ -23,11 +22,9 @@ bool AddResetHook(ResetStage stage, std::function<void()> reset) {
 }
 
 void ResetAll() {
-    std::vector<Hook*> ordered;
-    for (Hook& hook : Hooks()) ordered.push_back(&hook);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Hook* a, const Hook* b) { return a->stage < b->stage; });
-    for (Hook* hook : ordered) hook->reset();
+    for (ResetStage stage : {ResetStage::Scene, ResetStage::Modules, ResetStage::Game})
+        for (const Hook& hook : Hooks())
+            if (hook.stage == stage) hook.reset();
 }
 
 }  // namespace Engine::ModuleState
