@@ -249,7 +249,7 @@ Color PressTinted(const Engine::Graphic& g, Color c) {
     for (const Engine::Transform* t = g.transform(); t; t = t->parent()) {
         const Engine::GameObject* go = t->gameObject();
         const auto* button = go->GetComponent<Engine::Button>();
-        if (button && button->IsInteractable() && Engine::EventSystem::current().IsPressing(go))
+        if (button && button->IsInteractable() && Engine::EventSystem::Current().IsPressing(go))
             return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
     }
     return c;

@@ -2,7 +2,8 @@
 // Mesh: a model as designer data (kind "mesh" in the content pack): triangles with a position, a
 // normal and a colour per vertex. A mesh is written as data (positions, triangles and optionally
 // normals and colours), or as parts, simple shapes placed and coloured in the mesh's own space that
-// the loader turns into triangles; both may be given, the parts coming first. Renderers draw it, and
+// the loader turns into triangles; both may be given, the parts coming first. Triangles without
+// normals get smooth ones, each vertex the mean of its faces' Cross(b - a, c - a). Renderers draw it, and
 // a static mesh collider can use its triangles as level geometry.
 
 #include <cstdint>
