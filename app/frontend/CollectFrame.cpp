@@ -125,13 +125,12 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
                 add(UnitMesh::Plane, at, none, {size.x, 1, size.z});
                 break;
             case P::Capsule: {
-                // A cylinder between two round caps that keep their shape whatever the height.
+                // Round caps keep their shape whatever the height: the mesh is picked by proportion.
                 float d = size.x;
-                float body = std::max(size.y, d) - d;
-                Vector3 up{0, body * 0.5f, 0};
-                if (body > 0) add(UnitMesh::Cylinder, at, none, {d, body, d});
-                add(UnitMesh::Hemisphere, at + up, none, {d, d, d});
-                add(UnitMesh::Hemisphere, at - up, Quaternion::Euler(180, 0, 0), {d, d, d});
+                const Engine::Mesh& capsule = CapsuleModel(d > 0 ? size.y / d : 1);
+                AddMesh(
+                    frame, cameraPosition,
+                    {UnitMesh::Cylinder, &capsule, object * Mat4::TRS(at, none, {d, d, d}), color, 0, look});
                 break;
             }
         }
@@ -281,7 +280,7 @@ void WalkCanvas(const Engine::GameObject* go, const Engine::Canvas* root, int or
 
 // Each line as a ribbon that turns its face to the camera; at inner points the ribbon's edge
 // follows the bisector of the two segments, so bends have no gaps. Beam materials scroll a
-// streaked texture along the ribbon and wear an additive halo three times as wide.
+// streaked texture along the ribbon and wear an additive halo two and a half times as wide.
 void FrameCollector::CollectLines(DrawFrame& frame, Vector3 eye) {
     Vector3 cameraUp = frame.cameraUp;
     for (const Engine::LineRenderer* line : Engine::LineRenderer::enabledRenderers()) {
@@ -320,7 +319,7 @@ void FrameCollector::CollectLines(DrawFrame& frame, Vector3 eye) {
                 prevSide = nextSide;
             }
         };
-        if (beam) ribbon(FlatFill::Glow, 3.5f, {color.r, color.g, color.b, color.a * 0.45f});
+        if (beam) ribbon(FlatFill::Glow, 2.5f, {color.r, color.g, color.b, color.a * 0.45f});
         ribbon(beam ? FlatFill::Beam : FlatFill::Solid, 1, color);
     }
 }
@@ -379,17 +378,7 @@ void FrameCollector::EmitText(DrawFrame& frame, const Engine::Camera* camera, co
         _font.Layout(text.text(), static_cast<float>(text.fontSize()), r, text.alignment(),
                      PixelsPerUnit(frame, camera, m, r, overlay) * _pictureScale, _glyphs);
     layer.Begin(FlatFill::Glyph, atlas.pixelSize);
-    auto quads = [&](Vector2 shift, Color c) {
-        if (c.a <= 0) return;
-        for (const GlyphQuad& q : _glyphs) {
-            const Vector3 corners[4] = {m.MultiplyPoint({q.x0 + shift.x, q.y0 + shift.y, 0}),
-                                        m.MultiplyPoint({q.x1 + shift.x, q.y0 + shift.y, 0}),
-                                        m.MultiplyPoint({q.x1 + shift.x, q.y1 + shift.y, 0}),
-                                        m.MultiplyPoint({q.x0 + shift.x, q.y1 + shift.y, 0})};
-            const Vector2 uv[4] = {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}};
-            layer.Quad(corners, uv, c);
-        }
-    };
+    auto quads = [&](Vector2 shift, Color c) { AppendGlyphs(layer, m, shift, c); };
     float alpha = Engine::CanvasGroup::Resolve(text.gameObject()).alpha;
     if (float w = text.outlineWidth(); w > 0) {
         Color outline = text.outlineColor();
@@ -403,6 +392,27 @@ void FrameCollector::EmitText(DrawFrame& frame, const Engine::Camera* camera, co
         quads({d * 0.5f, -d}, {0, 0, 0, color.a * 0.35f});
     }
     quads({0, 0}, color);
+}
+
+void FrameCollector::AppendGlyphs(FlatLayer& layer, const Mat4& m, Vector2 shift, Color c) const {
+    if (c.a <= 0) return;
+    for (const GlyphQuad& q : _glyphs) {
+        const Vector3 corners[4] = {m.MultiplyPoint({q.x0 + shift.x, q.y0 + shift.y, 0}),
+                                    m.MultiplyPoint({q.x1 + shift.x, q.y0 + shift.y, 0}),
+                                    m.MultiplyPoint({q.x1 + shift.x, q.y1 + shift.y, 0}),
+                                    m.MultiplyPoint({q.x0 + shift.x, q.y1 + shift.y, 0})};
+        const Vector2 uv[4] = {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}};
+        layer.Quad(corners, uv, c);
+    }
+}
+
+void FrameCollector::AddScreenText(DrawFrame& frame, std::string_view text, Engine::Rect r, float pixels) {
+    _glyphs.clear();
+    const FontAtlas& atlas =
+        _font.Layout(text, pixels, r, Engine::TextAnchor::UpperLeft, _pictureScale, _glyphs);
+    frame.overlay.Begin(FlatFill::Glyph, atlas.pixelSize);
+    AppendGlyphs(frame.overlay, Mat4::Identity(), {1.5f, -1.5f}, {0, 0, 0, 0.7f});
+    AppendGlyphs(frame.overlay, Mat4::Identity(), {0, 0}, Color::white());
 }
 
 void FrameCollector::CollectInterface(DrawFrame& frame, const Engine::Camera* camera) {

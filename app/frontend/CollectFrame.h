@@ -6,6 +6,7 @@
 // ones cut to their fill amount), texts as glyphs, all with the alpha of the canvas groups above
 // them. The collector keeps its working lists, so a steady frame allocates nothing.
 
+#include <string_view>
 #include <vector>
 
 #include "app/frontend/DrawFrame.h"
@@ -33,6 +34,8 @@ public:
 
     // Fills `frame` (cleared first).
     void Collect(DrawFrame& frame);
+    // Adds white text over everything, in screen pixels from the lower-left corner (statistics).
+    void AddScreenText(DrawFrame& frame, std::string_view text, Engine::Rect rect, float pixels);
     // Picture pixels per screen pixel (a picture drawn smaller than the screen picks smaller glyphs).
     void SetPictureScale(float scale) { _pictureScale = scale; }
 
@@ -46,6 +49,7 @@ private:
     void CollectInterface(DrawFrame& frame, const Engine::Camera* camera);
     void EmitGraphic(DrawFrame& frame, const Engine::Camera* camera, const Engine::Graphic& g, bool overlay,
                      FlatLayer& layer);
+    void AppendGlyphs(FlatLayer& layer, const Mat4& m, Engine::Vector2 shift, Engine::Color c) const;
     void EmitText(DrawFrame& frame, const Engine::Camera* camera, const Engine::Text& text, Engine::Rect r,
                   const Mat4& m, bool overlay, Engine::Color color, FlatLayer& layer);
 

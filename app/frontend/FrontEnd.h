@@ -44,6 +44,7 @@ struct FrontEndOptions {
     std::optional<std::string> screenshotDir;  // none: requests are dropped
     bool sound = true;                         // window mode only
     bool vignette = true;                      // darken the picture's edges (off for exact colour checks)
+    bool showFps = false;  // frame rate and drawing time in the window's corner, and a summary at the end
     std::string title = "Spellrail";
 };
 
@@ -83,6 +84,7 @@ private:
     // is at least twice the window's size (a headless 1080 x 1920 screen gives 540 x 960 pictures).
     int PictureFactor() const;
     void WriteScreenshots(const Picture& picture);
+    void ShowFps(double now);
     void FeedSound();
     Engine::Vector2 ToScreen(float windowX, float windowY) const;
 
@@ -100,6 +102,12 @@ private:
     std::vector<MixVoice> _mix;
     int _written = 0;
     std::string _lastScreenshot;
+    // Frame statistics for showFps: seconds spent drawing, frames drawn, screenshots and their cost.
+    struct Stats {
+        double started = 0, windowStart = 0, drawing = 0, windowDrawing = 0, screenshotSeconds = 0;
+        long frames = 0, windowFrames = 0, screenshots = 0;
+        char label[64] = {};
+    } _stats;
 };
 
 }  // namespace Frontend

@@ -15,5 +15,8 @@ constexpr int kUnitMeshCount = 5;
 
 // Built once, white, smooth enough for close-ups.
 const Engine::Mesh& UnitMeshModel(UnitMesh mesh);
+// A capsule along y of diameter 1 whose height is `heightOverDiameter` (at least 1), rounded to
+// 1/32: one mesh, so a capsule is one draw. Each proportion is built the first time it is asked for.
+const Engine::Mesh& CapsuleModel(float heightOverDiameter);
 
 }  // namespace Frontend

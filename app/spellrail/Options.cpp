@@ -25,6 +25,8 @@ const OptionInfo kOptions[] = {
      "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
     {"--content", "DIR", "designer data pack to load (default: the pack the game was built with)", true},
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
+    {"--show-fps", nullptr, "show the frame rate in the window; print frame and screenshot costs at the end",
+     true},
     {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", true},
     {"--validate-content", "DIR", "check a designer data pack without running it", true},
     {"--help", nullptr, "show this text", true},
@@ -107,6 +109,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.validateContent = *value;
         } else if (name == "--log-signals") {
             out.logSignals = true;
+        } else if (name == "--show-fps") {
+            out.showFps = true;
         }
     }
     return true;
