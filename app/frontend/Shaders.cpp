@@ -27,8 +27,15 @@ void main() {
     float t = clamp(dir.y / 0.5, 0.0, 1.0);
     t = t * (2.0 - t);
     vec3 sky = mix(uHorizon, uTop, t);
-    float sun = max(dot(dir, uTowardsSun), 0.0);
-    sky += vec3(1.0, 0.9, 0.7) * (pow(sun, 64.0) * 0.5 + pow(sun, 8.0) * 0.12);
+    // Powers by squaring: cheaper than pow() on a software rasteriser.
+    float s2 = max(dot(dir, uTowardsSun), 0.0);
+    s2 *= s2;
+    float s8 = s2 * s2;
+    s8 *= s8;
+    float s64 = s8 * s8;
+    s64 *= s64;
+    s64 *= s64;
+    sky += vec3(1.0, 0.9, 0.7) * (s64 * 0.5 + s8 * 0.12);
     outColor = vec4(min(sky, vec3(1.0)), 1.0);
 }
 )";
@@ -111,7 +118,8 @@ void main() {
     float sun = facing > 0.0 ? facing * Sunlit(1.0 - facing) : 0.0;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base * (ambient + uSunColor * sun);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uLook.x;
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    float rim = edge * edge * edge * uLook.x;
     lit += mix(uSkyAmbient, vec3(1.0), 0.5) * rim;
     vec3 color = mix(lit, base, uLook.y);
     float fog = smoothstep(uFog.x, uFog.y, distance) * (1.0 - uLook.y);
