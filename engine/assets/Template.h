@@ -53,11 +53,13 @@ public:
         }
     };
 
-    // T needs a default constructor; its designer fields come from its Reflect (a type without one
-    // has none). Its data may also carry "type".
+    // T needs a default constructor and its own TypeName(), which is the name data gives it; its
+    // designer fields come from its Reflect (a type without one has none). Its data may also carry
+    // "type".
     template <class T>
-    void Register(std::string typeName, std::vector<std::string> tags = {}) {
+    void Register(std::vector<std::string> tags = {}) {
         static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
+        std::string typeName = T().TypeName();
         auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
             return ReadFields(data, static_cast<T&>(c), ctx);
         };

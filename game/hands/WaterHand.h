@@ -3,7 +3,7 @@
 // per pool interval.
 
 #include "engine/core/Math.h"
-#include "game/content/PoolTemplateData.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 #include "game/hands/BeamHand.h"
 

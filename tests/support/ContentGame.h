@@ -15,7 +15,7 @@
 #include "game/content/GameContent.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/levels/GameInstall.h"
+#include "game/content/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace TestSupport {
@@ -34,7 +34,7 @@ public:
             _pack.reset();
         }
         _headless = std::make_unique<Engine::Testing::Headless>(options);
-        if (_pack) Levels::InstallGame(_headless->runtime(), *_pack);
+        if (_pack) Content::InstallGame(_headless->runtime(), *_pack);
     }
     ~ContentGame() {
         _headless.reset();

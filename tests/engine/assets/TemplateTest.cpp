@@ -23,6 +23,7 @@ public:
 
 class Health final : public Behaviour {
 public:
+    std::string TypeName() const override { return "Health"; }
     SPELLRAIL_CLONABLE(Health)
     float maxHealth = 0;
     AssetRef<Sound> hitSound;
@@ -35,6 +36,7 @@ public:
 
 class Body final : public Behaviour {
 public:
+    std::string TypeName() const override { return "Body"; }
     SPELLRAIL_CLONABLE(Body)
     Ref<Transform> spine;
     Ref<Health> health;
@@ -51,8 +53,8 @@ class TemplateLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
-        components.Register<Health>("Health");
-        components.Register<Body>("Body");
+        components.Register<Health>();
+        components.Register<Body>();
         types.Register<Sound>("SimpleAudioEvent");
         Template::RegisterWith(types, components);
         pack.Add("pack.json", R"({"type": "ContentPack", "id": "test", "formatVersion": 1})");

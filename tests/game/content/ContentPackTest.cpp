@@ -10,11 +10,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
-#include "game/content/AudioClipAsset.h"
+#include "game/fx/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
-#include "game/content/GameSettingsConfig.h"
-#include "game/content/LevelScene.h"
+#include "game/enemies/EnemiesContent.h"
+#include "game/profile/GameSettingsConfig.h"
+#include "game/levels/LevelScene.h"
 #include "game/frame/Hub.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelSpawner.h"
@@ -25,6 +26,8 @@
 using namespace Engine;
 using namespace Engine::Assets;
 using namespace Content;
+using namespace Levels;
+using Sounds::AudioClipAsset;
 using Data::Levels::LevelData;
 using Data::Levels::LocationOrderConfig;
 
@@ -33,6 +36,7 @@ namespace {
 // Stands for an enemy until the enemy types exist: any component tagged "enemy" counts.
 class Foe final : public Behaviour {
 public:
+    std::string TypeName() const override { return "Foe"; }
     SPELLRAIL_CLONABLE(Foe)
     float health = 10;
     template <class V>
@@ -95,7 +99,7 @@ protected:
     void SetUp() override {
         World::Reset();
         RegisterGameContent(types);
-        types.components.Register<Foe>("Foe", {kEnemyTag});
+        types.components.Register<Foe>({Enemies::kEnemyTag});
     }
     void TearDown() override { World::Reset(); }
     std::unique_ptr<AssetDatabase> Load(const IPackSource& source) {

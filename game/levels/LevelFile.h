@@ -29,7 +29,7 @@
 #include "engine/spline/SplinePath.h"
 #include "game/levels/LevelData.h"
 
-namespace Content {
+namespace Levels {
 
 // One template instance placed in a level.
 struct Placement {
@@ -127,4 +127,4 @@ private:
     LevelSceneData _scene;
 };
 
-}  // namespace Content
+}  // namespace Levels

@@ -1,0 +1,18 @@
+#pragma once
+// The designer-data types of enemies: the enemy, its body, bones and shards, its movements and its
+// effects.
+
+namespace Engine::Assets {
+class AssetTypes;
+class ComponentTypes;
+}  // namespace Engine::Assets
+
+namespace Enemies {
+
+// The tag that marks enemy component types in the ComponentTypes registry (the level rules look for
+// it).
+inline constexpr const char* kEnemyTag = "enemy";
+
+void RegisterEnemiesContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components);
+
+}  // namespace Enemies

@@ -1,0 +1,13 @@
+#pragma once
+// The designer-data types of the frame: the poolers and the pool pre-warmer.
+
+namespace Engine::Assets {
+class AssetTypes;
+class ComponentTypes;
+}  // namespace Engine::Assets
+
+namespace Pooling {
+
+void RegisterFrameContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components);
+
+}  // namespace Pooling

@@ -1,0 +1,14 @@
+#pragma once
+// The designer-data types of the profile: the game settings and their asset, the features manager's
+// defaults and the skins.
+
+namespace Engine::Assets {
+class AssetTypes;
+class ComponentTypes;
+}  // namespace Engine::Assets
+
+namespace Profile {
+
+void RegisterProfileContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components);
+
+}  // namespace Profile
