@@ -13,9 +13,9 @@
 #include "engine/assets/PackSource.h"
 #include "engine/testing/Headless.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameInstall.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/content/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace {

@@ -11,7 +11,8 @@
 //
 // Node data:
 //   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z],
-//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children":
+//    [...nodes]}
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 

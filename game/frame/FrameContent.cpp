@@ -1,6 +1,7 @@
 #include "game/frame/FrameContent.h"
 
 #include "engine/assets/Template.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Pooling/AutoPooler.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
@@ -12,6 +13,7 @@ void RegisterFrameContent(Engine::Assets::AssetTypes&, Engine::Assets::Component
     components.Register<GenericPooler>();
     components.Register<AutoPooler>();
     components.Register<PoolingPreWarmer>();
+    components.Register<Levels::DynamicObjectsHandler>();
 }
 
 }  // namespace Pooling

@@ -1,5 +1,6 @@
 #pragma once
-// The designer-data types of the frame: the poolers and the pool pre-warmer.
+// The designer-data types of the frame: the poolers, the pool pre-warmer and the level's dynamic
+// objects handler.
 
 namespace Engine::Assets {
 class AssetTypes;

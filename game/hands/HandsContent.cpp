@@ -7,6 +7,7 @@
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/ElementBeamHands.h"
+#include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
@@ -52,6 +53,7 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<UI::Control::HandInput>();
     components.Register<UI::Control::FullScreenInput>();
     components.Register<UI::Control::Joystick>();
+    components.Register<Features::FeaturesManager>();
 }
 
 }  // namespace Hands

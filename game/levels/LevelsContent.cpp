@@ -3,7 +3,6 @@
 #include "engine/assets/Template.h"
 #include "engine/spline/SplineController.h"
 #include "game/levels/ControlPoint.h"
-#include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/FinishAnimation.h"
 #include "game/levels/LevelFile.h"
 #include "game/levels/LevelManager.h"
@@ -23,7 +22,6 @@ void RegisterLevelsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::C
     assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
 
     components.Register<LevelSpawner>();
-    components.Register<DynamicObjectsHandler>();
     components.Register<Player::PlayerController>();
     components.Register<LevelProgressHandler>();
     components.Register<StatsTracker>();

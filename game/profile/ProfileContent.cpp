@@ -1,7 +1,6 @@
 #include "game/profile/ProfileContent.h"
 
 #include "engine/assets/Template.h"
-#include "game/profile/FeaturesManager.h"
 #include "game/profile/GameSettings.h"
 #include "game/profile/GameSettingsConfig.h"
 #include "game/profile/SkinConfig.h"
@@ -14,7 +13,6 @@ void RegisterProfileContent(Engine::Assets::AssetTypes& assets, Engine::Assets::
     assets.Register<Data::Skins::HandSkinConfig>("HandSkinConfig");
     assets.Register<Data::Skins::SkinConfigList>("SkinConfigList");
     components.Register<GameSettings>();
-    components.Register<Features::FeaturesManager>();
 }
 
 }  // namespace Profile

@@ -1,6 +1,5 @@
 #pragma once
-// The designer-data types of the profile: the game settings and their asset, the features manager's
-// defaults and the skins.
+// The designer-data types of the profile: the game settings and their asset, and the skins.
 
 namespace Engine::Assets {
 class AssetTypes;

@@ -10,26 +10,26 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
-#include "game/fx/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
 #include "game/enemies/EnemiesContent.h"
-#include "game/profile/GameSettingsConfig.h"
-#include "game/levels/LevelScene.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
-#include "game/levels/DynamicObjectsHandler.h"
+#include "game/fx/AudioClipAsset.h"
+#include "game/levels/LevelScene.h"
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
 #include "game/profile/GameSettings.h"
+#include "game/profile/GameSettingsConfig.h"
 #include "game/profile/PlayerProfile.h"
 
 using namespace Engine;
 using namespace Engine::Assets;
 using namespace Content;
 using namespace Levels;
-using Sounds::AudioClipAsset;
 using Data::Levels::LevelData;
 using Data::Levels::LocationOrderConfig;
+using Sounds::AudioClipAsset;
 
 namespace {
 

@@ -100,8 +100,9 @@ public:
 
 TEST_F(AimFixture, HandEntriesAreBuiltOnBothSidesAndWiredToTheirRegions) {
     static Content::GameContentTypes types;
-    static bool filled = (Hands::RegisterHandsContent(types.assets, types.components), types.components.Register<DataHand>(),
-                          Engine::Assets::Template::RegisterWith(types.assets, types.components), true);
+    static bool filled =
+        (Hands::RegisterHandsContent(types.assets, types.components), types.components.Register<DataHand>(),
+         Engine::Assets::Template::RegisterWith(types.assets, types.components), true);
     (void)filled;
     Engine::Assets::MemoryPackSource source;
     source.Add("pack.json", R"({"type": "ContentPack", "id": "t", "formatVersion": 1})");
