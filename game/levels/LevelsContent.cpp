@@ -33,11 +33,12 @@ void RegisterLevelsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::C
 void AttachLevelRun(const BuiltLevel& built, const LevelFile& level) {
     for (const auto& point : built.controlPoints) {
         auto* cp = point.point->AddComponent<ControlPoint>();
-        cp->Configure(point.content, point.settings->_allowToDisableContent);
+        point.settings->fields.ApplyTo(*cp);
+        cp->SetContentRoot(point.content);
     }
-    const LevelManagerSettings& settings = level.scene().levelManager;
-    built.root->AddComponent<LevelManager>()->Configure(settings._continueDelay, settings._startLevelDelay,
-                                                        built.spline);
+    auto* manager = built.root->AddComponent<LevelManager>();
+    level.scene().levelManager.ApplyTo(*manager);
+    manager->SetSpline(built.spline);
 }
 
 }  // namespace Levels
