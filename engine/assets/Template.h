@@ -17,6 +17,7 @@
 // Every component type, field and node reference is checked when the pack loads.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -113,6 +114,7 @@ struct TemplateNode {
     struct Part {
         const ComponentTypes::Entry* type = nullptr;
         DataValue data;
+        std::vector<DataValue> overrides;  // a variant's fields, read after `data`, base first
     };
     std::string name;
     bool active = true;
@@ -127,6 +129,11 @@ struct TemplateNode {
 
     // The node at a path of names below this one ("" is this node); nullptr when absent.
     const TemplateNode* Find(std::string_view path) const;
+    TemplateNode* Find(std::string_view path) {
+        return const_cast<TemplateNode*>(static_cast<const TemplateNode*>(this)->Find(path));
+    }
+    // The part of type `typeName`, or nullptr.
+    Part* FindPart(std::string_view typeName);
 };
 
 // Parses a node tree and checks every component's fields and node references in it. `allow` lists
@@ -153,6 +160,12 @@ public:
     static void RegisterWith(AssetTypes& types, const ComponentTypes& components);
 
 private:
+    // A variant's tree: its base's, with the variant's root keys and "set" fields applied; once the
+    // pack's references are resolved.
+    bool MergeBase(ReadContext& ctx);
+
+    struct Variant;                     // its base and its own data
+    std::shared_ptr<Variant> _variant;  // set for a variant
     TemplateNode _root;
     const ComponentTypes* _components = nullptr;
     const IAssetLookup* _pack = nullptr;
