@@ -2,10 +2,7 @@
 // The designer-data types of enemies: the enemy, its body, bones and shards, its movements and its
 // effects.
 
-namespace Engine::Assets {
-class AssetTypes;
-class ComponentTypes;
-}  // namespace Engine::Assets
+#include "game/frame/ContentRegistration.h"
 
 namespace Enemies {
 

@@ -2,10 +2,7 @@
 // The designer-data types of the frame: the poolers, the pool pre-warmer and the level's dynamic
 // objects handler.
 
-namespace Engine::Assets {
-class AssetTypes;
-class ComponentTypes;
-}  // namespace Engine::Assets
+#include "game/frame/ContentRegistration.h"
 
 namespace Pooling {
 

@@ -2,10 +2,7 @@
 // The designer-data types of the effects: sounds and ambient sound sets, particle and beam effects,
 // line drawers, the loop sound player and the tweeners.
 
-namespace Engine::Assets {
-class AssetTypes;
-class ComponentTypes;
-}  // namespace Engine::Assets
+#include "game/frame/ContentRegistration.h"
 
 namespace FX {
 

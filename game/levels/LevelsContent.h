@@ -4,10 +4,7 @@
 // level scene gets from its level file (the manager on the level's root, a control point on each
 // control point of the path).
 
-namespace Engine::Assets {
-class AssetTypes;
-class ComponentTypes;
-}  // namespace Engine::Assets
+#include "game/frame/ContentRegistration.h"
 
 namespace Levels {
 struct BuiltLevel;

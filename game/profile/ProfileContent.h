@@ -1,10 +1,7 @@
 #pragma once
 // The designer-data types of the profile: the game settings and their asset, and the skins.
 
-namespace Engine::Assets {
-class AssetTypes;
-class ComponentTypes;
-}  // namespace Engine::Assets
+#include "game/frame/ContentRegistration.h"
 
 namespace Profile {
 

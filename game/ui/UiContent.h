@@ -1,10 +1,7 @@
 #pragma once
 // The designer-data types of the interface: the four screens.
 
-namespace Engine::Assets {
-class AssetTypes;
-class ComponentTypes;
-}  // namespace Engine::Assets
+#include "game/frame/ContentRegistration.h"
 
 namespace UI {
 
