@@ -57,7 +57,8 @@ struct Placement {
 
 // The designer fields of a component the level builder adds, as a level file writes them: checked
 // against the component's own fields (its Reflect) as the file loads, read into the component as the
-// level is built. Node references ("@...") have no template to resolve in here and are refused.
+// level is built. Node references ("@...") have no template to resolve in here and are refused;
+// asset references would not resolve at build time either, so T's fields are plain values.
 template <class T>
 class ComponentFields {
 public:
