@@ -72,8 +72,13 @@ void BuildScene(const Models& models) {
     cam->SetTag(Camera::MainCameraTag);
     cam->transform()->SetPosition({0, 1.7f, -6});
     cam->AddComponent<Camera>();
-    Shape(MeshRenderer::Primitive::Plane, {0, 0, 20}, {300, 1, 300}, {0.35f, 0.55f, 0.3f});
-    Shape(MeshRenderer::Primitive::Box, {0, 0.01f, 20}, {2.6f, 0.02f, 80}, {0.47f, 0.46f, 0.48f});
+    for (MeshRenderer* ground :
+         {Shape(MeshRenderer::Primitive::Plane, {0, 0, 20}, {300, 1, 300}, {0.35f, 0.55f, 0.3f}),
+          Shape(MeshRenderer::Primitive::Box, {0, 0.01f, 20}, {2.6f, 0.02f, 80}, {0.47f, 0.46f, 0.48f})}) {
+        MaterialPropertyBlock block = ground->propertyBlock();
+        block.SetFloat("_CastShadows", 0);  // as the pack's ground materials say
+        ground->SetPropertyBlock(block);
+    }
     const Color shirt{0.43f, 0.55f, 0.29f}, skin{0.95f, 0.78f, 0.63f}, pants{0.29f, 0.31f, 0.37f};
     for (int i = 0; i < 30; ++i) {
         Vector3 at{static_cast<float>(i % 6) * 1.2f - 3, 0, 4.0f + static_cast<float>(i / 6) * 2.5f};

@@ -91,7 +91,7 @@ void AddMesh(DrawFrame& frame, Vector3 cameraPosition, MeshDraw d) {
 
 SurfaceLook LookOf(const Engine::Renderer& r) {
     return {Engine::Mathf::Clamp01(r.GetDrawnFloat("_Rim", 0)),
-            Engine::Mathf::Clamp01(r.GetDrawnFloat("_Emission", 0))};
+            Engine::Mathf::Clamp01(r.GetDrawnFloat("_Emission", 0)), r.GetDrawnFloat("_CastShadows", 1) > 0};
 }
 
 void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {

@@ -17,8 +17,9 @@ namespace Frontend {
 
 // How a material asks a surface to be lit, on top of its colour.
 struct SurfaceLook {
-    float rim = 0;       // light along the silhouette, so figures stand out from the ground (0..1)
-    float emission = 0;  // 0: lit; 1: shows its own colour, unlit and unfogged (glows, lamps)
+    float rim = 0;            // light along the silhouette, so figures stand out from the ground (0..1)
+    float emission = 0;       // 0: lit; 1: shows its own colour, unlit and unfogged (glows, lamps)
+    bool castsShadow = true;  // off for ground, which has nothing below it to shadow
 };
 
 struct MeshDraw {

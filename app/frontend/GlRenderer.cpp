@@ -314,7 +314,7 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_shadow.id);
     for (const MeshDraw& d : frame.solid) {
-        if (d.look.emission >= 1) continue;  // glows cast no shadow
+        if (d.look.emission >= 1 || !d.look.castsShadow) continue;  // glows and ground cast none
         const Mesh& mesh = MeshOf(d);
         Mat4 m = _lightViewProjection * d.model;
         glUniformMatrix4fv(_shadow.lightModel, 1, GL_FALSE, m.m.data());
