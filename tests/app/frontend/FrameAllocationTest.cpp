@@ -5,14 +5,13 @@
 
 #include "SceneKit.h"
 #include "app/frontend/FrontEnd.h"
+#include "bench/AllocationCounter.h"  // the benchmarks' counting operator new, once in this program
 #include "engine/mesh/Mesh.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiObjects.h"
-
-long AllocationCount();  // AllocationCounter.cpp
 
 using namespace Engine;
 using namespace FrontendTest;
@@ -50,9 +49,9 @@ TEST(FrameAllocation, ADrawnFrameOfAGameSceneAllocatesNothing) {
     headless.Frame();
     for (int i = 0; i < 3; ++i) frontEnd->Draw();  // meshes uploaded, atlases made, lists grown
 
-    long before = AllocationCount();
+    long before = BenchSupport::Allocations();
     for (int i = 0; i < 5; ++i) frontEnd->Draw();
-    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(BenchSupport::Allocations() - before, 0);
 
     frontEnd.reset();
     Screen::Reset();
