@@ -60,6 +60,7 @@ enum class FlatFill : uint8_t {
     Panel,  // a rounded rectangle: u, v are pixels from its centre, the normal holds its half size and corner
     Vignette,  // darkens toward the corners of the screen
 };
+constexpr int kFlatFillCount = 7;
 
 struct FlatBatch {
     FlatFill fill = FlatFill::Solid;

@@ -120,11 +120,15 @@ GlRenderer::GlRenderer(Font& font) : _font(font) {
     l.fog = at(l.id, "uFog");
     l.shadowMap = at(l.id, "uShadowMap");
     l.shadowTexel = at(l.id, "uShadowTexel");
-    _flat.id = Link(Shaders::kFlatVertex, Shaders::kFlatFragment, "flat");
-    _flat.viewProjection = at(_flat.id, "uViewProjection");
-    _flat.atlas = at(_flat.id, "uAtlas");
-    _flat.fill = at(_flat.id, "uFill");
-    _flat.screen = at(_flat.id, "uScreen");
+    for (int fill = 0; fill < kFlatFillCount; ++fill) {
+        std::string fragment =
+            "#version 300 es\n#define FILL " + std::to_string(fill) + "\n" + Shaders::kFlatFragment;
+        FlatProgram& f = _flat[fill];
+        f.id = Link(Shaders::kFlatVertex, fragment.c_str(), "flat");
+        f.viewProjection = at(f.id, "uViewProjection");
+        f.atlas = at(f.id, "uAtlas");
+        f.screen = at(f.id, "uScreen");
+    }
     for (int i = 0; i < kUnitMeshCount; ++i) _unitMeshes[i] = Upload(UnitMeshModel(static_cast<UnitMesh>(i)));
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_flatVao);
@@ -168,7 +172,8 @@ GlRenderer::~GlRenderer() {
     if (_depth) glDeleteRenderbuffers(1, &_depth);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowDepth) glDeleteTextures(1, &_shadowDepth);
-    for (GLuint program : {_sky.id, _shadow.id, _lit.id, _flat.id}) glDeleteProgram(program);
+    for (GLuint program : {_sky.id, _shadow.id, _lit.id}) glDeleteProgram(program);
+    for (FlatProgram& f : _flat) glDeleteProgram(f.id);
 }
 
 GlRenderer::Mesh GlRenderer::Upload(const Engine::Mesh& data) {
@@ -389,10 +394,6 @@ GLuint GlRenderer::AtlasTexture(int pixelSize) {
 
 void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height) {
     if (layer.vertices.empty()) return;
-    glUseProgram(_flat.id);
-    glUniformMatrix4fv(_flat.viewProjection, 1, GL_FALSE, viewProjection.m.data());
-    glUniform1i(_flat.atlas, 0);
-    glUniform2f(_flat.screen, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(_flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, _flatVbo);
     // The buffer grows and is then refilled in place, so steady frames do not reallocate it.
@@ -404,8 +405,17 @@ void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, in
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, layer.vertices.data());
     glActiveTexture(GL_TEXTURE0);
     bool additive = false;
+    int current = -1;
     for (const FlatBatch& b : layer.batches) {
         if (b.count == 0) continue;
+        if (auto fill = static_cast<int>(b.fill); fill != current) {
+            current = fill;
+            const FlatProgram& f = _flat[fill];
+            glUseProgram(f.id);
+            glUniformMatrix4fv(f.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+            glUniform1i(f.atlas, 0);
+            glUniform2f(f.screen, static_cast<float>(width), static_cast<float>(height));
+        }
         if (b.fill == FlatFill::Glyph) glBindTexture(GL_TEXTURE_2D, AtlasTexture(b.atlasSize));
         if ((b.fill == FlatFill::Glow) != additive) {
             additive = !additive;
@@ -414,7 +424,6 @@ void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, in
             else
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        glUniform1i(_flat.fill, static_cast<GLint>(b.fill));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -64,7 +64,7 @@ private:
     };
     struct FlatProgram {
         GLuint id = 0;
-        GLint viewProjection, atlas, fill, screen;
+        GLint viewProjection, atlas, screen;
     };
 
     void EnsureTarget(int width, int height);
@@ -83,7 +83,7 @@ private:
     SkyProgram _sky;
     ShadowProgram _shadow;
     LitProgram _lit;
-    FlatProgram _flat;
+    FlatProgram _flat[kFlatFillCount];  // one per fill
     Mesh _unitMeshes[kUnitMeshCount];
     std::unordered_map<const Engine::Mesh*, Mesh> _assetMeshes;
     GLuint _emptyVao = 0;

@@ -95,16 +95,17 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;  // one texel of the shadow map in its 0..1 coordinates
 out vec4 outColor;
 
-// Four filtered taps of the depth comparison: soft edges two texels wide.
+// Four filtered taps of the depth comparison: soft edges two texels wide. Written without branches,
+// which a software rasteriser would run on both sides.
 float Sunlit(float slope) {
-    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
     float z = vShadow.z - (0.0015 + 0.004 * slope);
     float d = uShadowTexel * 0.9;
     float s = texture(uShadowMap, vec3(vShadow.xy + vec2(-d, -d), z));
     s += texture(uShadowMap, vec3(vShadow.xy + vec2(d, -d), z));
     s += texture(uShadowMap, vec3(vShadow.xy + vec2(-d, d), z));
     s += texture(uShadowMap, vec3(vShadow.xy + vec2(d, d), z));
-    return s * 0.25;
+    vec3 outside = step(vec3(1.0), vShadow) + step(vShadow, vec3(0.0));
+    return mix(s * 0.25, 1.0, min(outside.x + outside.y + outside.z, 1.0));
 }
 
 void main() {
@@ -112,10 +113,10 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float distance = length(toEye);
     vec3 v = toEye / max(distance, 1e-4);
-    if (dot(n, v) < 0.0) n = -n;  // two-sided: thin parts are seen from both sides
+    n *= sign(dot(n, v) + 1e-6);  // two-sided: thin parts are seen from both sides
     vec3 base = uColor.rgb * vColor.rgb;
-    float facing = dot(n, uTowardsSun);
-    float sun = facing > 0.0 ? facing * Sunlit(1.0 - facing) : 0.0;
+    float facing = max(dot(n, uTowardsSun), 0.0);
+    float sun = facing * Sunlit(1.0 - facing);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base * (ambient + uSunColor * sun);
     float edge = 1.0 - max(dot(n, v), 0.0);
@@ -144,55 +145,51 @@ void main() {
 }
 )";
 
-const char* const kFlatFragment = R"(#version 300 es
+const char* const kFlatFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vParams;
 uniform sampler2D uAtlas;
-uniform int uFill;  // 0 solid, 1 glyph, 2 soft disc, 3 beam, 4 glow, 5 panel, 6 vignette
 uniform vec2 uScreen;
 out vec4 outColor;
 
-// Streaks along the beam that move with u: two bands of different lengths and a bright core.
-vec4 Beam() {
+void main() {
+#if FILL == 1
+    outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#elif FILL == 2
+    float r = length(vUv * 2.0 - 1.0);
+    float a = 1.0 - smoothstep(0.45, 1.0, r);
+    outColor = vec4(mix(vColor.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.35, r)) * 0.5), vColor.a * a);
+#elif FILL == 3
+    // Streaks along the beam that move with u: two bands of different lengths and a bright core.
     float across = abs(vUv.y * 2.0 - 1.0);
     float core = 1.0 - smoothstep(0.0, 0.45, across);
     float edge = 1.0 - smoothstep(0.6, 1.0, across);
-    float streak = 0.55 + 0.25 * sin(vUv.x * 6.2832 * 3.0 + vUv.y * 5.0) + 0.2 * sin(vUv.x * 6.2832 * 7.0 - 1.3);
+    float streak = 0.55 + 0.25 * sin(vUv.x * 18.85 + vUv.y * 5.0) + 0.2 * sin(vUv.x * 43.98 - 1.3);
     vec3 rgb = mix(vColor.rgb * (0.75 + 0.35 * streak), vec3(1.0), core * 0.65);
-    return vec4(rgb, vColor.a * edge * (0.65 + 0.35 * streak));
-}
-
-void main() {
-    if (uFill == 1) {
-        outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    } else if (uFill == 2) {
-        float r = length(vUv * 2.0 - 1.0);
-        float a = 1.0 - smoothstep(0.45, 1.0, r);
-        outColor = vec4(mix(vColor.rgb, vec3(1.0), (1.0 - smoothstep(0.0, 0.35, r)) * 0.5), vColor.a * a);
-    } else if (uFill == 3) {
-        outColor = Beam();
-    } else if (uFill == 4) {
-        // Additive: colour times alpha is added, so overlapping glows brighten.
-        // A ribbon (first parameter 1) glows across its width, a sprite around its centre.
-        float r = vParams.x > 0.5 ? abs(vUv.y * 2.0 - 1.0) : length(vUv * 2.0 - 1.0);
-        float a = pow(max(1.0 - r, 0.0), 2.0) * vColor.a;
-        outColor = vec4(vColor.rgb * a, a);
-    } else if (uFill == 5) {
-        // Signed distance to a rounded rectangle, antialiased over one pixel.
-        vec2 q = abs(vUv) - vParams.xy + vParams.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
-        float w = max(fwidth(d), 1e-3);
-        float shade = 1.0 - 0.12 * clamp(-vUv.y / max(vParams.y, 1.0), 0.0, 1.0);
-        outColor = vec4(vColor.rgb * shade, vColor.a * (1.0 - smoothstep(-w, w, d)));
-    } else if (uFill == 6) {
-        vec2 p = gl_FragCoord.xy / uScreen * 2.0 - 1.0;
-        float a = smoothstep(0.55, 1.45, length(p * vec2(0.85, 1.0)));
-        outColor = vec4(vColor.rgb, vColor.a * a);
-    } else {
-        outColor = vColor;
-    }
+    outColor = vec4(rgb, vColor.a * edge * (0.65 + 0.35 * streak));
+#elif FILL == 4
+    // Additive: colour times alpha is added, so overlapping glows brighten. A ribbon (first
+    // parameter 1) glows across its width, a sprite around its centre.
+    float r = vParams.x > 0.5 ? abs(vUv.y * 2.0 - 1.0) : length(vUv * 2.0 - 1.0);
+    float a = max(1.0 - r, 0.0);
+    a *= a * vColor.a;
+    outColor = vec4(vColor.rgb * a, a);
+#elif FILL == 5
+    // Signed distance to a rounded rectangle, antialiased over one pixel.
+    vec2 q = abs(vUv) - vParams.xy + vParams.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
+    float w = max(fwidth(d), 1e-3);
+    float shade = 1.0 - 0.12 * clamp(-vUv.y / max(vParams.y, 1.0), 0.0, 1.0);
+    outColor = vec4(vColor.rgb * shade, vColor.a * (1.0 - smoothstep(-w, w, d)));
+#elif FILL == 6
+    vec2 p = gl_FragCoord.xy / uScreen * 2.0 - 1.0;
+    float a = smoothstep(0.55, 1.45, length(p * vec2(0.85, 1.0)));
+    outColor = vec4(vColor.rgb, vColor.a * a);
+#else
+    outColor = vColor;
+#endif
 }
 )";
 

@@ -18,7 +18,9 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
 // Unlit triangles with a colour per vertex: solid, masked by a font atlas, a soft disc, a scrolling
-// beam texture, an additive glow, a rounded panel, or the screen's vignette.
+// beam texture, an additive glow, a rounded panel, or the screen's vignette. The fragment shader has
+// no #version line: it is built once per fill with "#define FILL n" (the FlatFill value) in front,
+// since a software rasteriser runs every branch of one shader that chooses at run time.
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;
 
