@@ -11,7 +11,11 @@ public:
     SPELLRAIL_CLONABLE(Part)
     Engine::Ref<Engine::Transform> anchor;
     float weight = 1;
-    void RemapReferences(const Engine::CloneMap& map) override { map.Remap(anchor); }
+    template <class V>
+    void Reflect(V& v) {
+        v("anchor", anchor);
+        v("weight", weight);
+    }
 
 protected:
     void Awake() override { weight += 1; }

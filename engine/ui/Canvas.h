@@ -32,7 +32,6 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 class Canvas final : public Behaviour {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other);
     SPELLRAIL_CLONABLE(Canvas)
     std::string TypeName() const override { return "Canvas"; }
 

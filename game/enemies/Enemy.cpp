@@ -43,14 +43,11 @@ Enemy::Enemy(const Enemy& o)
       _hitVoiceSound(o._hitVoiceSound),
       _hitSoundsInterval(o._hitSoundsInterval) {}
 
+SPELLRAIL_REMAP_REFLECTED(Enemy)
+
 Enemy::~Enemy() {
     // The handlers point at this enemy: they go before the processor does.
     _processorSubscriptions.Dispose();
-}
-
-void Enemy::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_movement);
-    map.Remap(_body);
 }
 
 void Enemy::SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice) {

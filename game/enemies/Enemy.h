@@ -36,7 +36,7 @@ class Enemy final : public Engine::Behaviour,
 public:
     Enemy() = default;
     ~Enemy() override;
-    SPELLRAIL_CLONABLE(Enemy)
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(Enemy)
     std::string TypeName() const override { return "Enemy"; }
 
     // --- health and damage ---
@@ -163,7 +163,6 @@ protected:
 
 private:
     Enemy(const Enemy& o);
-    void RemapReferences(const Engine::CloneMap& map) override;
     void Die();
     void LowerSpeed(float coating);
     void OnImmobilizationState(bool state);

@@ -36,9 +36,6 @@ protected:
     void Awake() override { TogglePhysics(false); }
 
 private:
-    EnemyShard(const EnemyShard& o) : Behaviour(o), _rigidbody(o._rigidbody), _collider(o._collider) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
-
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Engine::Collider> _collider;
 };

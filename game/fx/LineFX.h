@@ -5,14 +5,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 
 namespace FX {
 
 class LineFX final : public Engine::Behaviour {
 public:
     LineFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(LineFX)
+    SPELLRAIL_CLONABLE(LineFX)
     std::string TypeName() const override { return "LineFX"; }
 
     // Texture scale (x, y) and offset (z, w) as last applied.

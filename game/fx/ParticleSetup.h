@@ -30,8 +30,6 @@ public:
     }
 
 private:
-    ParticleGroupSetup(const ParticleGroupSetup& o) : Behaviour(o), _particles(o._particles) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
 };
 
@@ -50,8 +48,6 @@ public:
     }
 
 private:
-    ParticleSetup(const ParticleSetup& o) : Behaviour(o), _system(o._system) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     Engine::Ref<Engine::ParticleSystem> _system;
 };
 

@@ -3,7 +3,6 @@
 // moves, the particles' lifetime is set so that they live exactly long enough to cross the beam.
 
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "game/fx/BeamFX.h"
 #include "game/fx/ParticleSetup.h"
 
@@ -12,7 +11,7 @@ namespace FX {
 class ParticlesBeamFX final : public BeamFX {
 public:
     ParticlesBeamFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ParticlesBeamFX)
+    SPELLRAIL_CLONABLE(ParticlesBeamFX)
     std::string TypeName() const override { return "ParticlesBeamFX"; }
 
     void SetEnd(Engine::Vector3 pos) override;

@@ -4,7 +4,6 @@
 // not redraw every step.
 
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "game/fx/BeamFX.h"
 #include "game/fx/SpiralLineDrawer.h"
 
@@ -13,7 +12,7 @@ namespace FX {
 class SpiralBeamFX final : public BeamFX {
 public:
     SpiralBeamFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(SpiralBeamFX)
+    SPELLRAIL_CLONABLE(SpiralBeamFX)
     std::string TypeName() const override { return "SpiralBeamFX"; }
 
     void SetEnd(Engine::Vector3 pos) override;

@@ -4,7 +4,6 @@
 // line's property block ("_MainTex_ST": scale x, y and offset z, w), so no material is copied.
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/RemapFields.h"
 #include "game/fx/BeamFX.h"
 
 namespace FX {
@@ -12,7 +11,7 @@ namespace FX {
 class StraightBeamFX final : public BeamFX {
 public:
     StraightBeamFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(StraightBeamFX)
+    SPELLRAIL_CLONABLE(StraightBeamFX)
     std::string TypeName() const override { return "StraightBeamFX"; }
 
     void SetStart(Engine::Vector3 pos) override;
