@@ -11,7 +11,8 @@
 //
 // Node data:
 //   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z],
-//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children":
+//    [...nodes]}
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 
@@ -24,6 +25,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataReader.h"
 #include "engine/assets/FieldDump.h"
+#include "engine/assets/SampleFields.h"
 #include "engine/assets/TypeList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -44,6 +46,8 @@ public:
         std::function<bool(const DataValue&, ReadContext&)> check;
         // The component's designer fields as JSON (FieldDump).
         std::function<std::string(const Component&)> dump;
+        // Sets every designer field to a non-default value (SampleFields), for tests.
+        std::function<void(Component&)> sample;
         // Free-form labels game rules look for (e.g. "enemy").
         std::vector<std::string> tags;
         bool HasTag(std::string_view tag) const {
@@ -77,6 +81,7 @@ public:
                           else
                               return "{}";
                       },
+                      [](Component& c) { SampleFields(static_cast<T&>(c), *c.gameObject()); },
                       std::move(tags)});
     }
     const Entry* Find(std::string_view typeName) const { return _entries.Find(typeName); }
@@ -84,6 +89,7 @@ public:
     const Entry* EntryOf(const Component& component) const;
     // Registered type names, for messages.
     std::string Names() const { return _entries.Names(); }
+    const std::vector<Entry>& entries() const { return _entries.entries(); }
     // Whether any registered type carries `tag`.
     bool AnyHasTag(std::string_view tag) const {
         for (auto& e : _entries.entries())
