@@ -2,6 +2,7 @@
 // limb end), including the Awake / OnEnable of the copy and the end-of-frame teardown.
 #include <benchmark/benchmark.h>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/testing/Headless.h"
 

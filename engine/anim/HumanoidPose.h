@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"

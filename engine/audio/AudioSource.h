@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/FreshOnCopy.h"

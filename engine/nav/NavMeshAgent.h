@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
@@ -49,7 +50,7 @@ public:
     // Gives the agent a path to `target`. Refused (false, nothing changes) when the agent is not
     // active and enabled.
     bool SetDestination(Vector3 target);
-    Vector3 destination() const { return _run._hasPath ? _run._destination : Position(); }
+    Vector3 destination() const { return _run._hasPath ? _run._destination : position(); }
     bool hasPath() const { return _run._hasPath; }
     // Horizontal distance still to walk; 0 without a path.
     float remainingDistance() const;
@@ -63,7 +64,7 @@ public:
     // Clears the path; the agent stands.
     void ResetPath();
 
-    Vector3 Position() const;
+    Vector3 position() const;
 
     // Moves this agent for a frame of `dt` seconds (no separation).
     void Step(float dt);

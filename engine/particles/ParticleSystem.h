@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/render/Projection.h"
 #include "engine/scene/Behaviour.h"
 

@@ -3,15 +3,15 @@
 // their object.
 //
 // Copying for Instantiate goes through the virtual Clone hook: a component type that may be part of
-// an instantiated tree overrides it with SPELLRAIL_CLONABLE(Type). The copy is the compiler's own
-// copy constructor, so it knows every field; runtime state that a copy must not take lives in one
-// FreshOnCopy member. References to other objects of the copied tree are then pointed at the
-// copies through the type's Reflect, the one declaration of its designer fields.
+// an instantiated tree overrides it with SPELLRAIL_CLONABLE(Type) (engine/assets/RemapFields.h,
+// since it needs Reflect). The copy is the compiler's own copy constructor, so it knows every
+// field; runtime state that a copy must not take lives in one FreshOnCopy member. References to
+// other objects of the copied tree are then pointed at the copies through the type's Reflect, the
+// one declaration of its designer fields.
 
 #include <memory>
 #include <string>
 
-#include "engine/scene/RemapFields.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
@@ -52,19 +52,4 @@ private:
 #define SPELLRAIL_CLONE_BY_COPY(Type)                                 \
     std::unique_ptr<::Engine::Component> Clone() const override {     \
         return std::unique_ptr<::Engine::Component>(new Type(*this)); \
-    }
-// Inside a component class: Clone by the copy constructor, references remapped through Reflect.
-#define SPELLRAIL_CLONABLE(Type)                                   \
-    SPELLRAIL_CLONE_BY_COPY(Type)                                  \
-    void RemapReferences(const ::Engine::CloneMap& map) override { \
-        ::Engine::RemapReflectedRefs(*this, map);                  \
-    }
-// The same for a class whose Reflect names component types it only declares: the header says
-// SPELLRAIL_CLONABLE_OUT_OF_LINE(Type), the source file SPELLRAIL_REMAP_REFLECTED(Type).
-#define SPELLRAIL_CLONABLE_OUT_OF_LINE(Type) \
-    SPELLRAIL_CLONE_BY_COPY(Type)            \
-    void RemapReferences(const ::Engine::CloneMap& map) override;
-#define SPELLRAIL_REMAP_REFLECTED(Type)                         \
-    void Type::RemapReferences(const ::Engine::CloneMap& map) { \
-        ::Engine::RemapReflectedRefs(*this, map);               \
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Component.h"
 #include "engine/spline/SplinePath.h"

@@ -5,6 +5,7 @@
 // The tween is bound to the animated component, so destroying the object ends it.
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"

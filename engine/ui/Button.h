@@ -1,6 +1,7 @@
 #pragma once
 // Button: fires onClick when it is clicked (pressed and released over it) while interactable.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"

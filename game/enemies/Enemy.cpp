@@ -1,9 +1,10 @@
 #include "game/enemies/Enemy.h"
+#include "engine/assets/RemapFields.h"
 
 #include <algorithm>
 
 #include "engine/anim/RagdollPuppet.h"
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "game/enemies/EnemyBody.h"

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"

@@ -1,4 +1,5 @@
 #include "game/enemies/EnemyBody.h"
+#include "engine/assets/RemapFields.h"
 
 #include <algorithm>
 

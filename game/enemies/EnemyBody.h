@@ -15,6 +15,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/RagdollPuppet.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"

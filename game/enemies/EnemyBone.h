@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/RagdollPuppet.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -2,6 +2,7 @@
 // EnemyShard: a piece of an enemy's body (ice, glass, a loose plate) that rides along kinematically,
 // collider off, until its bone throws it off.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"

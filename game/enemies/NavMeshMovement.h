@@ -11,6 +11,7 @@
 // Calls made while the agent is inactive or disabled are ignored; after DisablePhysics (death,
 // dissolving) the agent is disabled, so every later call is.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"

@@ -13,6 +13,7 @@
 // object (a rule of the whole physics world, so designers keep walkers and bones on layers of their
 // own).
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Ref.h"

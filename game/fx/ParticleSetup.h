@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Behaviour.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Instantiate.h"
 
 using namespace Engine;

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/scene/CloneMap.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 namespace Engine {
@@ -50,3 +51,19 @@ void RemapReflectedRefs(T& component, const CloneMap& map) {
 }
 
 }  // namespace Engine
+
+// Inside a component class: Clone by the copy constructor, references remapped through Reflect.
+#define SPELLRAIL_CLONABLE(Type)                                   \
+    SPELLRAIL_CLONE_BY_COPY(Type)                                  \
+    void RemapReferences(const ::Engine::CloneMap& map) override { \
+        ::Engine::RemapReflectedRefs(*this, map);                  \
+    }
+// The same for a class whose Reflect names component types it only declares: the header says
+// SPELLRAIL_CLONABLE_OUT_OF_LINE(Type), the source file SPELLRAIL_REMAP_REFLECTED(Type).
+#define SPELLRAIL_CLONABLE_OUT_OF_LINE(Type) \
+    SPELLRAIL_CLONE_BY_COPY(Type)            \
+    void RemapReferences(const ::Engine::CloneMap& map) override;
+#define SPELLRAIL_REMAP_REFLECTED(Type)                         \
+    void Type::RemapReferences(const ::Engine::CloneMap& map) { \
+        ::Engine::RemapReflectedRefs(*this, map);               \
+    }
