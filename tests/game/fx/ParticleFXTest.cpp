@@ -6,6 +6,7 @@
 
 #include "engine/assets/RemapFields.h"
 #include "engine/testing/Headless.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
@@ -13,7 +14,6 @@
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 using namespace Engine;
 using FX::ParticleFX;
