@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Behaviour.h"
