@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/analytics/AnalyticsTracker.h"
+#include "game/analytics/GameAnalyticsIntegration.h"
 #include "game/content/ContentRules.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelScene.h"
@@ -51,6 +53,8 @@ void RegisterLevelRunComponents(Engine::Assets::ComponentTypes& c) {
     c.Register<Player::PlayerController>("PlayerController");
     c.Register<LevelProgressHandler>("LevelProgressHandler");
     c.Register<StatsTracker>("StatsTracker");
+    c.Register<Analytics::AnalyticsTracker>("AnalyticsTracker");
+    c.Register<Analytics::GameAnalyticsIntegration>("GameAnalyticsIntegration");
     c.Register<Envirnoment::FinishAnimation>("FinishAnimation");
     c.Register<Envirnoment::WinAnimation>("WinAnimation");
     c.Register<Envirnoment::VirtualCamera>("VirtualCamera");
