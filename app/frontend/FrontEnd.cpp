@@ -65,7 +65,9 @@ FrontEnd::~FrontEnd() {
     _hook.Dispose();
     Engine::ScreenshotRequests::Reset();
     _sound.reset();
+#if SPELLRAIL_DEBUG_OPTIONS
     _debugPanel.reset();
+#endif
     _renderer.reset();
     _surface.reset();
 }
@@ -85,7 +87,9 @@ void FrontEnd::EndOfFrame() {
             int w = 0, h = 0;
             _surface->DrawableSize(w, h);
             _renderer->Present(w, h);
+#if SPELLRAIL_DEBUG_OPTIONS
             if (_debugPanel) _debugPanel->Draw(w, h);
+#endif
             _surface->Swap();
         }
     }
@@ -138,7 +142,9 @@ bool FrontEnd::PumpEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#if SPELLRAIL_DEBUG_OPTIONS
         if (_debugPanel && _debugPanel->HandleEvent(e)) continue;
+#endif
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/ModuleState.h"
+
 namespace Engine {
 
 namespace {
@@ -16,6 +18,9 @@ std::vector<Container>& Containers() {
     static auto* containers = new std::vector<Container>();
     return *containers;
 }
+
+const bool registered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { DebugOptionRegistry::Clear(); });
 }  // namespace
 
 void DebugOptionRegistry::Register(const std::string& container, std::vector<DebugOption> options) {
