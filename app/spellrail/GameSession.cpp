@@ -12,7 +12,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/services/DebugOptions.h"
 #include "game/content/GameContent.h"
-#include "game/levels/GameInstall.h"
+#include "game/content/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace Spellrail {
@@ -44,7 +44,7 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
             return nullptr;
         }
     }
-    Levels::InstallGame(runtime, *session->_pack);
+    Content::InstallGame(runtime, *session->_pack);
     // After the game's own start-up hooks, so the debug options exist by then.
     if (!options.debugOptions.empty())
         runtime.AddStartupHook(Engine::StartupStage::AfterFirstScene,
