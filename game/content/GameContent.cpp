@@ -24,6 +24,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/analytics/AnalyticsContent.h"
 #include "game/content/ContentRules.h"
 #include "game/enemies/EnemiesContent.h"
 #include "game/frame/FrameContent.h"
@@ -112,6 +113,7 @@ void RegisterGameContent(GameContentTypes& t) {
     Hands::RegisterHandsContent(t.assets, t.components);
     Enemies::RegisterEnemiesContent(t.assets, t.components);
     Levels::RegisterLevelsContent(t.assets, t.components);
+    Analytics::RegisterAnalyticsContent(t.assets, t.components);
     UI::RegisterUiContent(t.assets, t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
