@@ -153,7 +153,13 @@ int ValidateContent(const std::string& dir, std::ostream& out, std::ostream& err
         return 1;
     }
     ContentErrors errors;
-    auto pack = LoadPack(source, errors);
+    std::unique_ptr<AssetDatabase> pack;
+    try {
+        pack = LoadPack(source, errors);
+    } catch (const std::exception& e) {
+        // The loader reports what it meets as content errors; this is the last line of defence.
+        errors.Error(dir, "", std::string("the pack could not be read: ") + e.what());
+    }
     for (auto& e : errors.entries()) err << e.ToString() << "\n";
     if (errors.HasErrors()) {
         err << dir << ": " << errors.errorCount() << (errors.errorCount() == 1 ? " error" : " errors")
