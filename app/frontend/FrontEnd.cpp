@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/frontend/CollectFrame.h"
+#include "app/frontend/DebugPanel.h"
 #include "app/frontend/DrawFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/GlSurface.h"
@@ -50,6 +51,9 @@ FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
         _surface->DrawableSize(w, h);
         Engine::Screen::SetResolution(w, h);
     }
+#if SPELLRAIL_DEBUG_OPTIONS
+    if (window) _debugPanel = std::make_unique<DebugPanel>(_surface->window(), _surface->glContext());
+#endif
     if (window && _options.sound) {
         try {
             _sound = std::make_unique<SoundOutput>();
@@ -85,6 +89,9 @@ FrontEnd::~FrontEnd() {
     _hook.Dispose();
     Engine::ScreenshotRequests::Reset();
     _sound.reset();
+#if SPELLRAIL_DEBUG_OPTIONS
+    _debugPanel.reset();
+#endif
     _renderer.reset();
     _surface.reset();
 }
@@ -121,7 +128,12 @@ void FrontEnd::EndOfFrame() {
         } else if (window) {
             _renderer->DrawToWindow(*_frame, w, h);
         }
-        if (window) _surface->Swap();
+        if (window) {
+#if SPELLRAIL_DEBUG_OPTIONS
+            if (_debugPanel) _debugPanel->Draw(w, h);
+#endif
+            _surface->Swap();
+        }
         double spent = Seconds() - start;
         _stats.drawing += spent;
         _stats.windowDrawing += spent;
@@ -196,6 +208,9 @@ bool FrontEnd::PumpEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#if SPELLRAIL_DEBUG_OPTIONS
+        if (_debugPanel && _debugPanel->HandleEvent(e)) continue;
+#endif
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

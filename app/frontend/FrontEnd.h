@@ -33,6 +33,7 @@ namespace Frontend {
 
 struct DrawFrame;
 class FrameCollector;
+class DebugPanel;
 class GlSurface;
 class SoundOutput;
 
@@ -93,6 +94,9 @@ private:
     std::unique_ptr<GlSurface> _surface;
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<SoundOutput> _sound;
+#if SPELLRAIL_DEBUG_OPTIONS
+    std::unique_ptr<DebugPanel> _debugPanel;  // the window only
+#endif
     std::unique_ptr<DrawFrame> _frame;
     std::unique_ptr<FrameCollector> _collector;
     PointerTouchSource _pointer;
