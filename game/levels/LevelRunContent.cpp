@@ -34,6 +34,7 @@
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LobbyScreen.h"
+#include "game/ui/WidgetsContent.h"
 #include "game/ui/WinScreen.h"
 
 namespace Levels {
@@ -59,6 +60,7 @@ void RegisterLevelRunComponents(Engine::Assets::ComponentTypes& c) {
     c.Register<UI::Screens::GameScreen>("GameScreen");
     c.Register<UI::Screens::WinScreen>("WinScreen");
     c.Register<UI::Screens::FailScreen>("FailScreen");
+    UI::RegisterWidgetsContent(c);
 
     c.Register<Tweening::ABCanvasFader>("ABCanvasFader");
     c.Register<Tweening::ABScaler>("ABScaler");

@@ -1,0 +1,63 @@
+#include "game/ui/ProgressBarUI.h"
+
+#include <cmath>
+
+#include "engine/core/Math.h"
+#include "game/frame/UpdateSystem.h"
+
+namespace UI {
+
+namespace {
+float Sanitised(float percentage) {
+    return std::isfinite(percentage) ? Engine::Mathf::Clamp01(percentage) : 0.0f;
+}
+}  // namespace
+
+void ProgressBarUI::ProgressChanged(float percentage, bool isInstant) {
+    _callback = nullptr;
+    _fillToValue = Sanitised(percentage);
+    if (isInstant) {
+        if (_progressBar) _progressBar->SetFillAmount(_fillToValue);
+        return;
+    }
+    StartFilling();
+}
+
+void ProgressBarUI::ProgressChanged(float percentage, std::function<void()> callback) {
+    _fillToValue = Sanitised(percentage);
+    _callback = std::move(callback);
+    StartFilling();
+}
+
+void ProgressBarUI::StartFilling() {
+    if (isActiveAndEnabled() && _progressBar) {
+        UpdateSys::UpdateSystem::StartUpdate(*this);
+        return;
+    }
+    if (_progressBar) _progressBar->SetFillAmount(_fillToValue);
+    Arrive();
+}
+
+void ProgressBarUI::OnSystemUpdate(float deltaTime) {
+    if (!_progressBar) {
+        Arrive();
+        return;
+    }
+    float fill = Engine::Mathf::MoveTowards(_progressBar->fillAmount(), _fillToValue, _fillSpeed * deltaTime);
+    _progressBar->SetFillAmount(fill);
+    if (Engine::Mathf::Approximately(fill, _fillToValue)) Arrive();
+}
+
+void ProgressBarUI::Arrive() {
+    UpdateSys::UpdateSystem::StopUpdate(*this);
+    // Taken first: the callback may start the next change.
+    std::function<void()> callback = std::move(_callback);
+    _callback = nullptr;
+    if (callback) callback();
+}
+
+void ProgressBarUI::OnDisable() {
+    UpdateSys::UpdateSystem::StopUpdate(*this);
+}
+
+}  // namespace UI
