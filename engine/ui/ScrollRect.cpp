@@ -81,19 +81,20 @@ const Camera* ScrollRect::EventCamera() const {
     return canvas ? canvas->rootCanvas()->eventCamera() : nullptr;
 }
 
-bool ScrollRect::PointerInViewport(const PointerEventData& eventData, Vector2& local) const {
+bool ScrollRect::InViewport(Vector2 screenPoint, Vector2& local) const {
     RectTransform* view = viewport();
-    return view && RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
-                                                                            EventCamera(), local);
+    return view &&
+           RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, screenPoint, EventCamera(), local);
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-    _dragging = isActiveAndEnabled() && _content && PointerInViewport(eventData, _lastPointer);
+    // From where the finger touched: the way it came before the drag began counts too.
+    _dragging = isActiveAndEnabled() && _content && InViewport(eventData.pressPosition, _lastPointer);
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     Vector2 now;
-    if (!_dragging || !isActiveAndEnabled() || !PointerInViewport(eventData, now)) return;
+    if (!_dragging || !isActiveAndEnabled() || !InViewport(eventData.position, now)) return;
     MoveContent(now - _lastPointer);
     _lastPointer = now;
 }

@@ -66,8 +66,8 @@ protected:
 private:
     // The content's anchored position after a move by `delta` (viewport units), then kept in bounds.
     Vector2 PositionAfterMove(Vector2 delta) const;
-    // Where the pointer is in the viewport's local space; false when it cannot be placed there.
-    bool PointerInViewport(const PointerEventData& eventData, Vector2& local) const;
+    // A screen point in the viewport's local space; false when it cannot be placed there.
+    bool InViewport(Vector2 screenPoint, Vector2& local) const;
     const Camera* EventCamera() const;
 
     Ref<RectTransform> _content;
