@@ -44,8 +44,10 @@ void ProgressBarUI::OnSystemUpdate(float deltaTime) {
         return;
     }
     float fill = Engine::Mathf::MoveTowards(_progressBar->fillAmount(), _fillToValue, _fillSpeed * deltaTime);
-    _progressBar->SetFillAmount(fill);
-    if (Engine::Mathf::Approximately(fill, _fillToValue)) Arrive();
+    // Close enough counts as there, and then it is exactly there.
+    bool arrived = Engine::Mathf::Approximately(fill, _fillToValue);
+    _progressBar->SetFillAmount(arrived ? _fillToValue : fill);
+    if (arrived) Arrive();
 }
 
 void ProgressBarUI::Arrive() {
