@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Frontend {
@@ -282,17 +283,21 @@ public:
     void Emit(const Engine::Graphic& g, bool overlay, FlatLayer& layer) {
         const Engine::RectTransform* rt = g.rectTransform();
         if (!rt) return;
+        // Masks cut overlay graphics (whose world units are screen pixels) to their rectangles.
+        std::optional<Engine::Rect> clip =
+            overlay ? Engine::RectMask2D::OverlayClipRect(g.gameObject()) : std::nullopt;
+        if (clip && (clip->width <= 0 || clip->height <= 0)) return;
         Color color = g.EffectiveColor();
         Engine::Rect r = rt->rect();
         Mat4 m = Mat4::LocalToWorld(*g.transform());
         auto at = [&](Vector2 p) { return m.MultiplyPoint({p.x, p.y, 0}); };
         if (auto* text = dynamic_cast<const Engine::Text*>(&g)) {
-            EmitText(*text, r, m, overlay, color, layer);
+            EmitText(*text, r, m, overlay, color, layer, clip);
             return;
         }
         if (color.a <= 0) return;
         auto* image = dynamic_cast<const Engine::Image*>(&g);
-        layer.Begin(FlatFill::Solid);
+        layer.Begin(FlatFill::Solid, 0, clip);
         if (image && image->type() == Engine::Image::Type::Filled) {
             _tris.clear();
             FilledImage(*image, r, _tris);
@@ -318,12 +323,12 @@ private:
     }
 
     void EmitText(const Engine::Text& text, Engine::Rect r, const Mat4& m, bool overlay, Color color,
-                  FlatLayer& layer) {
+                  FlatLayer& layer, std::optional<Engine::Rect> clip) {
         if (text.text().empty()) return;
         _glyphs.clear();
         const FontAtlas& atlas = _font.Layout(text.text(), static_cast<float>(text.fontSize()), r,
                                               text.alignment(), PixelsPerUnit(m, r, overlay), _glyphs);
-        layer.Begin(FlatFill::Glyph, atlas.pixelSize);
+        layer.Begin(FlatFill::Glyph, atlas.pixelSize, clip);
         auto quads = [&](Vector2 shift, Color c) {
             if (c.a <= 0) return;
             for (const GlyphQuad& q : _glyphs) {

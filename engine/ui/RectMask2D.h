@@ -1,7 +1,8 @@
 #pragma once
 // RectMask2D: clips everything below its object to its rectangle, both for the pointer (nothing
-// outside it can be hit) and for drawing (front ends cut what lies outside). Scroll views put one on
-// their viewport. A disabled mask clips nothing.
+// outside it can be hit) and for drawing (the front end cuts overlay graphics at its edges; a
+// world-space canvas is drawn uncut). Scroll views put one on their viewport. A disabled mask clips
+// nothing.
 
 #include <optional>
 
