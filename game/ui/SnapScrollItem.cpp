@@ -4,7 +4,7 @@
 
 namespace UI {
 
-Engine::RectTransform* SnapScrollItem::RectTransform() const {
+Engine::RectTransform* SnapScrollItem::ItemRect() const {
     if (Engine::RectTransform* set = _rectTransform.get()) return set;
     return gameObject()->GetComponent<Engine::RectTransform>();
 }

@@ -17,7 +17,7 @@ public:
     std::string TypeName() const override { return "SnapScrollItem"; }
 
     // The item's rectangle: the set one, else the object's own.
-    Engine::RectTransform* RectTransform() const;
+    Engine::RectTransform* ItemRect() const;
     // The view that collected the item; nullptr before it did.
     SnapScrollView* View() const { return _view; }
     void SetView(SnapScrollView* view) { _view = view; }

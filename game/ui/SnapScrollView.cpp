@@ -85,7 +85,7 @@ void SnapScrollView::CheckCurrentItem() {
         float closeness = distance == 0 ? 1.0f : _maxDistance / distance;
         item->SetHighlightPercentage(closeness);
         float t = Engine::Mathf::Clamp01(closeness);
-        if (Engine::RectTransform* rect = item->RectTransform()) {
+        if (Engine::RectTransform* rect = item->ItemRect()) {
             Engine::Vector2 size = _normalSize + (_highlightSize - _normalSize) * t;
             rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, size.x);
             rect->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, size.y);
@@ -115,9 +115,10 @@ void SnapScrollView::RefreshArrows() {
     int index = IndexOf(_currentItem.get());
     int last = static_cast<int>(_items.size()) - 1;
     // Items past a limit item cannot be reached, so an arrow at the limit has nowhere to go.
-    int lowest = _hasLeftLimit ? std::max(0, IndexOf(_leftLimitItem.get())) : 0;
-    int highest =
-        _hasRightLimit && IndexOf(_rightLimitItem.get()) >= 0 ? IndexOf(_rightLimitItem.get()) : last;
+    int leftLimit = _hasLeftLimit ? IndexOf(_leftLimitItem.get()) : -1;
+    int rightLimit = _hasRightLimit ? IndexOf(_rightLimitItem.get()) : -1;
+    int lowest = std::max(0, leftLimit);
+    int highest = rightLimit >= 0 ? rightLimit : last;
     auto show = [](const Engine::Ref<Engine::Button>& button, bool visible) {
         if (button && button->gameObject()->activeSelf() != visible) button->gameObject()->SetActive(visible);
     };
@@ -140,7 +141,7 @@ void SnapScrollView::ScrollToItem(SnapScrollItem* item, float delay, float lerpS
     _destDelay = delay;
     _destLerpSpeed = lerpSpeed;
     float width = 0;
-    if (Engine::RectTransform* rect = item->RectTransform()) {
+    if (Engine::RectTransform* rect = item->ItemRect()) {
         auto corners = rect->GetWorldCorners();
         width = (corners[3] - corners[0]).magnitude();
     }

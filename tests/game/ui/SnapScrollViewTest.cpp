@@ -128,7 +128,7 @@ TEST_F(SnapScroll, AfterADragTheRowSettlesOnTheNearestItemAndAnnouncesItOnce) {
     EXPECT_NEAR(X(1), before, 0.01f);
 
     // Sizes follow the distance: a neighbour 300 away is a third of the way to the highlight size.
-    RectTransform* neighbour = items[2]->RectTransform();
+    RectTransform* neighbour = items[2]->ItemRect();
     EXPECT_NEAR(items[2]->percentage, 100.0f / 300.0f, 1e-3f);
     EXPECT_NEAR(neighbour->rect().width, 100 + 100.0f / 3.0f, 0.05f);
 }
@@ -140,8 +140,8 @@ TEST_F(SnapScroll, TheItemExactlyOnThePointHasPercentageOneAndTheHighlightSize) 
     EXPECT_FLOAT_EQ(X(0), kCenterX);
     EXPECT_FLOAT_EQ(items[0]->transform()->position().y, kCenterY);
     EXPECT_FLOAT_EQ(items[0]->percentage, 1.0f);
-    EXPECT_FLOAT_EQ(items[0]->RectTransform()->rect().width, 200);
-    EXPECT_FLOAT_EQ(items[0]->RectTransform()->rect().height, 200);
+    EXPECT_FLOAT_EQ(items[0]->ItemRect()->rect().width, 200);
+    EXPECT_FLOAT_EQ(items[0]->ItemRect()->rect().height, 200);
 }
 
 TEST_F(SnapScroll, ALimitItemStopsOnThePointHoweverFarTheRowIsDragged) {
