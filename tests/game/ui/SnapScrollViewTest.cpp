@@ -162,6 +162,19 @@ TEST_F(SnapScroll, ALimitItemStopsOnThePointHoweverFarTheRowIsDragged) {
     EXPECT_GT(X(0), kCenterX);
 }
 
+TEST_F(SnapScroll, AGlidePastALimitItemEndsWhereTheLimitStopsIt) {
+    view->SetRightLimitItem(items[1]);
+    int calls = 0;
+    view->ScrollToItem(items[3], [&] { ++calls; });
+    ASSERT_TRUE(game.headless().Until([&] { return calls > 0; }, 600));
+    EXPECT_FLOAT_EQ(X(1), kCenterX);
+    EXPECT_EQ(view->CurrentItem(), items[1]);
+    // Snapping is back on: a nudge settles on the limit item again.
+    row->SetPosition(row->position() + Vector3{60, 0, 0});
+    Settle();
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(SnapScroll, ArrowsStepToTheNeighboursAndHideAtTheEnds) {
     EXPECT_FALSE(Shown(left));
     EXPECT_TRUE(Shown(right));
