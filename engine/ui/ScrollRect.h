@@ -7,10 +7,10 @@
 // RectMask2D on the viewport to clip the content to it. Disabling the component switches scrolling
 // off: drags are ignored and the content stays where it is; code may still position it.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace Engine {

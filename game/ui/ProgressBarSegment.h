@@ -2,8 +2,8 @@
 // ProgressBarSegment: one pooled piece of a ProgressBarMultiSegmentUI, with its own bar. The pool
 // never reclaims a segment by itself: it is in use until its bar gives it back.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/ui/ProgressBarUI.h"
 

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "engine/ui/Graphic.h"
 #include "game/frame/UpdateContracts.h"
 

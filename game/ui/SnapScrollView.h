@@ -14,9 +14,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RectTransform.h"

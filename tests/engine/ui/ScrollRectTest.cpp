@@ -101,7 +101,7 @@ TEST_F(Scrolling, ContentOutsideTheViewportIsNotHit) {
     auto* mask = scroll->gameObject()->GetComponent<RectMask2D>();
     auto hitNames = [](Vector2 p) {
         std::vector<RaycastResult> hits;
-        EventSystem::current().RaycastAll(p, hits);
+        EventSystem::Current().RaycastAll(p, hits);
         std::vector<std::string> names;
         for (auto& h : hits) names.push_back(h.gameObject->name());
         return names;
