@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 
@@ -17,7 +18,6 @@ class GameObject;
 class RectMask2D final : public Behaviour {
 public:
     RectMask2D() = default;
-    RectMask2D(const RectMask2D&) = default;
     SPELLRAIL_CLONABLE(RectMask2D)
     std::string TypeName() const override { return "RectMask2D"; }
 

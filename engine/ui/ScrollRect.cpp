@@ -89,18 +89,18 @@ bool ScrollRect::InViewport(Vector2 screenPoint, Vector2& local) const {
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     // From where the finger touched: the way it came before the drag began counts too.
-    _dragging = isActiveAndEnabled() && _content && InViewport(eventData.pressPosition, _lastPointer);
+    _run.dragging = isActiveAndEnabled() && _content && InViewport(eventData.pressPosition, _run.lastPointer);
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     Vector2 now;
-    if (!_dragging || !isActiveAndEnabled() || !InViewport(eventData.position, now)) return;
-    MoveContent(now - _lastPointer);
-    _lastPointer = now;
+    if (!_run.dragging || !isActiveAndEnabled() || !InViewport(eventData.position, now)) return;
+    MoveContent(now - _run.lastPointer);
+    _run.lastPointer = now;
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) {
-    _dragging = false;
+    _run.dragging = false;
 }
 
 }  // namespace Engine

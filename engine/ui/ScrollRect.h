@@ -8,6 +8,7 @@
 // off: drags are ignored and the content stays where it is; code may still position it.
 
 #include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -24,8 +25,7 @@ class ScrollRect final : public Behaviour,
                          public IEndDragHandler {
 public:
     ScrollRect() = default;
-    ScrollRect(const ScrollRect&) = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ScrollRect)
+    SPELLRAIL_CLONABLE(ScrollRect)
     std::string TypeName() const override { return "ScrollRect"; }
 
     RectTransform* content() const { return _content.get(); }
@@ -37,7 +37,7 @@ public:
     void SetHorizontal(bool value) { _horizontal = value; }
     bool vertical() const { return _vertical; }
     void SetVertical(bool value) { _vertical = value; }
-    bool isDragging() const { return _dragging; }
+    bool isDragging() const { return _run.dragging; }
 
     // The content's anchored position that brings the centre of `item` (a rectangle inside the
     // content) to the centre of the viewport along the enabled axes, as far as the content's edges
@@ -61,7 +61,7 @@ public:
     }
 
 protected:
-    void OnDisable() override { _dragging = false; }
+    void OnDisable() override { _run.dragging = false; }
 
 private:
     // The content's anchored position after a move by `delta` (viewport units), then kept in bounds.
@@ -74,8 +74,12 @@ private:
     Ref<RectTransform> _viewport;
     bool _horizontal = true;
     bool _vertical = true;
-    bool _dragging = false;
-    Vector2 _lastPointer;  // viewport units
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool dragging = false;
+        Vector2 lastPointer;  // viewport units
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

@@ -12,8 +12,7 @@ namespace UI {
 class ProgressBarSegment final : public Pooling::IGenericPoolElement {
 public:
     ProgressBarSegment() = default;
-    ProgressBarSegment(const ProgressBarSegment&) = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ProgressBarSegment)
+    SPELLRAIL_CLONABLE(ProgressBarSegment)
     std::string TypeName() const override { return "ProgressBarSegment"; }
 
     // Fill 0..1, at once or at the bar's speed.

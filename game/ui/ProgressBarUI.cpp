@@ -14,18 +14,18 @@ float Sanitised(float percentage) {
 }  // namespace
 
 void ProgressBarUI::ProgressChanged(float percentage, bool isInstant) {
-    _callback = nullptr;
-    _fillToValue = Sanitised(percentage);
+    _run.callback = nullptr;
+    _run.fillToValue = Sanitised(percentage);
     if (isInstant) {
-        if (_progressBar) _progressBar->SetFillAmount(_fillToValue);
+        if (_progressBar) _progressBar->SetFillAmount(_run.fillToValue);
         return;
     }
     StartFilling();
 }
 
 void ProgressBarUI::ProgressChanged(float percentage, std::function<void()> callback) {
-    _fillToValue = Sanitised(percentage);
-    _callback = std::move(callback);
+    _run.fillToValue = Sanitised(percentage);
+    _run.callback = std::move(callback);
     StartFilling();
 }
 
@@ -34,7 +34,7 @@ void ProgressBarUI::StartFilling() {
         UpdateSys::UpdateSystem::StartUpdate(*this);
         return;
     }
-    if (_progressBar) _progressBar->SetFillAmount(_fillToValue);
+    if (_progressBar) _progressBar->SetFillAmount(_run.fillToValue);
     Arrive();
 }
 
@@ -43,18 +43,19 @@ void ProgressBarUI::OnSystemUpdate(float deltaTime) {
         Arrive();
         return;
     }
-    float fill = Engine::Mathf::MoveTowards(_progressBar->fillAmount(), _fillToValue, _fillSpeed * deltaTime);
+    float fill =
+        Engine::Mathf::MoveTowards(_progressBar->fillAmount(), _run.fillToValue, _fillSpeed * deltaTime);
     // Close enough counts as there, and then it is exactly there.
-    bool arrived = Engine::Mathf::Approximately(fill, _fillToValue);
-    _progressBar->SetFillAmount(arrived ? _fillToValue : fill);
+    bool arrived = Engine::Mathf::Approximately(fill, _run.fillToValue);
+    _progressBar->SetFillAmount(arrived ? _run.fillToValue : fill);
     if (arrived) Arrive();
 }
 
 void ProgressBarUI::Arrive() {
     UpdateSys::UpdateSystem::StopUpdate(*this);
     // Taken first: the callback may start the next change.
-    std::function<void()> callback = std::move(_callback);
-    _callback = nullptr;
+    std::function<void()> callback = std::move(_run.callback);
+    _run.callback = nullptr;
     if (callback) callback();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -16,9 +17,7 @@ namespace UI {
 class ProgressBarUI final : public Engine::Behaviour, public UpdateSys::IUpdatable {
 public:
     ProgressBarUI() = default;
-    ProgressBarUI(const ProgressBarUI& other)
-        : Engine::Behaviour(other), _fillSpeed(other._fillSpeed), _progressBar(other._progressBar) {}
-    SPELLRAIL_CLONABLE_REFLECTED(ProgressBarUI)
+    SPELLRAIL_CLONABLE(ProgressBarUI)
     std::string TypeName() const override { return "ProgressBarUI"; }
 
     // A new target fill, 0..1 (values outside are clamped): at once when `isInstant`, else at the
@@ -29,7 +28,7 @@ public:
     void ProgressChanged(float percentage, std::function<void()> callback);
 
     float FillAmount() const { return _progressBar ? _progressBar->fillAmount() : 0.0f; }
-    float Target() const { return _fillToValue; }
+    float Target() const { return _run.fillToValue; }
 
     void OnSystemUpdate(float deltaTime) override;
 
@@ -48,8 +47,12 @@ private:
 
     float _fillSpeed = 1;
     Engine::Ref<Engine::Image> _progressBar;
-    float _fillToValue = 0;
-    std::function<void()> _callback;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        float fillToValue = 0;
+        std::function<void()> callback;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI
