@@ -27,6 +27,7 @@
 #include "game/levels/LevelSpawner.h"
 #include "game/levels/LocationConfig.h"
 #include "game/profile/GameSettings.h"
+#include "game/spells/SpellsContentTypes.h"
 
 namespace Content {
 
@@ -80,6 +81,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
     Enemies::RegisterEnemyContent(t);
     Hands::RegisterHandsContent(t);
+    Spells::RegisterSpellsContent(t);
     Levels::RegisterLevelRunComponents(t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);

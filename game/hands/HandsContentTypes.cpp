@@ -25,7 +25,6 @@
 #include "game/hands/WaterHand.h"
 #include "game/profile/FeaturesManager.h"
 #include "game/profile/SkinConfig.h"
-#include "game/spells/SpellDataBase.h"
 
 namespace Hands {
 
@@ -46,7 +45,6 @@ void RegisterHandsContent(Content::GameContentTypes& t) {
     t.assets.Register<KnifeHandConfig>("KnifeHandConfig");
     t.assets.Register<MeteorHandConfig>("MeteorHandConfig");
     t.assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
-    t.assets.Register<SpellDataBase>("SpellDataBase");
     t.assets.Register<Data::Skins::SkinConfig>("SkinConfig");
     t.assets.Register<Data::Skins::HandSkinConfig>("HandSkinConfig");
     t.assets.Register<Data::Skins::SkinConfigList>("SkinConfigList");
