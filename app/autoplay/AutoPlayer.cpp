@@ -139,7 +139,7 @@ void AutoPlayer::Think() {
             Fight(f, frame);
             return;
         }
-    if (frame < _freeFrame || (!getenv("NOCAST") && Cast(frame))) return;
+    if (frame < _freeFrame || Cast(frame)) return;
     for (int i = 0; i < 2; ++i) {
         Finger& f = _fingers[(_firstSide + i) % 2];
         Fight(f, frame);
@@ -151,14 +151,16 @@ void AutoPlayer::Think() {
 }
 
 bool AutoPlayer::Cast(int64_t frame) {
-    Levels::ControlPoint* point = CurrentFight();
+    if (Levels::ControlPoint* current = CurrentFight(); current && current->HasEnemies())
+        _fightPoint = current;
+    Levels::ControlPoint* point = _fightPoint.get();
     SpellCaster* caster = _seen.caster.get();
     auto* handler = caster ? caster->gameObject()->GetComponent<Gestures::GestureHandler>() : nullptr;
     bool wanted = point && point != _castPoint.get() && caster && caster->isActiveAndEnabled() &&
                   !caster->IsInTutorial() && handler && handler->InputEnabled();
-    if (wanted) {
-        wanted = false;
-        for (const auto& e : point->AllEnemies()) wanted = wanted || (e && e->IsAlive());
+    if (wanted && !point->IsPassive()) {
+        // Enemies that chase leave no time for a rune: it is drawn once the stop is cleared.
+        for (const auto& e : point->AllEnemies()) wanted = wanted && !(e && e->IsAlive());
     }
     if (!wanted) {
         _runeReadyFrame = -1;

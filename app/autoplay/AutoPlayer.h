@@ -7,9 +7,11 @@
 //
 //  - Lobby up and the level loaded: a tap on the play button (else on the lobby's surface).
 //  - Win or fail screen up: a tap on its button, when it shows one.
-//  - At a stop with living enemies: first it draws the rune of one of the spells it owns on the
-//    drawing surface (once per stop, see RuneDrawing); then a hand in control takes the nearest
-//    enemy, a finger goes down on that hand's touch region and drags until the hand points at the
+//  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
+//    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
+//    enemies that chase leave no time for it.
+//  - At a stop with living enemies: a hand in control takes the nearest enemy, a finger goes down on that
+//  hand's touch region and drags until the hand points at the
 //    enemy's middle spine, then holds (the beam fires while the finger is held), following the enemy
 //    until it dies; then lifts, and a hand takes the next one.
 //
@@ -140,7 +142,8 @@ private:
     Engine::RandomGenerator _random;
     Finger _fingers[2];
     RuneDrawing _rune;
-    Engine::Ref<Levels::ControlPoint> _castPoint;  // the stop where the last rune was drawn
+    Engine::Ref<Levels::ControlPoint> _fightPoint;  // the last stop seen with enemies
+    Engine::Ref<Levels::ControlPoint> _castPoint;   // the stop where the last rune was drawn
     int64_t _runeReadyFrame = -1;
     int64_t _freeFrame = 0;  // earliest frame a finger may go down (one finger at a time)
     int _firstSide = 0;      // index of the hand finger that goes first

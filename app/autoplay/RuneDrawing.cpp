@@ -56,6 +56,7 @@ bool RuneDrawing::Plan(const SpellCaster& caster, float freeBottom) {
         return false;
     }
     _gesture = pattern->id();
+
     return true;
 }
 

@@ -66,7 +66,7 @@ private:
 
     std::vector<Assets::AssetRef<GesturePattern>> _patterns;
     Ref<GestureLine> _line;
-    float _minScore = 0.8f;
+    float _minScore = 0.85f;
     float _minLength = 40.0f;    // pixels
     float _maxRotation = 40.0f;  // degrees
     GestureMatcher _matcher;

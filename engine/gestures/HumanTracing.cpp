@@ -85,13 +85,14 @@ void TraceLikeAHand(std::span<const Stroke> drawing, Vector2 centre, const Traci
             p = PointAt(path, along, first + d - runOnStart);
         traced[static_cast<size_t>(i)] = p;
     }
+    const std::vector<Vector2> smooth = traced;  // the sway's normals come from the unswayed path
     for (int i = 0; i <= dense; ++i) {
         const size_t k = static_cast<size_t>(i);
-        Vector2 tangent = traced[std::min(k + 1, traced.size() - 1)] - traced[k > 0 ? k - 1 : 0];
+        Vector2 tangent = smooth[std::min(k + 1, smooth.size() - 1)] - smooth[k > 0 ? k - 1 : 0];
         Vector2 normal = Vector2{-tangent.y, tangent.x}.normalized();
         float u = static_cast<float>(i) / static_cast<float>(dense);
         traced[k] =
-            traced[k] + normal * (swayAmplitude * std::sin(2 * Mathf::PI * swayCycles * u + swayPhase));
+            smooth[k] + normal * (swayAmplitude * std::sin(2 * Mathf::PI * swayCycles * u + swayPhase));
     }
     Lengths(traced, along);
 
@@ -104,8 +105,8 @@ void TraceLikeAHand(std::span<const Stroke> drawing, Vector2 centre, const Traci
     for (int i = 0; i < samples; ++i) {
         float t = std::min(static_cast<float>(i) * dt, duration);
         float tau = duration > 0 ? t / duration : 1;
-        float smooth = tau * tau * tau * (10 - 15 * tau + 6 * tau * tau);
-        Vector2 p = PointAt(traced, along, along.back() * (0.5f * tau + 0.5f * smooth));
+        float bell = tau * tau * tau * (10 - 15 * tau + 6 * tau * tau);
+        Vector2 p = PointAt(traced, along, along.back() * (0.5f * tau + 0.5f * bell));
         Vector2 tremor = random.insideUnitCircle() * style.jitter;
         out.push_back({centre + p + tremor, t});
     }

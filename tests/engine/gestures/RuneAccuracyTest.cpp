@@ -4,7 +4,7 @@
 //    by HumanTracing with a style drawn per trace: size 80..600 px, turn up to +-20 degrees,
 //    proportion +-10 %, sway up to 3 % of the size, tremor up to 1.5 px, ends 6 % short or long,
 //    speed 300..2400 px/s, sampled at 30..120 Hz, drawn forwards or backwards;
-//  - each trace is matched, with the game's settings (40 degrees of turn, score 0.8), against the
+//  - each trace is matched, with the game's settings (40 degrees of turn, score 0.85), against the
 //    templates of every rune except the one it was traced from (leave one template out);
 //  - a scribble is a smooth random walk of 4..9 strokes of random direction and length; it must be
 //    rejected (no pattern above the score).
@@ -24,7 +24,7 @@ namespace {
 using Engine::Vector2;
 using namespace Engine::Gestures;
 
-constexpr float kMinScore = 0.8f;
+constexpr float kMinScore = 0.85f;
 constexpr float kMaxRotation = 40.0f;
 constexpr int kTracesPerTemplate = 60;
 
@@ -111,7 +111,7 @@ TEST(RuneAccuracy, HandTracingsOfEveryRuneAreRecognisedLeavingTheirTemplateOut) 
     const double accuracy = double(correct) / total;
     std::cout << "traces " << total << ", recognised " << correct << " (" << accuracy * 100
               << " %), rejected " << rejected << ", wrong " << total - correct - rejected << "\n";
-    EXPECT_GE(accuracy, 0.75);
+    EXPECT_GE(accuracy, 0.83);
     EXPECT_LE(total - correct - rejected, total / 100);  // a wrong spell is worse than none
 }
 
@@ -148,7 +148,7 @@ TEST(RuneAccuracy, ScribblesAreRejected) {
         if (m.score >= kMinScore) ++accepted;
     }
     std::cout << "scribbles " << scribbles << ", accepted " << accepted << "\n";
-    EXPECT_LE(accepted, scribbles * 15 / 100);
+    EXPECT_LE(accepted, scribbles * 6 / 100);
 }
 
 }  // namespace
