@@ -26,6 +26,10 @@ void GestureHandler::Awake() {
     lifetime.Add(Hub::LevelComplete.Subscribe([this](const Unit&) { DisableInput(); }));
 }
 
+void GestureHandler::Set(Engine::Gestures::DrawDetector* detector) {
+    m_GestureDetector = detector;
+}
+
 void GestureHandler::SetInput(bool enabled) {
     m_InputEnabled = enabled;
     if (!m_GestureDetector) return;

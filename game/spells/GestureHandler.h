@@ -23,6 +23,9 @@ public:
     void DisableInput() { SetInput(false); }
     bool InputEnabled() const { return m_InputEnabled; }
 
+    // Set in code (tools, tests), before the handler wakes.
+    void Set(Engine::Gestures::DrawDetector* detector);
+
     // The bounds of the detector's line points: pixels for a line on a screen-space canvas; empty
     // when nothing is drawn.
     Engine::Bounds CalculateGestureBounds() const;

@@ -16,6 +16,14 @@ using Engine::Unit;
 using Engine::Vector2;
 using Engine::Vector3;
 
+void SpellCaster::Set(Engine::GameObject* root, Engine::Gestures::DrawDetector* detector,
+                      const SpellBookData* spells, FailedSpellData failed) {
+    m_Root = root;
+    m_Detector = detector;
+    m_Spells = spells;
+    m_FailedSpellReplacement = std::move(failed);
+}
+
 void SpellCaster::Awake() {
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Hub::GestureResult.Subscribe(

@@ -69,6 +69,10 @@ public:
     Engine::Gestures::DrawDetector* Detector() const { return m_Detector.get(); }
     const SpellBookData* Spells() const { return m_Spells.get(); }
 
+    // Set in code (tools, tests), before the caster wakes.
+    void Set(Engine::GameObject* root, Engine::Gestures::DrawDetector* detector, const SpellBookData* spells,
+             FailedSpellData failed);
+
     // A recognised drawing: casts its spell or a replacement (the reaction to GestureResult).
     void OnGestureRecognized(const std::optional<std::string>& id, const Engine::Bounds& bounds);
 
