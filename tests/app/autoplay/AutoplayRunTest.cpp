@@ -106,6 +106,8 @@ TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
     int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << r.out;
+    // The rune surface logs the bounds of each drawing.
+    r.out = std::regex_replace(r.out, std::regex("\\[info\\] Gesture bounds[^\\n]*\\n"), "");
     EXPECT_EQ(
         r.out,
         "spellrail: no display found: the built-in player plays three levels headless, screenshots go to "
