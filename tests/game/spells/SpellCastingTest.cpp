@@ -242,7 +242,6 @@ protected:
 
 TEST_F(SpellCastingWithoutReplacements, AFailedDrawingCastsNothingWarnsAndClearsTheLines) {
     Engine::MemorySink log;
-    Engine::Log::AddSink(&log);
     TestSupport::SignalRecorder signals;
     Draw(Zigzag({540, 1700}, 400));  // a rune not owned, drawn quickly: the missing short replacement
     Engine::PointerEventData finger;
@@ -251,12 +250,11 @@ TEST_F(SpellCastingWithoutReplacements, AFailedDrawingCastsNothingWarnsAndClears
     caster->OnPointerUp(finger);
     line->BeginLine({0.5f, 0.5f});
     Hub::GestureResult.OnNext({std::nullopt, {}});  // a long failure: the empty book
-    Engine::Log::RemoveSink(&log);
     EXPECT_EQ(signals.Count("GestureResult"), 2);
     EXPECT_EQ(signals.Count("CastSpell"), 0);
     EXPECT_EQ(signals.Count("SpellUnlocked"), 0);
     EXPECT_TRUE(line->Lines().empty());
-    EXPECT_GE(log.Count(Engine::LogLevel::Warning, "SpellCaster:: No replacement spell"), 2);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "SpellCaster:: No replacement spell"), 2);
 }
 
 }  // namespace
