@@ -105,21 +105,38 @@ void GestureMatcher::Describe(const float (&raw)[2 * kPoints], int start, bool r
     for (float& v : out.points) v = norm > 0 ? static_cast<float>(v / norm) : 0;
 }
 
+namespace {
+
+// Over `Pairs` (x, y) pairs: a = sum of t . c, b = sum of t x c; four sums at a time, which the
+// compiler keeps in flight together.
+template <int Pairs>
+void Correlate(const float* t, const float* c, float& a, float& b) {
+    float a4[4] = {}, b4[4] = {};
+    auto add = [&](int i, int k) {
+        const float tx = t[2 * i], ty = t[2 * i + 1], cx = c[2 * i], cy = c[2 * i + 1];
+        a4[k] += tx * cx + ty * cy;
+        b4[k] += tx * cy - ty * cx;
+    };
+    for (int i = 0; i < Pairs / 4 * 4; i += 4)
+        for (int k = 0; k < 4; ++k) add(i + k, k);
+    for (int i = Pairs / 4 * 4; i < Pairs; ++i) add(i, 0);
+    a = (a4[0] + a4[1]) + (a4[2] + a4[3]);
+    b = (b4[0] + b4[1]) + (b4[2] + b4[3]);
+}
+
+}  // namespace
+
 // Both cosines at the best turn of the candidate within the limit.
 float GestureMatcher::Similarity(const Shape& templ, const Shape& candidate) const {
-    float a = 0, b = 0;
-    for (int i = 0; i < 2 * kPoints; i += 2) {
-        a += templ.points[i] * candidate.points[i] + templ.points[i + 1] * candidate.points[i + 1];
-        b += templ.points[i] * candidate.points[i + 1] - templ.points[i + 1] * candidate.points[i];
-    }
-    float turn = std::atan2(b, a);
-    const float limit = _maxRotationDegrees * Mathf::Deg2Rad;
-    turn = std::clamp(turn, -limit, limit);
-    const float c = std::cos(turn), s = std::sin(turn);
-    float da = 0, db = 0;
-    for (int i = 0; i < 2 * (kPoints - 1); i += 2) {
-        da += templ.steps[i] * candidate.steps[i] + templ.steps[i + 1] * candidate.steps[i + 1];
-        db += templ.steps[i] * candidate.steps[i + 1] - templ.steps[i + 1] * candidate.steps[i];
+    float a, b, da, db;
+    Correlate<kPoints>(templ.points, candidate.points, a, b);
+    Correlate<kPoints - 1>(templ.steps, candidate.steps, da, db);
+    // The best turn is atan2(b, a); past the limit, the limit on b's side.
+    const float r = std::sqrt(a * a + b * b);
+    float c = _cosLimit, s = b < 0 ? -_sinLimit : _sinLimit;
+    if (r > 0 && a >= r * _cosLimit) {
+        c = a / r;
+        s = b / r;
     }
     const float points = a * c + b * s;
     const float steps = (da * c + db * s) / (kPoints - 1);
@@ -145,17 +162,29 @@ GestureMatch GestureMatcher::Match(std::span<const Stroke> strokes) const {
     if (_labels.empty() || !Resample(strokes, _raw)) return best;
     Describe(_raw, 0, false, _candidate);
     const bool closed = _candidate.closed;
-    // Every second starting point of a closed drawing: a sixteenth of its length apart.
-    const int starts = closed ? kPoints : 1, step = 2;
-    for (int start = 0; start < starts; start += step)
-        for (bool reverse : {false, true}) {
-            Describe(_raw, reverse ? (start + kPoints - 1) % kPoints : start, reverse, _candidate);
-            for (size_t t = 0; t < _labels.size(); ++t) {
-                if (start > 0 && !_templates[t].closed) continue;
-                const float score = Similarity(_templates[t], _candidate);
-                if (score > best.score) best = {_labels[t], score};
+    int bestStart = 0;
+    bool bestReverse = false;
+    auto tryStart = [&](int start, bool reverse) {
+        Describe(_raw, reverse ? (start + kPoints - 1) % kPoints : start, reverse, _candidate);
+        for (size_t t = 0; t < _labels.size(); ++t) {
+            if (start != 0 && !_templates[t].closed) continue;
+            const float score = Similarity(_templates[t], _candidate);
+            if (score > best.score) {
+                best = {_labels[t], score};
+                bestStart = start;
+                bestReverse = reverse;
             }
         }
+    };
+    // A closed drawing starts every eighth of its length, then two points either side of the best.
+    constexpr int kCoarse = kPoints / 8;
+    for (int start = 0; start < (closed ? kPoints : 1); start += kCoarse)
+        for (bool reverse : {false, true}) tryStart(start, reverse);
+    if (closed) {
+        const int around = bestStart;
+        const bool reverse = bestReverse;
+        for (int offset : {-2, 2}) tryStart((around + offset + kPoints) % kPoints, reverse);
+    }
     return best;
 }
 
