@@ -29,9 +29,9 @@ bool RuneDrawing::Plan(const SpellCaster& caster, float freeBottom) {
     if (!detector || !book || !surface) return false;
     // The runes a person has learnt: those of the spells they own.
     std::vector<const Engine::Gestures::GesturePattern*> owned;
-    for (const auto& pattern : detector->Patterns()) {
+    for (const auto& pattern : detector->patterns()) {
         const SpellDataBase* spell = nullptr;
-        if (pattern && !pattern->Templates().empty() && book->TryGetValue(pattern->id(), spell) &&
+        if (pattern && !pattern->templates().empty() && book->TryGetValue(pattern->id(), spell) &&
             Profile::PlayerProfile::SpellUnlocked(spell->Id()))
             owned.push_back(pattern.get());
     }
@@ -42,8 +42,8 @@ bool RuneDrawing::Plan(const SpellCaster& caster, float freeBottom) {
     const float room = std::min(free.width, free.height);
     if (room < 80) return false;
     const auto* pattern = owned[static_cast<size_t>(_random.Range(0, static_cast<int>(owned.size())))];
-    const auto& drawing = pattern->Templates()[static_cast<size_t>(
-        _random.Range(0, static_cast<int>(pattern->Templates().size())))];
+    const auto& drawing = pattern->templates()[static_cast<size_t>(
+        _random.Range(0, static_cast<int>(pattern->templates().size())))];
     // A rune a few centimetres across, drawn in well under a second, whatever the screen's pixels.
     _style.size = room * 0.5f;
     _style.speed = _style.size * 4;

@@ -320,7 +320,7 @@ private:
         const float half = line.width() * 0.5f;
         const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         layer.Begin(FlatFill::Solid);
-        for (const auto& stroke : line.Lines())
+        for (const auto& stroke : line.lines())
             for (size_t i = 0; i + 1 < stroke.size(); ++i) {
                 Vector2 a{r.x + stroke[i].x * r.width, r.y + stroke[i].y * r.height};
                 Vector2 b{r.x + stroke[i + 1].x * r.width, r.y + stroke[i + 1].y * r.height};

@@ -16,7 +16,7 @@ void DrawDetector::BuildMatcher() {
     _matcher.SetMaxRotation(_maxRotation);
     for (size_t i = 0; i < _patterns.size(); ++i) {
         if (!_patterns[i]) continue;
-        for (const std::vector<Stroke>& drawing : _patterns[i]->Templates())
+        for (const std::vector<Stroke>& drawing : _patterns[i]->templates())
             _matcher.AddTemplate(static_cast<int>(i), drawing);
     }
 }
@@ -64,7 +64,7 @@ void DrawDetector::ClearLines() {
 
 void DrawDetector::Recognize() {
     const Rect r = _line->rectTransform()->rect();
-    const std::vector<Stroke>& lines = _line->Lines();
+    const std::vector<Stroke>& lines = _line->lines();
     // Matched in pixels, so the rectangle's shape does not stretch the drawing.
     if (_scratch.size() < lines.size()) _scratch.resize(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {

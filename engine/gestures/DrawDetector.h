@@ -40,8 +40,8 @@ public:
     // Erases the drawing.
     void ClearLines();
 
-    GestureLine* Line() const { return _line.get(); }
-    const std::vector<Assets::AssetRef<GesturePattern>>& Patterns() const { return _patterns; }
+    GestureLine* line() const { return _line.get(); }
+    const std::vector<Assets::AssetRef<GesturePattern>>& patterns() const { return _patterns; }
 
     // Set in code (tools, tests); rebuilds the matcher.
     void Set(std::vector<const GesturePattern*> patterns, GestureLine* line, float minScore);

@@ -17,7 +17,7 @@ public:
     SPELLRAIL_CLONABLE(GestureLine)
     std::string TypeName() const override { return "GestureLine"; }
 
-    const std::vector<Stroke>& Lines() const { return _lines; }
+    const std::vector<Stroke>& lines() const { return _lines; }
     // Starts a new stroke at `normalised`.
     void BeginLine(Vector2 normalised) { _lines.push_back({normalised}); }
     // Extends the current stroke; starts one when there is none.

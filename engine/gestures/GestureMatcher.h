@@ -45,7 +45,7 @@ public:
     // drawing has no length (no points, or all on one spot).
     bool AddTemplate(int label, std::span<const Stroke> strokes);
     void Clear();
-    size_t templateCount() const { return _labels.size(); }
+    size_t TemplateCount() const { return _labels.size(); }
 
     // The best template for `strokes`, whatever its score; none when there is no template or the
     // drawing has no length.

@@ -16,7 +16,7 @@ class GesturePattern final : public Assets::Asset {
 public:
     static constexpr std::string_view AssetKind = "gesture";
 
-    const std::vector<std::vector<Stroke>>& Templates() const { return _templates; }
+    const std::vector<std::vector<Stroke>>& templates() const { return _templates; }
     // Built in code (tools, tests).
     void SetTemplates(std::vector<std::vector<Stroke>> templates) { _templates = std::move(templates); }
 

@@ -34,7 +34,7 @@ void GestureHandler::SetInput(bool enabled) {
     m_InputEnabled = enabled;
     if (!m_GestureDetector) return;
     m_GestureDetector->SetEnabled(enabled);
-    if (auto* line = m_GestureDetector->Line()) line->SetEnabled(enabled);
+    if (auto* line = m_GestureDetector->line()) line->SetEnabled(enabled);
 }
 
 void GestureHandler::OnGestureResult(const Engine::Gestures::RecognitionResult& result) {
@@ -45,12 +45,12 @@ void GestureHandler::OnGestureResult(const Engine::Gestures::RecognitionResult& 
 }
 
 Engine::Bounds GestureHandler::CalculateGestureBounds() const {
-    const Engine::Gestures::GestureLine* line = m_GestureDetector ? m_GestureDetector->Line() : nullptr;
+    const Engine::Gestures::GestureLine* line = m_GestureDetector ? m_GestureDetector->line() : nullptr;
     Engine::RectTransform* rect = line ? line->rectTransform() : nullptr;
     if (!rect) return {};
     bool any = false;
     Vector2 lo, hi;
-    for (const auto& stroke : line->Lines())
+    for (const auto& stroke : line->lines())
         for (Vector2 p : stroke) {
             lo = any ? Vector2{std::min(lo.x, p.x), std::min(lo.y, p.y)} : p;
             hi = any ? Vector2{std::max(hi.x, p.x), std::max(hi.y, p.y)} : p;

@@ -27,8 +27,8 @@ bool ReadPattern(Asset& asset, const DataValue& data, ReadContext& ctx) {
     auto& pattern = static_cast<GesturePattern&>(asset);
     if (!ReadRecord(data, pattern, ctx, {"type", "id"})) return false;
     bool ok = true;
-    for (size_t i = 0; i < pattern.Templates().size(); ++i)
-        if (!(GestureMatcher::PathLength(pattern.Templates()[i]) > 0)) {
+    for (size_t i = 0; i < pattern.templates().size(); ++i)
+        if (!(GestureMatcher::PathLength(pattern.templates()[i]) > 0)) {
             ctx.Error(data.Member("templates").At(i),
                       "a template drawing needs at least two distinct points");
             ok = false;

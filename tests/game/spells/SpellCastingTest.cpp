@@ -158,7 +158,7 @@ TEST_F(SpellCasting, AnOwnedRuneCastsItsSpellAtTheDrawingsCentre) {
     EXPECT_NEAR(result->second.size().x, 400, 4);
     EXPECT_EQ(signals.Count("CastSpell"), 1);
     EXPECT_EQ(signals.Count("SpellUnlocked"), 0);
-    EXPECT_TRUE(line->Lines().empty());  // the lines are cleared after a cast
+    EXPECT_TRUE(line->lines().empty());  // the lines are cleared after a cast
     sub.Dispose();
 }
 
@@ -212,7 +212,7 @@ TEST_F(SpellCasting, ADrawingDuringTheSpellTutorialIsReportedButCastsNothing) {
     Draw(Circle({540, 1400}, 200));
     EXPECT_EQ(signals.Count("GestureResult"), 1);
     EXPECT_EQ(signals.Count("CastSpell"), 0);
-    EXPECT_FALSE(line->Lines().empty());  // the tutorial handles the drawing
+    EXPECT_FALSE(line->lines().empty());  // the tutorial handles the drawing
     Hub::SpellTutorialPassed.OnNext("spark");
     EXPECT_FALSE(caster->IsInTutorial());
 }
@@ -253,7 +253,7 @@ TEST_F(SpellCastingWithoutReplacements, AFailedDrawingCastsNothingWarnsAndClears
     EXPECT_EQ(signals.Count("GestureResult"), 2);
     EXPECT_EQ(signals.Count("CastSpell"), 0);
     EXPECT_EQ(signals.Count("SpellUnlocked"), 0);
-    EXPECT_TRUE(line->Lines().empty());
+    EXPECT_TRUE(line->lines().empty());
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "SpellCaster:: No replacement spell"), 2);
 }
 
