@@ -69,40 +69,51 @@ bool GestureMatcher::Resample(std::span<const Stroke> strokes, float (&out)[2 * 
     return true;
 }
 
-void GestureMatcher::Describe(const float (&raw)[2 * kPoints], int start, bool reverse, Shape& out) {
+void GestureMatcher::Describe(const float (&raw)[2 * kPoints], Loop& out) {
     double cx = 0, cy = 0, lo[2] = {raw[0], raw[1]}, hi[2] = {raw[0], raw[1]};
-    for (int i = 0; i < kPoints; ++i) {
-        const int j = reverse ? (start - i + 2 * kPoints) % kPoints : (start + i) % kPoints;
-        out.points[2 * i] = raw[2 * j];
-        out.points[2 * i + 1] = raw[2 * j + 1];
-        cx += raw[2 * j];
-        cy += raw[2 * j + 1];
+    for (int i = 0; i < kPoints; ++i)
         for (int a = 0; a < 2; ++a) {
-            lo[a] = std::min(lo[a], double(raw[2 * j + a]));
-            hi[a] = std::max(hi[a], double(raw[2 * j + a]));
+            (a == 0 ? cx : cy) += raw[2 * i + a];
+            lo[a] = std::min(lo[a], double(raw[2 * i + a]));
+            hi[a] = std::max(hi[a], double(raw[2 * i + a]));
         }
-    }
-    for (int i = 0; i + 1 < kPoints; ++i) {
-        const float dx = out.points[2 * i + 2] - out.points[2 * i],
-                    dy = out.points[2 * i + 3] - out.points[2 * i + 1];
+    // Step i goes from point i to point i + 1; the last one closes the loop back to point 0.
+    for (int i = 0; i < kPoints; ++i) {
+        const int j = (i + 1) % kPoints;
+        const float dx = raw[2 * j] - raw[2 * i], dy = raw[2 * j + 1] - raw[2 * i + 1];
         const float d = std::sqrt(dx * dx + dy * dy);
         out.steps[2 * i] = d > 0 ? dx / d : 0;
         out.steps[2 * i + 1] = d > 0 ? dy / d : 0;
+        if (i == kPoints - 1) out.closed = d < 0.35 * std::max(hi[0] - lo[0], hi[1] - lo[1]);
     }
-    const float ex = out.points[2 * kPoints - 2] - out.points[0],
-                ey = out.points[2 * kPoints - 1] - out.points[1];
-    out.closed = std::sqrt(ex * ex + ey * ey) < 0.35 * std::max(hi[0] - lo[0], hi[1] - lo[1]);
     cx /= kPoints;
     cy /= kPoints;
     double norm = 0;
     for (int i = 0; i < kPoints; ++i) {
-        out.points[2 * i] = static_cast<float>(out.points[2 * i] - cx);
-        out.points[2 * i + 1] = static_cast<float>(out.points[2 * i + 1] - cy);
+        out.points[2 * i] = static_cast<float>(raw[2 * i] - cx);
+        out.points[2 * i + 1] = static_cast<float>(raw[2 * i + 1] - cy);
         norm += double(out.points[2 * i]) * out.points[2 * i] +
                 double(out.points[2 * i + 1]) * out.points[2 * i + 1];
     }
     norm = std::sqrt(norm);
     for (float& v : out.points) v = norm > 0 ? static_cast<float>(v / norm) : 0;
+}
+
+// The loop read from point `first` on, backwards when `reverse`. A shift or a reversal only reorders
+// the points and steps: the centroid and the scale stay.
+void GestureMatcher::Arrange(const Loop& loop, int first, bool reverse, Shape& out) {
+    for (int i = 0; i < kPoints; ++i) {
+        const int j = reverse ? (first - i + kPoints) % kPoints : (first + i) % kPoints;
+        out.points[2 * i] = loop.points[2 * j];
+        out.points[2 * i + 1] = loop.points[2 * j + 1];
+    }
+    for (int i = 0; i + 1 < kPoints; ++i) {
+        const int j = reverse ? (first - i - 1 + kPoints) % kPoints : (first + i) % kPoints;
+        const float sign = reverse ? -1.0f : 1.0f;
+        out.steps[2 * i] = sign * loop.steps[2 * j];
+        out.steps[2 * i + 1] = sign * loop.steps[2 * j + 1];
+    }
+    out.closed = loop.closed;
 }
 
 namespace {
@@ -146,7 +157,8 @@ float GestureMatcher::Similarity(const Shape& templ, const Shape& candidate) con
 bool GestureMatcher::AddTemplate(int label, std::span<const Stroke> strokes) {
     if (label < 0 || !Resample(strokes, _raw)) return false;
     Shape shape;
-    Describe(_raw, 0, false, shape);
+    Describe(_raw, _loop);
+    Arrange(_loop, 0, false, shape);
     _templates.push_back(shape);
     _labels.push_back(label);
     return true;
@@ -160,12 +172,12 @@ void GestureMatcher::Clear() {
 GestureMatch GestureMatcher::Match(std::span<const Stroke> strokes) const {
     GestureMatch best;
     if (_labels.empty() || !Resample(strokes, _raw)) return best;
-    Describe(_raw, 0, false, _candidate);
-    const bool closed = _candidate.closed;
+    Describe(_raw, _loop);
+    const bool closed = _loop.closed;
     int bestStart = 0;
     bool bestReverse = false;
     auto tryStart = [&](int start, bool reverse) {
-        Describe(_raw, reverse ? (start + kPoints - 1) % kPoints : start, reverse, _candidate);
+        Arrange(_loop, reverse ? (start + kPoints - 1) % kPoints : start, reverse, _candidate);
         for (size_t t = 0; t < _labels.size(); ++t) {
             if (start != 0 && !_templates[t].closed) continue;
             const float score = Similarity(_templates[t], _candidate);

@@ -62,15 +62,23 @@ private:
         float steps[2 * (kPoints - 1)];
         bool closed = false;
     };
+    // The resampled points as a loop: centred and scaled, with a step from each point to the next
+    // and one from the last back to the first.
+    struct Loop {
+        float points[2 * kPoints];
+        float steps[2 * kPoints];
+        bool closed = false;
+    };
     static bool Resample(std::span<const Stroke> strokes, float (&out)[2 * kPoints]);
-    // `raw` read from index `start` on (cyclically), backwards when `reverse`.
-    static void Describe(const float (&raw)[2 * kPoints], int start, bool reverse, Shape& out);
+    static void Describe(const float (&raw)[2 * kPoints], Loop& out);
+    static void Arrange(const Loop& loop, int first, bool reverse, Shape& out);
     float Similarity(const Shape& templ, const Shape& candidate) const;
 
     std::vector<Shape> _templates;
     std::vector<int> _labels;
     float _maxRotationDegrees = 0, _cosLimit = 1, _sinLimit = 0;
     mutable float _raw[2 * kPoints]{};
+    mutable Loop _loop{};
     mutable Shape _candidate{};
 };
 
