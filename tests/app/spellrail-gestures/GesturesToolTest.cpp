@@ -14,7 +14,9 @@ namespace {
 TestSupport::CommandResult Recognize(const std::string& input) {
     const std::string dir = std::string(SPELLRAIL_BINARY_DIR) + "/test-data";
     std::filesystem::create_directories(dir);
-    const std::string file = dir + "/gestures-input.jsonl";
+    // One file per test: ctest runs the tests side by side.
+    const std::string file =
+        dir + "/gestures-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
     std::ofstream(file) << input;
     return TestSupport::RunCommand(std::string(SPELLRAIL_BINARY_DIR) +
                                    "/app/spellrail-gestures recognize < " + file);

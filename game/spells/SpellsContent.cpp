@@ -1,15 +1,15 @@
-#include "game/spells/SpellsContentTypes.h"
+#include "game/spells/SpellsContent.h"
 
 #include <map>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataReader.h"
+#include "engine/assets/Template.h"
 #include "engine/gestures/DrawDetector.h"
 #include "engine/gestures/GestureLine.h"
 #include "engine/gestures/GesturePattern.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
-#include "game/content/GameContent.h"
 #include "game/spells/GestureHandler.h"
 #include "game/spells/SpellBookData.h"
 #include "game/spells/SpellCaster.h"
@@ -67,16 +67,16 @@ void BookKeysRule(const AssetDatabase& pack, ContentErrors& errors) {
 
 }  // namespace
 
-void RegisterSpellsContent(Content::GameContentTypes& t) {
-    t.assets.Register<SpellDataBase>("SpellDataBase");
-    t.assets.Register<SpellBookData>("SpellBookData", ReadBook);
-    t.assets.Register<GesturePattern>("GesturePattern", ReadPattern);
-    t.assets.AddRule(BookKeysRule);
+void RegisterSpellsContent(AssetTypes& assets, ComponentTypes& components) {
+    assets.Register<SpellDataBase>("SpellDataBase");
+    assets.Register<SpellBookData>("SpellBookData", ReadBook);
+    assets.Register<GesturePattern>("GesturePattern", ReadPattern);
+    assets.AddRule(BookKeysRule);
 
-    t.components.Register<SpellCaster>("SpellCaster");
-    t.components.Register<Gestures::GestureHandler>("GestureHandler");
-    t.components.Register<Engine::Gestures::DrawDetector>("DrawDetector");
-    t.components.Register<Engine::Gestures::GestureLine>("GestureLine");
+    components.Register<SpellCaster>();
+    components.Register<Gestures::GestureHandler>();
+    components.Register<Engine::Gestures::DrawDetector>();
+    components.Register<Engine::Gestures::GestureLine>();
 }
 
 }  // namespace Spells
