@@ -55,7 +55,6 @@ bool RuneDrawing::Plan(const SpellCaster& caster, float freeBottom) {
         _trace.clear();
         return false;
     }
-    _gesture = pattern->id();
 
     return true;
 }

@@ -5,7 +5,6 @@
 // the hand regions leave free, and plays the trace as one finger, one sample per frame.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -27,8 +26,6 @@ public:
     // Plans a trace of an owned spell's rune on `caster`'s surface, above `freeBottom` (pixels);
     // false when there is nothing to draw (no owned rune, or no room).
     bool Plan(const SpellCaster& caster, float freeBottom);
-    // The gesture id of the planned rune.
-    const std::string& gesture() const { return _gesture; }
     bool active() const { return !_trace.empty() && _next <= _trace.size(); }
 
     // This frame's touch of finger `fingerId`: down on the first frame, then a move per frame, then
@@ -43,7 +40,6 @@ private:
     Engine::Gestures::TracingStyle _style;
     std::vector<Engine::Gestures::TracedPoint> _trace;
     size_t _next = 0;  // index of the next sample to play; _trace.size() is the lift
-    std::string _gesture;
 };
 
 }  // namespace Autoplay

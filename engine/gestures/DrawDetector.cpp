@@ -75,7 +75,6 @@ void DrawDetector::Recognize() {
     RecognitionResult result;
     if (GestureMatcher::PathLength(drawing) >= _minLength) {
         GestureMatch match = _matcher.Match(drawing);
-        result.score = match.score;
         if (match && match.score >= _minScore)
             result.gesture = _patterns[static_cast<size_t>(match.label)].get();
     }

@@ -24,7 +24,6 @@ namespace Engine::Gestures {
 
 struct RecognitionResult {
     const GesturePattern* gesture = nullptr;  // none: nothing recognised
-    float score = -1;                         // of the best match, also when it was rejected
 };
 
 class DrawDetector final : public Behaviour {

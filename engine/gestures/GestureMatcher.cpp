@@ -27,8 +27,7 @@ const Vector2* FirstPoint(std::span<const Stroke> strokes) {
 }  // namespace
 
 void GestureMatcher::SetMaxRotation(float degrees) {
-    _maxRotationDegrees = std::clamp(degrees, 0.0f, 180.0f);
-    const float radians = _maxRotationDegrees * Mathf::Deg2Rad;
+    const float radians = std::clamp(degrees, 0.0f, 180.0f) * Mathf::Deg2Rad;
     _cosLimit = std::cos(radians);
     _sinLimit = std::sin(radians);
 }

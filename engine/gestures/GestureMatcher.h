@@ -7,13 +7,14 @@
 // The score is the mean of two cosines at that angle: of the point vectors (where the path goes) and
 // of the directions of its steps (how it gets there), the second of which keeps loose scribbles
 // away from zigzag and wave runes. Each template is tried in both directions of travel, so a rune
-// drawn backwards still matches, and a closed drawing (one that ends where it began) is tried from
-// every starting point against closed templates, so a circle may start anywhere.
+// drawn backwards still matches, and a closed drawing (one that ends near where it began) is tried
+// from starting points an eighth of its length apart, then two points either side of the best,
+// against the closed templates, so a circle may start anywhere.
 //
 // Strokes of a multistroke drawing are joined in the order given, the pen-up jumps included: the
 // drawing is matched as one path, which is sound for templates drawn with the same stroke order.
 //
-// Matching allocates nothing; templates are kept in one flat buffer.
+// Matching allocates nothing: templates and the candidate live in fixed-size records.
 
 #include <cstddef>
 #include <span>
@@ -38,7 +39,6 @@ public:
     GestureMatcher() { SetMaxRotation(40.0f); }
 
     // Largest turn between a drawing and a template, degrees (default 40). 180 matches any turn.
-    float maxRotation() const { return _maxRotationDegrees; }
     void SetMaxRotation(float degrees);
 
     // Adds a template under `label` (a caller's index, >= 0). False, and nothing added, when the
@@ -76,7 +76,7 @@ private:
 
     std::vector<Shape> _templates;
     std::vector<int> _labels;
-    float _maxRotationDegrees = 0, _cosLimit = 1, _sinLimit = 0;
+    float _cosLimit = 1, _sinLimit = 0;
     mutable float _raw[2 * kPoints]{};
     mutable Loop _loop{};
     mutable Shape _candidate{};

@@ -115,6 +115,8 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     // after the finger moved on.
     EXPECT_GE(aimedKills * 10, signals.Count("EnemyDied") * 9);
     EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
+    EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
+    EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
 }
 
 // With a limit of one level the run ends once the won level has left its win screen; the lost try

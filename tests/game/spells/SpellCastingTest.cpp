@@ -228,7 +228,7 @@ TEST_F(SpellCasting, AfterLevelFailedTheSurfaceHidesTheStrokeEndsAndLateResultsA
     EXPECT_FALSE(handler->InputEnabled());
     touches().Up(NextFrame(), 1, firstHalf.back());
     harness->Frames(3);
-    detector->OnRecognize.OnNext({&sparkRune, 1.0f});  // a result that comes late
+    detector->OnRecognize.OnNext({&sparkRune});  // a result that comes late
     EXPECT_EQ(signals.Count("GestureResult"), 0);
     EXPECT_EQ(signals.Count("CastSpell"), 0);
 }
