@@ -5,7 +5,8 @@
 //    proportion +-10 %, sway up to 3 % of the size, tremor up to 1.5 px, ends 6 % short or long,
 //    speed 300..2400 px/s, sampled at 30..120 Hz, drawn forwards or backwards;
 //  - each trace is matched, with the game's settings (40 degrees of turn, score 0.85), against the
-//    templates of every rune except the one it was traced from (leave one template out);
+//    templates of every rune except the one it was traced from (leave one template out), and
+//    against all of them (as in the game);
 //  - a scribble is a smooth random walk of 4..9 strokes of random direction and length; it must be
 //    rejected (no pattern above the score).
 
@@ -76,11 +77,16 @@ Stroke Trace(const std::vector<Stroke>& drawing, Engine::RandomGenerator& random
     return stroke;
 }
 
-TEST(RuneAccuracy, HandTracingsOfEveryRuneAreRecognisedLeavingTheirTemplateOut) {
-    const std::vector<Rune> runes = LoadRunes();
-    ASSERT_EQ(runes.size(), 5u);
-    Engine::RandomGenerator random(16);
+struct Tally {
     int total = 0, correct = 0, rejected = 0;
+    int wrong() const { return total - correct - rejected; }
+};
+
+// Every template traced kTracesPerTemplate times and matched against the templates, without its own
+// when `leaveOut`; prints the confusion by rune.
+Tally Measure(const std::vector<Rune>& runes, bool leaveOut) {
+    Engine::RandomGenerator random(16);
+    Tally tally;
     std::map<std::string, std::map<std::string, int>> confusion;
     for (size_t r = 0; r < runes.size(); ++r)
         for (size_t k = 0; k < runes[r].templates.size(); ++k) {
@@ -88,31 +94,45 @@ TEST(RuneAccuracy, HandTracingsOfEveryRuneAreRecognisedLeavingTheirTemplateOut) 
             matcher.SetMaxRotation(kMaxRotation);
             for (size_t r2 = 0; r2 < runes.size(); ++r2)
                 for (size_t k2 = 0; k2 < runes[r2].templates.size(); ++k2)
-                    if (r2 != r || k2 != k)
+                    if (!leaveOut || r2 != r || k2 != k)
                         matcher.AddTemplate(static_cast<int>(r2), runes[r2].templates[k2]);
             for (int i = 0; i < kTracesPerTemplate; ++i) {
                 Stroke stroke = Trace(runes[r].templates[k], random);
                 GestureMatch match = matcher.Match(std::span<const Stroke>(&stroke, 1));
-                ++total;
+                ++tally.total;
                 std::string got =
                     match.score < kMinScore ? "none" : runes[static_cast<size_t>(match.label)].id;
                 ++confusion[runes[r].id][got];
                 if (got == "none")
-                    ++rejected;
+                    ++tally.rejected;
                 else if (match.label == static_cast<int>(r))
-                    ++correct;
+                    ++tally.correct;
             }
         }
+    std::cout << (leaveOut ? "leaving the traced template out" : "against every template") << ":\n";
     for (auto& [want, row] : confusion) {
-        std::cout << want << ":";
+        std::cout << "  " << want << ":";
         for (auto& [got, n] : row) std::cout << " " << got << "=" << n;
         std::cout << "\n";
     }
-    const double accuracy = double(correct) / total;
-    std::cout << "traces " << total << ", recognised " << correct << " (" << accuracy * 100
-              << " %), rejected " << rejected << ", wrong " << total - correct - rejected << "\n";
-    EXPECT_GE(accuracy, 0.83);
-    EXPECT_LE(total - correct - rejected, total / 100);  // a wrong spell is worse than none
+    std::cout << "  traces " << tally.total << ", recognised " << tally.correct << " ("
+              << 100.0 * tally.correct / tally.total << " %), rejected " << tally.rejected << ", wrong "
+              << tally.wrong() << "\n";
+    return tally;
+}
+
+TEST(RuneAccuracy, HandTracingsOfEveryRuneAreRecognised) {
+    const std::vector<Rune> runes = LoadRunes();
+    ASSERT_EQ(runes.size(), 5u);
+    struct Case {
+        bool leaveOut;
+        double floor;
+    };
+    for (Case c : {Case{true, 0.83}, Case{false, 0.95}}) {
+        Tally t = Measure(runes, c.leaveOut);
+        EXPECT_GE(double(t.correct) / t.total, c.floor) << c.leaveOut;
+        EXPECT_LE(t.wrong(), t.total / 100) << c.leaveOut;  // a wrong spell is worse than none
+    }
 }
 
 Stroke Scribble(Engine::RandomGenerator& random) {
