@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObjects.h"
 #include "game/frame/Hub.h"
+#include "game/hands/HandInput.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/spells/GestureHandler.h"
 #include "game/spells/SpellCaster.h"
@@ -159,6 +160,28 @@ TEST_F(SpellCasting, AnOwnedRuneCastsItsSpellAtTheDrawingsCentre) {
     EXPECT_EQ(signals.Count("CastSpell"), 1);
     EXPECT_EQ(signals.Count("SpellUnlocked"), 0);
     EXPECT_TRUE(line->lines().empty());  // the lines are cleared after a cast
+    sub.Dispose();
+}
+
+TEST_F(SpellCasting, ADrawingThatStartsOnTheSurfaceKeepsDrawingOverAHandRegion) {
+    // A hand region over the bottom of the screen, in front of the surface.
+    Engine::GameObject* region = Engine::CreateUIObject("HandRegion", surface->transform()->parent());
+    Engine::PlaceRect(*region->GetComponent<Engine::RectTransform>(), {540, 350}, {1080, 700});
+    region->AddComponent<Engine::Image>()->SetAlpha(0);
+    auto* hand = region->AddComponent<UI::Control::HandInput>();
+    std::optional<std::string> id;
+    auto sub = Hub::GestureResult.Subscribe([&](const Data::GestureResultData& r) { id = r.first; });
+    Stroke circle = Circle({540, 900}, 350);  // from its right, down through the region and back
+    touches().Down(NextFrame(), 1, circle.front());
+    harness->Frames(1);
+    for (size_t i = 1; i < circle.size(); ++i) {
+        touches().Move(NextFrame(), 1, circle[i]);
+        harness->Frames(1);
+        EXPECT_FALSE(hand->HasPointer());
+    }
+    touches().Up(NextFrame(), 1, circle.back());
+    harness->Frames(2);
+    EXPECT_EQ(id, std::optional<std::string>("spark"));
     sub.Dispose();
 }
 
