@@ -6,6 +6,7 @@
 // ones cut to their fill amount), texts as glyphs, all with the alpha of the canvas groups above
 // them. The collector keeps its working lists, so a steady frame allocates nothing.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -51,7 +52,8 @@ private:
                      FlatLayer& layer);
     void AppendGlyphs(FlatLayer& layer, const Mat4& m, Engine::Vector2 shift, Engine::Color c) const;
     void EmitText(DrawFrame& frame, const Engine::Camera* camera, const Engine::Text& text, Engine::Rect r,
-                  const Mat4& m, bool overlay, Engine::Color color, FlatLayer& layer);
+                  const Mat4& m, bool overlay, Engine::Color color, FlatLayer& layer,
+                  std::optional<Engine::Rect> clip);
 
     Font& _font;
     float _pictureScale = 1;

@@ -276,6 +276,8 @@ void GlRenderer::DrawToWindow(const DrawFrame& frame, int width, int height) {
 }
 
 void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height) {
+    // Clip rectangles are in screen pixels; the target may be drawn smaller.
+    float clipScale = static_cast<float>(width) / static_cast<float>(std::max(frame.width, 1));
     if (frame.hasCamera && !frame.solid.empty()) DrawShadowMap(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -293,15 +295,15 @@ void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawMeshes(frame, frame.seeThrough);
-        DrawFlat(frame.world, ViewProjection(frame), width, height);
+        DrawFlat(frame.world, ViewProjection(frame), width, height, clipScale);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (frame.vignette && frame.hasCamera) DrawFlat(_vignette, Mat4::Identity(), width, height);
+    if (frame.vignette && frame.hasCamera) DrawFlat(_vignette, Mat4::Identity(), width, height, clipScale);
     DrawFlat(frame.overlay, Mat4::Ortho(static_cast<float>(frame.width), static_cast<float>(frame.height)),
-             width, height);
+             width, height, clipScale);
     glDisable(GL_BLEND);
 }
 
@@ -392,7 +394,8 @@ GLuint GlRenderer::AtlasTexture(int pixelSize) {
     return texture;
 }
 
-void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height) {
+void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height,
+                          float clipScale) {
     if (layer.vertices.empty()) return;
     glBindVertexArray(_flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, _flatVbo);
@@ -417,6 +420,18 @@ void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, in
             glUniform2f(f.screen, static_cast<float>(width), static_cast<float>(height));
         }
         if (b.fill == FlatFill::Glyph) glBindTexture(GL_TEXTURE_2D, AtlasTexture(b.atlasSize));
+        if (b.clip) {
+            // Whole pixels that the clip rectangle covers at least in part, on a target that may be
+            // smaller than the screen.
+            auto x0 = static_cast<GLint>(std::floor(b.clip->x * clipScale)),
+                 y0 = static_cast<GLint>(std::floor(b.clip->y * clipScale));
+            auto x1 = static_cast<GLint>(std::ceil((b.clip->x + b.clip->width) * clipScale)),
+                 y1 = static_cast<GLint>(std::ceil((b.clip->y + b.clip->height) * clipScale));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         if ((b.fill == FlatFill::Glow) != additive) {
             additive = !additive;
             if (additive)
@@ -427,6 +442,7 @@ void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, in
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

@@ -73,7 +73,7 @@ private:
     void DrawShadowMap(const DrawFrame& frame);
     void DrawSky(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws);
-    void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height);
+    void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height, float clipScale);
     void DrawVignette(const DrawFrame& frame, int width, int height);
     const Mesh& MeshOf(const MeshDraw& draw);
     Mesh Upload(const Engine::Mesh& mesh);
