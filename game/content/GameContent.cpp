@@ -21,6 +21,7 @@
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
 #include "game/fx/AmbientSFXData.h"
+#include "game/fx/FxContentTypes.h"
 #include "game/hands/HandsContentTypes.h"
 #include "game/levels/DynamicObjectsHandler.h"
 #include "game/levels/LevelRunContent.h"
@@ -78,6 +79,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<LevelFile>("LevelData");
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
+    FX::RegisterFxContent(t);
     Enemies::RegisterEnemyContent(t);
     Hands::RegisterHandsContent(t);
     Levels::RegisterLevelRunComponents(t.components);

@@ -53,11 +53,6 @@ void Enemy::RemapReferences(const Engine::CloneMap& map) {
     map.Remap(_body);
 }
 
-void Enemy::SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice) {
-    _hitSound = std::move(hit);
-    _hitVoiceSound = std::move(voice);
-}
-
 void Enemy::Awake() {
     EnemyBody* body = _body.get();
     EnemyMovement* movement = _movement.get();

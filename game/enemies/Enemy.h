@@ -18,12 +18,9 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/enemies/EffectsProcessor.h"
+#include "game/fx/SoundEventAsset.h"
 #include "game/hands/IDamagable.h"
 #include "game/hands/IHealth.h"
-
-namespace Audio {
-class AudioEvent;
-}
 
 namespace Enemies {
 
@@ -136,9 +133,6 @@ public:
     }
     EffectsProcessor& Effects() { return *_effectsProcessor; }
 
-    // Sound events played when damage is taken (none: silent).
-    void SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice);
-
     template <class V>
     void Reflect(V& v) {
         v("_maxHealth", _maxHealth, {.required = true});
@@ -151,6 +145,8 @@ public:
         v("_blackHoleReduceSpeed", _blackHoleReduceSpeed);
         v("_movement", _movement);
         v("_body", _body);
+        v("_hitSound", _hitSound);
+        v("_hitVoiceSound", _hitVoiceSound);
         v("_hitSoundsInterval", _hitSoundsInterval);
     }
 
@@ -184,6 +180,7 @@ private:
     float _blackHoleReduceSpeed = 0.5f;
     Engine::Ref<EnemyMovement> _movement;
     Engine::Ref<EnemyBody> _body;
+    // Played when damage is taken (none: silent).
     std::shared_ptr<Audio::AudioEvent> _hitSound;
     std::shared_ptr<Audio::AudioEvent> _hitVoiceSound;
     float _hitSoundsInterval = 0.6f;

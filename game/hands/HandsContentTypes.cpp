@@ -10,15 +10,21 @@
 #include "game/fx/StraightBeamFX.h"
 #include "game/hands/Aim.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/AirBubble.h"
+#include "game/hands/AirHand.h"
+#include "game/hands/AreaHand.h"
 #include "game/hands/AreaHandConfig.h"
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
+#include "game/hands/BlackHole.h"
+#include "game/hands/Detection/SphereCastDetector.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/LightningBlastHand.h"
+#include "game/hands/PumpHand.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
@@ -65,6 +71,13 @@ void RegisterHandsContent(Content::GameContentTypes& t) {
     t.components.Register<MetalLiquidHand>("MetalLiquidHand");
     t.components.Register<WaterHand>("WaterHand");
     t.components.Register<LightningBlastHand>("LightningBlastHand");
+    t.components.Register<BlackHoleHand>("BlackHoleHand");
+    t.components.Register<BlackHole>("BlackHole");
+    t.components.Register<AreaHand>("AreaHand");
+    t.components.Register<AirHand>("AirHand");
+    t.components.Register<PumpHand>("PumpHand");
+    t.components.Register<AirBubble>("AirBubble");
+    t.components.Register<Detection::SphereCastDetector>("SphereCastDetector");
     t.components.Register<UI::Control::HandInput>("HandInput");
     t.components.Register<UI::Control::FullScreenInput>("FullScreenInput");
     t.components.Register<UI::Control::Joystick>("Joystick");

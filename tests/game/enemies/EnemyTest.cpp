@@ -9,6 +9,7 @@
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/fx/AudioEvent.h"
 #include "game/fx/AudioObject.h"
+#include "support/FieldSet.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace EnemyTest {
@@ -42,7 +43,8 @@ TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalAndAreOptional) {
     auto hit = std::make_shared<CountingEvent>();
     auto voice = std::make_shared<CountingEvent>();
     EnemyParts e = Build();
-    e.enemy->SetHitSounds(hit, voice);
+    TestSupport::SetField(*e.enemy, "_hitSound", std::shared_ptr<Audio::AudioEvent>(hit));
+    TestSupport::SetField(*e.enemy, "_hitVoiceSound", std::shared_ptr<Audio::AudioEvent>(voice));
     game.Seconds(1.0);
     e.enemy->TakeDamage(1, ElementType::Fire);
     game.Seconds(0.3);
@@ -408,7 +410,7 @@ TEST_F(BlackHoles, AHoleThatWentBackToItsPoolIsForgottenNotReused) {
     a.enemy->AddBlackHolePower(1.0f);
     auto* hole = dynamic_cast<TestHole*>(a.body->BlackHole());
     ASSERT_NE(hole, nullptr);
-    hole->Decommission();  // it swallowed the enemy and went back
+    hole->Decommission();              // it swallowed the enemy and went back
     b.enemy->AddBlackHolePower(0.2f);  // the pool hands the same hole to another enemy
     ASSERT_EQ(b.body->BlackHole(), hole);
     a.enemy->SetBlackHolePower(0.9f);  // a beam over the first one's corpse
