@@ -8,6 +8,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/RemapFields.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/UpdateContracts.h"
 #include "game/fx/SoundEventAsset.h"
@@ -22,6 +23,7 @@ namespace Hands {
 class AirBubble final : public Pooling::IGenericPoolElement, public UpdateSys::IFixedUpdatable {
 public:
     AirBubble() = default;
+    SPELLRAIL_CLONABLE_REFLECTED(AirBubble)
     std::string TypeName() const override { return "AirBubble"; }
 
     // Follows `enemy`'s body from now on, with the bubble sound.
@@ -41,6 +43,8 @@ public:
     }
 
 protected:
+    // Pools copy their model; a copy starts idle.
+    AirBubble(const AirBubble&) = default;
     void OnDisable() override { StopFollowing(); }
 
 private:

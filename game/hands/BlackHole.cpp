@@ -103,6 +103,8 @@ void BlackHole::OnSystemFixedUpdate(float deltaTime) {
     }
     root->SetUp(Vector3::MoveTowards(root->Up(), c - p, _rotationSpeed * deltaTime));
     root->SetPosition(Vector3::MoveTowards(p, c, _pullSpeed * deltaTime));
+    // The pull alone moves the bone: what pushed it before (the beam, a fall) is spent.
+    root->SetVelocity(Vector3::zero());
 }
 
 void BlackHole::StopPulling() {

@@ -9,6 +9,7 @@
 #include "engine/physics/LayerMaskData.h"
 #include "engine/runtime/Routine.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/RemapFields.h"
 #include "engine/scene/Transform.h"
 #include "game/enemies/IEnemyBlackHole.h"
 #include "game/frame/UpdateContracts.h"
@@ -18,6 +19,7 @@ namespace Hands {
 class BlackHole final : public Enemies::IEnemyBlackHole, public UpdateSys::IFixedUpdatable {
 public:
     BlackHole() = default;
+    SPELLRAIL_CLONABLE_REFLECTED(BlackHole)
     std::string TypeName() const override { return "BlackHole"; }
 
     // Takes `target`: the ground hole goes under it and shows, the output hole hides.
@@ -61,6 +63,8 @@ public:
     }
 
 protected:
+    // Pools copy their model; a copy starts idle.
+    BlackHole(const BlackHole&) = default;
     // The ground hole follows the enemy until the hole activates (engine physics callback).
     void FixedUpdate() override;
     void OnDisable() override { StopPulling(); }
