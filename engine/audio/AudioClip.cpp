@@ -68,7 +68,8 @@ void CheckLayer(const SynthLayer& l, float nyquist, const std::string& clip, con
     Check(std::isfinite(l.attack) && std::isfinite(l.decay) && std::isfinite(l.release) && l.decay >= 0, clip,
           where, "envelope times must be finite, decay not negative");
     bool tonal = l.wave != SynthLayer::Wave::Noise;
-    Check(!tonal || (l.frequency > 0 && l.frequency <= nyquist), clip, where, "frequency outside (0, rate/2]");
+    Check(!tonal || (l.frequency > 0 && l.frequency <= nyquist), clip, where,
+          "frequency outside (0, rate/2]");
     Check(!tonal || l.endFrequency < 0 || (l.endFrequency > 0 && l.endFrequency <= nyquist), clip, where,
           "end frequency outside (0, rate/2]");
     Check(l.lowpass >= 0 && l.lowpass <= nyquist && l.highpass >= 0 && l.highpass <= nyquist, clip, where,
@@ -84,8 +85,10 @@ std::optional<float> NoteFrequency(std::string_view note) {
     if (note.size() < 2 || note[0] < 'A' || note[0] > 'G') return std::nullopt;
     int semitone = kSemitones[note[0] - 'A'];
     size_t i = 1;
-    if (note[i] == '#') ++semitone, ++i;
-    else if (note[i] == 'b') --semitone, ++i;
+    if (note[i] == '#')
+        ++semitone, ++i;
+    else if (note[i] == 'b')
+        --semitone, ++i;
     if (i + 1 != note.size() || note[i] < '0' || note[i] > '8') return std::nullopt;
     int midi = 12 * (note[i] - '0' + 1) + semitone;
     return static_cast<float>(440.0 * std::pow(2.0, (midi - 69) / 12.0));
@@ -104,7 +107,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // The pattern's notes as layers of its voice, appended to `layers`.
-void ExpandPattern(const SynthNotes& p, const std::string& clip, size_t index, std::vector<SynthLayer>& layers) {
+void ExpandPattern(const SynthNotes& p, const std::string& clip, size_t index,
+                   std::vector<SynthLayer>& layers) {
     const std::string where = "pattern " + std::to_string(index);
     Check(std::isfinite(p.step) && p.step > 0 && std::isfinite(p.start) && p.start >= 0, clip, where,
           "step must be positive and start not negative");
@@ -165,8 +169,9 @@ public:
             if (_untilUpdate > 0) {
                 --_untilUpdate;
             } else if (_untilUpdate == 0) {
-                float cutoff = _l.endLowpass > 0 ? _l.lowpass + (_l.endLowpass - _l.lowpass) * (t / _l.duration)
-                                                 : _l.lowpass;
+                float cutoff = _l.endLowpass > 0
+                                   ? _l.lowpass + (_l.endLowpass - _l.lowpass) * (t / _l.duration)
+                                   : _l.lowpass;
                 SetLowpass(std::min(static_cast<double>(cutoff), _rate * 0.45));
                 _untilUpdate = _l.endLowpass > 0 ? 32 : -1;  // -1: a fixed cutoff, set once
             }
@@ -225,7 +230,7 @@ void RenderLayer(const SynthLayer& l, double rate, size_t wrap, std::vector<floa
 }
 
 float ReverbTail(const SynthReverb& r) {
-    return 0.5f + 2.5f * Mathf::Clamp01(r.roomSize);
+    return 0.3f + 2.0f * Mathf::Clamp01(r.roomSize);
 }
 
 // Four damped feedback combs in parallel, then two all-pass stages. A looping clip is run twice, the
@@ -241,7 +246,8 @@ void ApplyReverb(const SynthReverb& r, double rate, bool loop, std::vector<float
     for (int length : {1116, 1188, 1277, 1356})
         combs.push_back({std::vector<float>(std::max<size_t>(1, static_cast<size_t>(length * scale)), 0.0f)});
     for (int length : {556, 441})
-        passes.push_back({std::vector<float>(std::max<size_t>(1, static_cast<size_t>(length * scale)), 0.0f)});
+        passes.push_back(
+            {std::vector<float>(std::max<size_t>(1, static_cast<size_t>(length * scale)), 0.0f)});
     const float feedback = 0.7f + 0.28f * Mathf::Clamp01(r.roomSize);
     const float damping = Mathf::Clamp01(r.damping);
     const float mix = Mathf::Clamp01(r.mix);
@@ -267,14 +273,6 @@ void ApplyReverb(const SynthReverb& r, double rate, bool loop, std::vector<float
         }
 }
 
-// Keeps samples inside -1..1 with a gentle knee above 0.8 instead of hard clipping.
-float SoftLimit(float x) {
-    float magnitude = std::fabs(x);
-    if (magnitude <= 0.8f) return x;
-    float limited = 0.8f + 0.2f * std::tanh((magnitude - 0.8f) / 0.2f);
-    return x < 0 ? -limited : limited;
-}
-
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
@@ -295,8 +293,10 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SynthRe
     const float nyquist = recipe.sampleRate / 2.0f;
     double end = recipe.length;
     for (size_t i = 0; i < layers.size(); ++i) {
-        CheckLayer(layers[i], nyquist, name, i < recipe.layers.size() ? "layer " + std::to_string(i) : "pattern note");
-        if (recipe.length <= 0) end = std::max(end, static_cast<double>(layers[i].start) + layers[i].duration);
+        CheckLayer(layers[i], nyquist, name,
+                   i < recipe.layers.size() ? "layer " + std::to_string(i) : "pattern note");
+        if (recipe.length <= 0)
+            end = std::max(end, static_cast<double>(layers[i].start) + layers[i].duration);
     }
     const double rate = recipe.sampleRate;
     const float tail = recipe.reverb.mix > 0 && !recipe.loop ? ReverbTail(recipe.reverb) : 0.0f;
@@ -304,7 +304,7 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SynthRe
     const size_t loopLength = static_cast<size_t>(std::ceil(end * rate - 1e-9));
     for (const SynthLayer& l : layers) RenderLayer(l, rate, recipe.loop ? loopLength : 0, out);
     if (recipe.reverb.mix > 0) ApplyReverb(recipe.reverb, rate, recipe.loop, out);
-    for (float& s : out) s = SoftLimit(s * recipe.gain);
+    for (float& s : out) s = Mathf::Clamp(s * recipe.gain, -1.0f, 1.0f);
     return std::make_shared<AudioClip>(std::move(name), std::move(out), recipe.sampleRate);
 }
 

@@ -102,7 +102,7 @@ struct SynthRecipe {
     // reverb's tail wraps round to its start, so the loop has no seam.
     bool loop = false;
     float length = 0;
-    // Output gain after mixing; the result is kept within -1..1 by a soft limiter.
+    // Output gain after mixing; the result is clamped to -1..1.
     float gain = 1;
 
     template <class V>
