@@ -22,6 +22,8 @@ void AmbientInfo::Set(const AmbientSFXData& data) {
     }
     Data = &data;
     CyclesLeft = data.Cycles();
+    CycleCounted = false;
+    LastTime = 0;
     SetFadeIn();
 }
 
@@ -57,6 +59,8 @@ void AmbientInfo::Clear() {
     CyclesLeft = 0;
     TransitionTimer = 0;
     TransitionTarget = 0;
+    CycleCounted = false;
+    LastTime = 0;
 }
 
 void AmbientPlayer::Awake() {
@@ -87,7 +91,10 @@ void AmbientPlayer::Play(const Data::Levels::LevelData& level) {
     }
     if (m_AudioQueue.size() < 2) return;
     m_LevelData = &level;
-    SetRandomSet(*std::next(m_AudioQueue.begin()));
+    AmbientInfo& next = *std::next(m_AudioQueue.begin());
+    SetRandomSet(next);
+    // A set that plays for ever gives way to the new level's at once; one with cycles finishes them.
+    if (!m_Crossfade && m_AudioQueue.front().CyclesLeft < 0) StartCrossfade();
     StartUpdating();
 }
 
@@ -130,21 +137,31 @@ void AmbientPlayer::FollowCurrent() {
     if (current.HasAmbient() && !current.IsPlaying()) current.Play();
     if (current.HasAmbient() && current.IsPlaying()) {
         Engine::AudioSource& source = *current.Audio;
-        float left = source.clip()->length() - source.time();
-        if (left > Engine::Clock::Main().smoothDeltaTime()) return;
+        float time = source.time();
+        if (time < current.LastTime) current.CycleCounted = false;  // the loop began a new pass
+        current.LastTime = time;
+        // The end of a pass is looked for over one and a half frames, so that no frame rhythm
+        // steps over it, and counted once.
+        float left = source.clip()->length() - time;
+        if (current.CycleCounted || left > 1.5f * Engine::Clock::Main().smoothDeltaTime()) return;
+        current.CycleCounted = true;
     }
     // The clip is at its end, or nothing plays yet.
     if (current.CyclesLeft < 0) return;
     if (current.CyclesLeft <= 1) {
         current.CyclesLeft = 0;
-        m_Crossfade = true;
-        current.SetFadeOut();
-        AmbientInfo& next = *std::next(m_AudioQueue.begin());
-        next.SetFadeIn();
-        next.Play();
+        StartCrossfade();
         return;
     }
     --current.CyclesLeft;
+}
+
+void AmbientPlayer::StartCrossfade() {
+    m_Crossfade = true;
+    m_AudioQueue.front().SetFadeOut();
+    AmbientInfo& next = *std::next(m_AudioQueue.begin());
+    next.SetFadeIn();
+    next.Play();
 }
 
 void AmbientPlayer::OnFocus(bool focused) {

@@ -1,7 +1,8 @@
 #pragma once
 // AmbientPlayer: plays the level's ambient sound sets one after another on two audio sources,
 // cross-fading between them on the sets' fade curves. The level spawner hands it each new level; a
-// set plays its cycles (or for ever), then a random set of the same level takes over. Sound off
+// set plays its cycles, then a random set of the level takes over; a set that plays for ever gives
+// way only to the next level's. Sound off
 // mutes both sources; losing focus pauses the current one.
 
 #include <list>
@@ -26,6 +27,9 @@ struct AmbientInfo {
     int32_t CyclesLeft = 0;
     float TransitionTimer = 0;   // seconds into the running fade
     float TransitionTarget = 0;  // seconds the fade lasts
+    // The end of the clip's current pass has been counted; the pass's last clip time seen.
+    bool CycleCounted = false;
+    float LastTime = 0;
 
     bool HasAmbient() const { return Data && Audio && Audio->clip(); }
     bool IsPlaying() const { return Audio && Audio->clip() && Audio->isPlaying(); }
@@ -71,6 +75,7 @@ private:
     void StopUpdating();
     void OnFocus(bool focused);
     void SetRandomSet(AmbientInfo& info);
+    void StartCrossfade();
     void Crossfade(float deltaTime);
     void FollowCurrent();
 
