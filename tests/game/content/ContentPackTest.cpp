@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sstream>
 
 #include "engine/physics/Layers.h"
@@ -286,6 +288,42 @@ TEST_F(GameContent, TheLayerTableNamesLayersBeforeTheRestIsRead) {
     EXPECT_TRUE(errors.Contains("content/pack.json: /layers/2/layer: layer 20 is already named \"Lava\""));
 }
 
+// The default pack read into memory, with `file`'s text changed by `edit`.
+MemoryPackSource DefaultPackWith(const std::string& file, const std::function<void(std::string&)>& edit) {
+    DirectoryPackSource disk(SPELLRAIL_SOURCE_DIR "/content");
+    MemoryPackSource copy("content");
+    for (const std::string& path : disk.Files()) {
+        std::string text, error;
+        EXPECT_TRUE(disk.Read(path, text, error)) << path << ": " << error;
+        if (path == file) edit(text);
+        copy.Add(path, text);
+    }
+    return copy;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+TEST_F(GameContent, AnUnknownSoundEventIsALoadErrorAndAnEmptySoundFieldIsSilence) {
+    auto broken = DefaultPackWith("prefabs/enemies/grunt.json", [](std::string& text) {
+        Replace(text, R"("hitSound": "audio:enemy.hit")", R"("hitSound": "audio:enemy.ouch")");
+    });
+    auto pack = LoadPack(broken, errors);
+    EXPECT_TRUE(errors.Contains(
+        "content/prefabs/enemies/grunt.json: /components/0/hitSound: no audio \"enemy.ouch\" in the pack"))
+        << errors.ToString();
+
+    ContentErrors quiet;
+    auto silent = DefaultPackWith("prefabs/enemies/grunt.json", [](std::string& text) {
+        Replace(text, R"("hitSound": "audio:enemy.hit")", R"("hitSound": null)");
+    });
+    LoadPack(silent, quiet);
+    EXPECT_FALSE(quiet.HasErrors()) << quiet.ToString();
+}
+
 struct BrokenFile {
     const char* name;
     const char* file;
@@ -415,6 +453,16 @@ INSTANTIATE_TEST_SUITE_P(
             "SpawnerWithoutOrder", "persistent.json",
             R"({"type": "Prefab", "id": "persistent", "components": [{"type": "LevelSpawner", "locationOrderConfig": null}]})",
             "content/persistent.json: /components/0/locationOrderConfig: expected a reference, got null"},
+        BrokenFile{"SoundOfAnUnknownClip", "hit.json",
+                   R"({"type": "SimpleAudioEvent", "id": "hit", "clips": ["clip:thud"]})",
+                   "content/hit.json: /clips/0: "},
+        BrokenFile{"SoundWithAMixerGroup", "hit.json",
+                   R"({"type": "SimpleAudioEvent", "id": "hit", "audioMixerGroup": "Music"})",
+                   "content/hit.json: /audioMixerGroup: expected null: the pack has no mixer groups"},
+        BrokenFile{"BadNote", "clip.json",
+                   R"({"type": "AudioClip", "id": "wind", "patterns": [{"notes": "C4 H4", "voice": {}}]})",
+                   "content/clip.json: /: cannot synthesise the clip: AudioClip 'wind' pattern 0: unknown "
+                   "note \"H4\""},
         BrokenFile{"NegativePassive", "settings.json",
                    R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
                    "content/settings.json: /passiveLevelsCount: expected a value of at least 0"}),
