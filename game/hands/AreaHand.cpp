@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -30,11 +29,6 @@ void AreaHand::SetUp(const Data::Hands::AreaHandConfig* config, Detection::CastD
     _beamFX = beam;
 }
 
-void AreaHand::ReportWrongConfig(const Data::Hands::AreaHandConfig& config) const {
-    Engine::Log::Error(
-        TypeName() + ":: configuration " + config.Id() + " is of the wrong class for this hand", this);
-}
-
 void AreaHand::ResetToInitialState() {
     AimHand::ResetToInitialState();
     ToggleFX(false);
@@ -46,14 +40,12 @@ void AreaHand::ToggleFX(bool state) {
 
 void AreaHand::StartAiming(Aim*) {
     ToggleFX(true);
-    if (_animator) _animator->SetBool("IsAttacking", true);
-    if (_soundPlayer) _soundPlayer->Play();
+    SetAttacking(true, _animator.get(), _soundPlayer.get());
 }
 
 void AreaHand::EndAiming(Aim*) {
     ToggleFX(false);
-    if (_animator) _animator->SetBool("IsAttacking", false);
-    if (_soundPlayer) _soundPlayer->SmoothPause();
+    SetAttacking(false, _animator.get(), _soundPlayer.get());
 }
 
 void AreaHand::TakeAim(Aim* aim, float deltaTime) {

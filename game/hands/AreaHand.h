@@ -21,6 +21,7 @@
 #include "game/hands/AimHand.h"
 #include "game/hands/AreaHandConfig.h"
 #include "game/hands/Detection/Detector.h"
+#include "game/hands/PowerParts.h"
 
 namespace Enemies {
 class Enemy;
@@ -85,9 +86,7 @@ protected:
     // Typed configuration for a subclass; null with a logged error when `config` is of another class.
     template <class T>
     Engine::Assets::AssetRef<T> TypedConfig(const Data::Hands::AreaHandConfig* config) const {
-        auto* typed = dynamic_cast<const T*>(config);
-        if (config && !typed) ReportWrongConfig(*config);
-        return Engine::Assets::AssetRef<T>(typed);
+        return CastConfig<T>(config, *this);
     }
     // The enemy behind a hit collider (on its object or an ancestor), or null.
     static Enemies::Enemy* FindEnemy(const Engine::RaycastHit& hit);
@@ -95,7 +94,6 @@ protected:
     static Engine::Vector3 RandomSpin(float speed);
 
 private:
-    void ReportWrongConfig(const Data::Hands::AreaHandConfig& config) const;
     void GiveDamage(const Engine::RaycastHit& hit, float deltaTime);
     void Push(const Engine::RaycastHit& hit);
 
