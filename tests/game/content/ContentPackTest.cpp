@@ -324,6 +324,19 @@ TEST_F(GameContent, AnUnknownSoundEventIsALoadErrorAndAnEmptySoundFieldIsSilence
     EXPECT_FALSE(quiet.HasErrors()) << quiet.ToString();
 }
 
+TEST_F(GameContent, AnEnemyWithNoGroundWithinAHolesReachIsAWarning) {
+    auto far = DefaultPackWith("world/levels/L1-1.json", [](std::string& text) {
+        Replace(text, R"("at": [-1.5, 0, 8])", R"("at": [-1.5, 0, 80])");
+    });
+    auto pack = LoadPack(far, errors);
+    EXPECT_FALSE(errors.HasErrors()) << errors.ToString();
+    EXPECT_EQ(errors.warningCount(), 1u) << errors.ToString();
+    EXPECT_TRUE(
+        errors.Contains("content/world/levels/L1-1.json: /scene/spline/points/0/controlPoint/content/0/at: "
+                        "warning: no ground within 5 units below this enemy"))
+        << errors.ToString();
+}
+
 struct BrokenFile {
     const char* name;
     const char* file;
