@@ -4,8 +4,8 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/FileSystem.h"
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/assets/PackManifest.h"
-#include "engine/physics/Layers.h"
+#include "engine/scene/Layers.h"
 #include "engine/spline/SplinePath.h"
 
 #include "game/content/GameSettingsConfig.h"

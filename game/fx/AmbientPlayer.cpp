@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"

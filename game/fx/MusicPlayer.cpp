@@ -1,6 +1,6 @@
 #include "game/fx/MusicPlayer.h"
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

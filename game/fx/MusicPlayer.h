@@ -13,9 +13,9 @@
 #include "engine/assets/Reflect.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Rx.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "game/fx/SoundEventAsset.h"
 
 namespace Audio::Music {

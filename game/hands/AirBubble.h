@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/UpdateContracts.h"
 #include "game/fx/SoundEventAsset.h"

@@ -6,10 +6,10 @@
 // holes shrink away before the hole goes back to its pool.
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/LayerMaskData.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "game/enemies/IEnemyBlackHole.h"
 #include "game/frame/UpdateContracts.h"

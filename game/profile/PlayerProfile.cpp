@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/Haptics.h"
@@ -290,5 +291,10 @@ void PlayerProfile::UpdateVibroState() {
 void InstallPlayerProfile(Engine::Runtime& runtime) {
     runtime.AddStartupHook(Engine::StartupStage::BeforeFirstScene, [] { PlayerProfile::Init(); });
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    Engine::ModuleState::AddResetHook(Engine::ModuleState::ResetStage::Game, [] { PlayerProfile::Reset(); });
+}  // namespace
 
 }  // namespace Profile

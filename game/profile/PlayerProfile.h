@@ -141,8 +141,8 @@ public:
     static void UpdateAudioState();
     static void UpdateVibroState();
 
-    // Forgets everything (record, paths, flags, subscriptions) as at process start; tests that build
-    // a new runtime call it before Init.
+    // Forgets everything (record, paths, flags, subscriptions) as at process start; every new
+    // runtime starts so.
     static void Reset();
 
 private:
