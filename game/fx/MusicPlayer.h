@@ -60,7 +60,6 @@ public:
 
     const std::shared_ptr<AudioEvent>& CurrentlyPlaying() const { return _currentlyPlaying; }
     const std::shared_ptr<AudioEvent>& NextTrack() const { return _nextTrack; }
-    const MusicSettings* Settings() const { return _musicSettings.get(); }
     Engine::AudioSource* Source() const { return _source.get(); }
     bool IsFading() const { return _fading; }
 

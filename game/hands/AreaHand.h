@@ -55,8 +55,6 @@ public:
 
     // The configuration, as every area hand reads it (null when missing).
     virtual const Data::Hands::AreaHandConfig* Config() const { return _config.get(); }
-    Detection::CastDetector* Detector() const { return _detector.get(); }
-    FX::BeamFX* Beam() const { return _beamFX.get(); }
 
     // Set in code (tools, tests); before the object wakes. A configuration of the wrong class for
     // the hand is refused (logged).
