@@ -8,9 +8,10 @@
 #include "engine/scene/Layers.h"
 #include "engine/spline/SplinePath.h"
 
-#include "game/content/GameSettingsConfig.h"
-#include "game/content/LevelFile.h"
+#include "game/enemies/EnemiesContent.h"
+#include "game/levels/LevelFile.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettingsConfig.h"
 
 namespace Content {
 
@@ -19,6 +20,7 @@ using namespace Engine::Assets;
 using Data::Levels::LevelData;
 using Data::Levels::LocationConfig;
 using Data::Levels::LocationOrderConfig;
+using namespace Levels;
 
 namespace {
 
@@ -118,7 +120,7 @@ struct LevelCheck {
                 Warning(v.Member("at"),
                         "more than 3 units below the path; an enemy there is killed when the "
                         "point activates");
-            if (HasTaggedComponent(t->root(), kEnemyTag)) ++enemies;
+            if (HasTaggedComponent(t->root(), Enemies::kEnemyTag)) ++enemies;
         }
         return enemies;
     }
@@ -134,7 +136,7 @@ struct LevelCheck {
             Quaternion::LookRotation(heading.sqrMagnitude() > 0 ? heading.normalized() : Vector3::forward());
         for (size_t j = 0; j < content.size(); ++j) {
             const Template* t = content[j].prefab.get();
-            if (t && HasTaggedComponent(t->root(), kEnemyTag))
+            if (t && HasTaggedComponent(t->root(), Enemies::kEnemyTag))
                 CheckGroundBelow(content[j], at.At(j).Member("at"), {point.x, 0, point.z}, frame, grounds);
         }
     }
@@ -165,7 +167,7 @@ struct LevelCheck {
                   "the last spline point must be a control point: the finish");
 
         std::map<std::string, size_t> names;
-        bool checkEnemies = components.AnyHasTag(kEnemyTag);
+        bool checkEnemies = components.AnyHasTag(Enemies::kEnemyTag);
         std::vector<Vector3> positions;
         for (const auto& point : points) positions.push_back(point.position);
         SplinePath path(positions, scene.spline.interpolation);

@@ -18,9 +18,9 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/enemies/EffectsProcessor.h"
+#include "game/enemies/IDamagable.h"
+#include "game/enemies/IHealth.h"
 #include "game/fx/SoundEventAsset.h"
-#include "game/hands/IDamagable.h"
-#include "game/hands/IHealth.h"
 
 namespace Enemies {
 

@@ -12,7 +12,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Reflect.h"
-#include "game/content/AudioClipAsset.h"
+#include "game/fx/AudioClipAsset.h"
 #include "game/fx/SimpleAudioEvent.h"
 
 namespace Audio {

@@ -3,10 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/AudioEventExt.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 namespace Hands {
 

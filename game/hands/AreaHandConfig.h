@@ -3,9 +3,9 @@
 // damage per second by target kind, the effect, the pushes and lifts, and what the air and pump
 // hands add.
 
-#include "game/hands/ElementEffect.h"
+#include "game/enemies/ElementEffect.h"
+#include "game/enemies/TargetType.h"
 #include "game/hands/HandConfig.h"
-#include "game/hands/TargetType.h"
 
 namespace Data::Hands {
 

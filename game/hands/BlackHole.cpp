@@ -8,9 +8,9 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyBone.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 namespace Hands {
 

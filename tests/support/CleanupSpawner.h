@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "engine/scene/GameObject.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/Pooling/PoolingExt.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 namespace TestSupport {
 

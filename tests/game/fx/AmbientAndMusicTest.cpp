@@ -10,11 +10,11 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "game/content/AudioClipAsset.h"
 #include "game/frame/Hub.h"
-#include "game/fx/AmbientPlayer.h"
+#include "game/fx/AudioClipAsset.h"
 #include "game/fx/MusicPlayer.h"
 #include "game/fx/SimpleAudioEvent.h"
+#include "game/levels/AmbientPlayer.h"
 #include "game/levels/LevelData.h"
 #include "support/FieldSet.h"
 #include "support/GameHarness.h"
@@ -36,7 +36,7 @@ std::unique_ptr<Engine::Assets::AssetDatabase> SoundPack() {
     pack.Add("forever.json", R"({"type": "AmbientSFXData", "id": "forever", "sfx": "clip:b", "cycles": -1})");
     static Engine::Assets::AssetTypes types;
     if (!types.Find("AudioClip")) {
-        Content::AudioClipAsset::RegisterWith(types);
+        Sounds::AudioClipAsset::RegisterWith(types);
         types.Register<AmbientSFXData>("AmbientSFXData");
     }
     Engine::Assets::ContentErrors errors;

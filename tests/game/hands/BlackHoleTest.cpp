@@ -13,7 +13,7 @@
 #include "game/frame/SignalExt.h"
 #include "game/hands/BlackHole.h"
 #include "game/hands/ElementBeamHands.h"
-#include "game/levels/DynamicObjectsHandler.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "support/CleanupSpawner.h"
 #include "support/FieldSet.h"
 

@@ -1,4 +1,4 @@
-#include "game/fx/AmbientPlayer.h"
+#include "game/levels/AmbientPlayer.h"
 
 #include <algorithm>
 
