@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/assets/FieldDump.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"

@@ -2,6 +2,7 @@
 // thresholds, immobilisation from several sources, death, dissolving, flight, delayed kills, and
 // the attack when it reaches its destination.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
 #include "game/enemies/IEnemyBlackHole.h"
 #include "game/frame/Pooling/AutoPooler.h"
