@@ -11,12 +11,12 @@
 namespace Hands {
 
 void AirBubble::Wrap(Enemies::Enemy& enemy) {
-    _enemyBody = enemy.Body();
+    _run.enemyBody = enemy.Body();
     Follow();
     if (_sound) Audio::AudioEventExt::PoolPlay(_sound, transform()->position());
-    if (!_following) {
+    if (!_run.following) {
         UpdateSys::UpdateSystem::StartFixedUpdate(*this);
-        _following = true;
+        _run.following = true;
     }
 }
 
@@ -25,15 +25,15 @@ void AirBubble::OnSystemFixedUpdate(float) {
 }
 
 void AirBubble::Follow() {
-    Enemies::EnemyBody* body = _enemyBody.get();
+    Enemies::EnemyBody* body = _run.enemyBody.get();
     Engine::Transform* spine = body ? body->MiddleSpineTransform() : nullptr;
     if (!spine) return;
     transform()->SetPosition(spine->position() - spine->up() * _centerOffset.y);
 }
 
 void AirBubble::StopFollowing() {
-    if (!_following) return;
-    _following = false;
+    if (!_run.following) return;
+    _run.following = false;
     UpdateSys::UpdateSystem::StopFixedUpdate(*this);
 }
 
@@ -51,7 +51,7 @@ void AirBubble::Decommission() {
     if (Levels::DynamicObjectsHandler* handler = Levels::DynamicObjectsHandler::Instance())
         handler->StopTracking(this);
     gameObject()->SetActive(false);
-    _enemyBody.Reset();
+    _run.enemyBody.Reset();
     Pooling::PoolingExt::ReturnToPool(this);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
@@ -23,7 +24,7 @@ namespace Hands {
 class AirBubble final : public Pooling::IGenericPoolElement, public UpdateSys::IFixedUpdatable {
 public:
     AirBubble() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(AirBubble)
+    SPELLRAIL_CLONABLE(AirBubble)
     std::string TypeName() const override { return "AirBubble"; }
 
     // Follows `enemy`'s body from now on, with the bubble sound.
@@ -34,7 +35,7 @@ public:
     void Decommission() override;
     void OnSystemFixedUpdate(float deltaTime) override;
 
-    Enemies::EnemyBody* EnemyBody() const { return _enemyBody.get(); }
+    Enemies::EnemyBody* EnemyBody() const { return _run.enemyBody.get(); }
 
     template <class V>
     void Reflect(V& v) {
@@ -43,8 +44,6 @@ public:
     }
 
 protected:
-    // Pools copy their model; a copy starts idle.
-    AirBubble(const AirBubble&) = default;
     void OnDisable() override { StopFollowing(); }
 
 private:
@@ -53,8 +52,12 @@ private:
 
     Engine::Vector3 _centerOffset{0, 0.5f, 0};  // only y is used: how far below the spine's centre
     std::shared_ptr<Audio::AudioEvent> _sound;
-    Engine::Ref<Enemies::EnemyBody> _enemyBody;
-    bool _following = false;
+    // What a bubble in use follows; a copy starts idle.
+    struct RunState {
+        Engine::Ref<Enemies::EnemyBody> enemyBody;
+        bool following = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

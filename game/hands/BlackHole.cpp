@@ -25,8 +25,8 @@ Enemies::EnemyBone* RootBoneOf(Enemies::Enemy* enemy) {
 }  // namespace
 
 void BlackHole::SetTarget(Enemies::Enemy* target) {
-    _hasTarget = true;
-    _enemy = target;
+    _run.hasTarget = true;
+    _run.enemy = target;
     PlaceInputHole();
     if (_inputHole) _inputHole->gameObject()->SetActive(true);
     if (_outputHole) _outputHole->gameObject()->SetActive(false);
@@ -37,7 +37,7 @@ void BlackHole::SetSize(float size) {
 }
 
 void BlackHole::PlaceInputHole() {
-    Enemies::EnemyBone* root = RootBoneOf(_enemy.get());
+    Enemies::EnemyBone* root = RootBoneOf(_run.enemy.get());
     if (!root || !_inputHole) return;
     Vector3 from = root->Position();
     Engine::RaycastHit hit;
@@ -47,18 +47,18 @@ void BlackHole::PlaceInputHole() {
 }
 
 void BlackHole::FixedUpdate() {
-    if (_hasTarget && !_isActivated) PlaceInputHole();
+    if (_run.hasTarget && !_run.isActivated) PlaceInputHole();
 }
 
 void BlackHole::Activate() {
-    _isActivated = true;
+    _run.isActivated = true;
     PlaceOutputHole();
     if (_outputHole) {
         _outputHole->gameObject()->SetActive(true);
         _outputHole->SetLocalScale(Vector3::zero());
         Engine::DOScale(*_outputHole, 1.0f, _outputExpandDuration);
     }
-    if (Enemies::Enemy* enemy = _enemy.get()) {
+    if (Enemies::Enemy* enemy = _run.enemy.get()) {
         enemy->SetIsInBlackHole(true);
         enemy->Stun();
         if (Enemies::EnemyBody* body = enemy->Body()) {
@@ -66,14 +66,14 @@ void BlackHole::Activate() {
             body->SetTrigger(true);
         }
     }
-    if (!_pulling) {
+    if (!_run.pulling) {
         UpdateSystem::StartFixedUpdate(*this);
-        _pulling = true;
+        _run.pulling = true;
     }
 }
 
 void BlackHole::PlaceOutputHole() {
-    Engine::Transform* camera = _mainCameraTrm.get();
+    Engine::Transform* camera = _run.mainCameraTrm.get();
     if (!camera || !_outputHole) return;
     Vector3 at = camera->position();
     Vector3 forward = camera->forward();
@@ -87,7 +87,7 @@ void BlackHole::PlaceOutputHole() {
 }
 
 void BlackHole::OnSystemFixedUpdate(float deltaTime) {
-    Enemies::Enemy* enemy = _enemy.get();
+    Enemies::Enemy* enemy = _run.enemy.get();
     Enemies::EnemyBone* root = RootBoneOf(enemy);
     if (!root || !_pullPivot) {
         StopPulling();
@@ -108,14 +108,14 @@ void BlackHole::OnSystemFixedUpdate(float deltaTime) {
 }
 
 void BlackHole::StopPulling() {
-    if (!_pulling) return;
-    _pulling = false;
+    if (!_run.pulling) return;
+    _run.pulling = false;
     UpdateSystem::StopFixedUpdate(*this);
 }
 
 Engine::Routine BlackHole::Throw() {
     co_await Engine::WaitSeconds(_throwDelay);
-    Enemies::Enemy* enemy = _enemy.get();
+    Enemies::Enemy* enemy = _run.enemy.get();
     Enemies::EnemyBone* root = RootBoneOf(enemy);
     if (root) {
         enemy->gameObject()->SetActive(true);
@@ -125,7 +125,7 @@ Engine::Routine BlackHole::Throw() {
             body->SetTrigger(false);
         }
         enemy->KillWithDelay(_killDelay);
-        Vector3 side = _mainCameraTrm ? _mainCameraTrm->right() : Vector3::right();
+        Vector3 side = _run.mainCameraTrm ? _run.mainCameraTrm->right() : Vector3::right();
         if (Engine::Random::Range(0, 100) % 2 == 1) side = -side;
         root->HitMuscle(side * _throwForce, root->Position());
     }
@@ -151,8 +151,8 @@ void BlackHole::Commission() {
         if (!IsCommissioned()) return;
     }
     gameObject()->SetActive(true);
-    if (!_mainCameraTrm)
-        if (Engine::Camera* camera = Engine::Camera::main()) _mainCameraTrm = camera->transform();
+    if (!_run.mainCameraTrm)
+        if (Engine::Camera* camera = Engine::Camera::main()) _run.mainCameraTrm = camera->transform();
 }
 
 void BlackHole::Decommission() {
@@ -165,9 +165,9 @@ void BlackHole::Decommission() {
     Engine::DOComplete(*transform(), false);
     if (_inputHole) Engine::DOComplete(*_inputHole, false);
     if (_outputHole) Engine::DOComplete(*_outputHole, false);
-    _isActivated = false;
-    _hasTarget = false;
-    _enemy.Reset();
+    _run.isActivated = false;
+    _run.hasTarget = false;
+    _run.enemy.Reset();
     StopPulling();
     Pooling::PoolingExt::ReturnToPool(this);
 }

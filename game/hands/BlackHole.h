@@ -7,6 +7,7 @@
 
 #include "engine/assets/Reflect.h"
 #include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/physics/LayerMaskData.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -19,17 +20,17 @@ namespace Hands {
 class BlackHole final : public Enemies::IEnemyBlackHole, public UpdateSys::IFixedUpdatable {
 public:
     BlackHole() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(BlackHole)
+    SPELLRAIL_CLONABLE(BlackHole)
     std::string TypeName() const override { return "BlackHole"; }
 
     // Takes `target`: the ground hole goes under it and shows, the output hole hides.
     void SetTarget(Enemies::Enemy* target) override;
-    Enemies::Enemy* GetTarget() const override { return _hasTarget ? _enemy.get() : nullptr; }
+    Enemies::Enemy* GetTarget() const override { return _run.hasTarget ? _run.enemy.get() : nullptr; }
     // The ground hole's uniform scale.
     void SetSize(float size) override;
     // Opens the output hole and starts pulling the enemy in.
     void Activate() override;
-    bool IsActivated() const override { return _isActivated; }
+    bool IsActivated() const override { return _run.isActivated; }
 
     bool IsAvailable() const override { return true; }
     void Commission() override;
@@ -63,8 +64,6 @@ public:
     }
 
 protected:
-    // Pools copy their model; a copy starts idle.
-    BlackHole(const BlackHole&) = default;
     // The ground hole follows the enemy until the hole activates (engine physics callback).
     void FixedUpdate() override;
     void OnDisable() override { StopPulling(); }
@@ -94,11 +93,15 @@ private:
     float _collapseDelay = 0.3f;
     float _collapseDuration = 0.5f;
 
-    bool _isActivated = false;
-    bool _hasTarget = false;
-    bool _pulling = false;
-    Engine::Ref<Enemies::Enemy> _enemy;
-    Engine::Ref<Engine::Transform> _mainCameraTrm;
+    // The state of a hole in use; a copy starts idle.
+    struct RunState {
+        bool isActivated = false;
+        bool hasTarget = false;
+        bool pulling = false;
+        Engine::Ref<Enemies::Enemy> enemy;
+        Engine::Ref<Engine::Transform> mainCameraTrm;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands
