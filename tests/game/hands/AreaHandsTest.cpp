@@ -38,6 +38,17 @@ void Configure(Config& config, float creatureDamage, float torque = 0, float pus
     SetField(config, "_puppetPushForce", 300.0f);
 }
 
+// An air configuration: bubble at `healthToBubble`, float up at 2 m/s spinning 90 degrees a second,
+// die `delayBeforeKill` seconds later.
+void ConfigureAir(Data::Hands::AirHandConfig& config, float creatureDamage, float healthToBubble,
+                  float delayBeforeKill) {
+    Configure(config, creatureDamage);
+    SetField(config, "_healthToBubble", healthToBubble);
+    SetField(config, "_ascentSpeed", 2.0f);
+    SetField(config, "_rotationSpeed", 90.0f);
+    SetField(config, "_delayBeforeKill", delayBeforeKill);
+}
+
 class AreaHands : public PackEnemyFixture {
 protected:
     void SetUp() override {
@@ -124,11 +135,7 @@ TEST_F(AreaHands, TheTorqueSpinsACrateAboutTheForwardAxisWithItsXAndZExchanged) 
 
 TEST_F(AreaHands, AnAirBlastBubblesAnEnemyOnceItsHealthFallsToTheFractionAndItDiesAfterTheDelay) {
     static Data::Hands::AirHandConfig config;
-    Configure(config, 10);
-    SetField(config, "_healthToBubble", 0.3f);
-    SetField(config, "_ascentSpeed", 2.0f);
-    SetField(config, "_rotationSpeed", 90.0f);
-    SetField(config, "_delayBeforeKill", 1.5f);
+    ConfigureAir(config, 10, 0.3f, 1.5f);
     auto* hand = MakeAreaHand<Hands::AirHand>(config);
     enemy->TakeDamage(enemy->MaxHealth() * 0.69f, ElementType::Other);  // 31 % left
     const float threshold = 0.3f * enemy->MaxHealth();
@@ -158,10 +165,7 @@ TEST_F(AreaHands, AnAirBlastBubblesAnEnemyOnceItsHealthFallsToTheFractionAndItDi
 
 TEST_F(AreaHands, TheBubbleFollowsTheEnemysSpineUntilTheCleanup) {
     static Data::Hands::AirHandConfig config;
-    Configure(config, 0);
-    SetField(config, "_healthToBubble", 1.0f);
-    SetField(config, "_ascentSpeed", 2.0f);
-    SetField(config, "_delayBeforeKill", 5.0f);
+    ConfigureAir(config, 0, 1.0f, 5.0f);
     auto* hand = MakeAreaHand<Hands::AirHand>(config);
     Blast(*hand, 5);
     ASSERT_TRUE(enemy->IsBubbled());
@@ -180,9 +184,7 @@ TEST_F(AreaHands, TheBubbleFollowsTheEnemysSpineUntilTheCleanup) {
 
 TEST_F(AreaHands, ABubbleTakenDuringTheCleanupStaysInItsPool) {
     static Data::Hands::AirHandConfig config;
-    Configure(config, 0);
-    SetField(config, "_healthToBubble", 1.0f);
-    SetField(config, "_delayBeforeKill", 5.0f);
+    ConfigureAir(config, 0, 1.0f, 5.0f);
     auto* hand = MakeAreaHand<Hands::AirHand>(config);
     TestSupport::CleanupSpawner::Take([&] { Blast(*hand); });
     SignalsFramework::SignalExt::Fire(Data::Hub::Cleanup);
