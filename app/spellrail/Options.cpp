@@ -29,6 +29,9 @@ const OptionInfo kOptions[] = {
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
     {"--show-fps", nullptr, "show the frame rate in the window; print frame and screenshot costs at the end",
      true},
+    {"--record-audio", "FILE",
+     "write the sound the game plays (the mixer's output) to FILE as a WAV file, with or without a window",
+     true},
     {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", true},
     {"--validate-content", "DIR", "check a designer data pack without running it", true},
     {"--analytics-log", "FILE", "append the analytics events (level starts and ends) to FILE as JSON lines",
@@ -113,6 +116,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.screenshotDir = *value;
+        } else if (name == "--record-audio") {
+            if (value->empty()) {
+                error = "--record-audio needs a file";
+                return false;
+            }
+            out.recordAudio = *value;
         } else if (name == "--validate-content") {
             out.validateContent = *value;
         } else if (name == "--log-signals") {
