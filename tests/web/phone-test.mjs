@@ -1,0 +1,224 @@
+// The browser build on a phone: Debian's chromium, headless, with a phone's viewport (360 x 640 CSS
+// pixels at a device scale of 2) and a touch screen, loads the page from a loopback server. A
+// person's finger taps Play (found by its colour on the picture) and the level starts; the built-in
+// player (the page's autoplay option, fingers through the game's touch input) then kills an enemy
+// and wins the first level, its signals matching the native program's for the same seed; the page
+// is hidden, as a phone's home button does, so the game pauses and saves; once the save is in
+// IndexedDB the page is reloaded and must start at the next level. The lobby and the fight are
+// photographed and must not be blank.
+//
+//   node tests/web/phone-test.mjs PAGE_DIR [NATIVE_SPELLRAIL] [SCREENSHOT_DIR]
+//
+// PAGE_DIR is scripts/web's build/web; NATIVE_SPELLRAIL (build/release/app/spellrail) gives the
+// native signal log to compare; SCREENSHOT_DIR receives lobby.png and fight.png. CHROMIUM names the
+// browser, else chromium on PATH. Exit code 0 when every check passes.
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const [pageDir, nativeGame, screenshotDir] = process.argv.slice(2);
+if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) {
+  console.error(`phone-test: no page at '${pageDir}' (build it with scripts/web build)`);
+  process.exit(2);
+}
+const SEED = 1;
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  return null;
+}
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+function serve(dir) {
+  const root = path.resolve(dir);
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The page's console, split into the game's signal lines and the rest.
+function watch(page) {
+  const log = { signals: [], errors: [] };
+  page.on('console', (m) => {
+    if (m.text().startsWith('signal ')) log.signals.push(m.text());
+    else if (m.type() === 'error') log.errors.push(m.text());
+  });
+  page.on('pageerror', (e) => log.errors.push(e.message));
+  return log;
+}
+
+async function waitForSignal(page, log, line, timeout) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (log.signals.includes(line)) return true;
+    const state = await page.evaluate(() => window.spellrail.state);
+    if (state === 'failed') return false;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+// How the picture looks, decoded by the browser: the share of its most common colour and the number
+// of distinct colours (in steps of 16), and where the Play button's green is.
+async function looks(page, png) {
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + base64;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const { data, width, height } = context.getImageData(0, 0, image.width, image.height);
+    const counts = new Map();
+    let greenX = 0, greenY = 0, green = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      const key = ((data[i] >> 4) << 8) | ((data[i + 1] >> 4) << 4) | (data[i + 2] >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+      if (data[i] < 80 && data[i + 1] > 180 && data[i + 2] < 110) {
+        greenX += (i / 4) % width;
+        greenY += Math.floor(i / 4 / width);
+        green++;
+      }
+    }
+    const most = Math.max(...counts.values());
+    return { width, height, colours: counts.size, mostShare: most / (width * height),
+             play: green > 500 ? { x: greenX / green, y: greenY / green } : null };
+  }, png.toString('base64'));
+}
+
+async function photograph(page, name) {
+  const png = await page.screenshot();
+  if (screenshotDir) fs.writeFileSync(path.join(screenshotDir, name + '.png'), png);
+  const look = await looks(page, png);
+  check(look.width === 720 && look.height === 1280 && look.colours >= 20 && look.mostShare < 0.8,
+        `${name}: a ${look.width} x ${look.height} picture of ${look.colours} colours, not blank`);
+  return look;
+}
+
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y]) => ({ x, y, id: 1 })) });
+}
+
+// Hides the page as a phone's home button does. Headless pages are never hidden by the browser, so
+// the document's visibility is switched and its event sent, which is what the browser would do.
+async function setHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+function nativeSignals() {
+  if (!nativeGame || !fs.existsSync(nativeGame)) return null;
+  const dataDir = fs.mkdtempSync('/tmp/spellrail-phone-test-');
+  try {
+    const out = execFileSync(nativeGame, ['--headless', '--autoplay', '--levels', '1', '--seed', String(SEED),
+                                          '--log-signals', '--data-dir', dataDir], { encoding: 'utf8' });
+    return out.split('\n').filter((l) => l.startsWith('signal '));
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
+}
+
+const executablePath = findChromium();
+if (!executablePath) {
+  console.error('phone-test: no chromium on PATH (scripts/setup installs it) and CHROMIUM is not set');
+  process.exit(2);
+}
+if (screenshotDir) fs.mkdirSync(screenshotDir, { recursive: true });
+const server = await serve(pageDir);
+const origin = `http://127.0.0.1:${server.address().port}/`;
+const browser = await chromium.launch({
+  executablePath,
+  // Software WebGL (SwiftShader) on a machine without a GPU, and no calls to the outside.
+  args: ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
+         '--disable-sync', '--no-first-run'],
+});
+try {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+                                             isMobile: true, hasTouch: true });
+
+  // A person taps Play.
+  let page = await context.newPage();
+  let log = watch(page);
+  await page.goto(origin + '?log-signals=1');
+  check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-1', 60000), 'the page starts level 1 in the lobby');
+  await page.waitForTimeout(1000);
+  const lobby = await photograph(page, 'lobby');
+  check(lobby.play !== null, 'the lobby shows the Play button');
+  const cdp = await context.newCDPSession(page);
+  const play = lobby.play ? [lobby.play.x / 2, lobby.play.y / 2] : [180, 500];
+  await touch(cdp, 'touchStart', [play]);
+  await touch(cdp, 'touchEnd', []);
+  check(await waitForSignal(page, log, 'signal LevelStarted', 10000), 'a tap on Play starts the level');
+  await page.waitForTimeout(500);
+  check(log.errors.length === 0, `the person's game logs no errors${log.errors.length ? ': ' + log.errors[0] : ''}`);
+  await page.close();
+
+  // The built-in player wins level 1 as natively, then the page is hidden, saves, and is reloaded.
+  page = await context.newPage();
+  log = watch(page);
+  await page.goto(origin + `?autoplay=1&seed=${SEED}&log-signals=1`);
+  check(await waitForSignal(page, log, 'signal EnemyDied ', 60000), 'the built-in player, by touch, kills an enemy');
+  await photograph(page, 'fight');
+  check(await waitForSignal(page, log, 'signal LevelComplete', 120000), 'the built-in player wins level 1');
+  check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-2', 30000), 'then the lobby of level 2 is built');
+  const native = nativeSignals();
+  if (native) {
+    const same = JSON.stringify(log.signals.slice(0, native.length)) === JSON.stringify(native);
+    check(same, `level 1's ${native.length} signals are those of the native program for seed ${SEED}`);
+    if (!same) {
+      const at = native.findIndex((line, i) => log.signals[i] !== line);
+      console.log(`  first difference at line ${at + 1}: native '${native[at]}', browser '${log.signals[at]}'`);
+    }
+  } else {
+    console.log('skip the native comparison: no native spellrail given');
+  }
+  const frames = await page.evaluate(() => window.spellrail.frames);
+  console.log(`  frames: ${frames.perSecond.toFixed(1)} per second, ${frames.meanMs.toFixed(2)} ms of work each (worst ${frames.worstMs.toFixed(1)} ms)`);
+  const written = await page.evaluate(() => window.spellrail.files.written);
+  await setHidden(page, true);
+  await page.waitForFunction((before) => window.spellrail.files.written > before && !window.spellrail.files.writing,
+                             written, { timeout: 10000 }).catch(() => {});
+  const files = await page.evaluate(() => window.spellrail.files);
+  check(files.written > written && files.error === null, 'hidden, the game pauses and its save reaches IndexedDB');
+  check(log.errors.length === 0, `the built-in player's game logs no errors${log.errors.length ? ': ' + log.errors[0] : ''}`);
+  await page.close();
+
+  page = await context.newPage();
+  log = watch(page);
+  await page.goto(origin + '?log-signals=1');
+  check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-2', 60000), 'reloaded, the page starts at level 2: the progress was kept');
+  await page.close();
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures.length) {
+  console.error(`phone-test: ${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log('phone-test: all checks passed');
