@@ -1,10 +1,7 @@
 #include "app/web/BrowserUrlOpener.h"
 
-#include <emscripten/emscripten.h>
-
-namespace {
-EM_JS(void, spellrail_open_url, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
-}  // namespace
+// In page-library.js.
+extern "C" void spellrail_open_url(const char* url);
 
 namespace Web {
 

@@ -1,72 +1,15 @@
 #include "app/web/IndexedDbFileSystem.h"
 
-#include <emscripten/emscripten.h>
-
 #include <utility>
+
+// In page-library.js.
+extern "C" {
+void spellrail_files_mount(const char* folder, void* loaded);
+void spellrail_files_write_back();
+}
 
 namespace {
 std::function<void()> g_ready;
-
-// A write-back asked for while one runs starts again when it ends, so the last change always lands.
-EM_JS(void, spellrail_files_mount, (const char* folder, void* loaded), {
-    const path = UTF8ToString(folder);
-    const files = {loaded : false, writing : false, written : 0, error : null, again : false, queued : false};
-    (globalThis.spellrail = globalThis.spellrail || {}).files = files;
-    const done = () = > {
-        files.loaded = true;
-        wasmTable.get(loaded)();
-    };
-    try {
-        FS.mkdirTree(path);
-        FS.mount(IDBFS, {}, path);
-    } catch (e) {
-        files.error = 'cannot mount IndexedDB storage: ' + e;
-        console.error('spellrail: ' + files.error + '; the save lasts only until the page closes');
-        setTimeout(done, 0);
-        return;
-    }
-    Module.spellrailWriteBack = () = > {
-        if (files.writing) {
-            files.again = true;
-            return;
-        }
-        files.writing = true;
-        FS.syncfs(
-            false, (error) = > {
-                files.writing = false;
-                if (error) {
-                    files.error = 'cannot write the save to IndexedDB: ' + error;
-                    console.error('spellrail: ' + files.error);
-                } else {
-                    files.written++;
-                }
-                if (files.again) {
-                    files.again = false;
-                    Module.spellrailWriteBack();
-                }
-            });
-    };
-    FS.syncfs(
-        true, (error) = > {
-            if (error) {
-                files.error = 'cannot read the save from IndexedDB: ' + error;
-                console.error('spellrail: ' + files.error + '; starting from what is in memory');
-            }
-            done();
-        });
-});
-
-EM_JS(void, spellrail_files_write_back, (), {
-    const files = globalThis.spellrail.files;
-    if (!Module.spellrailWriteBack || files.queued) return;
-    files.queued = true;
-    setTimeout(() = >
-                    {
-                        files.queued = false;
-                        Module.spellrailWriteBack();
-                    },
-               0);
-});
 
 void OnLoaded() {
     std::function<void()> ready = std::move(g_ready);

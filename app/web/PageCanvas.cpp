@@ -1,18 +1,12 @@
 #include "app/web/PageCanvas.h"
 
-#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-EM_JS(void, spellrail_canvas_origin, (double* left, double* top), {
-    const rect = document.querySelector('#canvas').getBoundingClientRect();
-    HEAPF64[left >> 3] = rect.left;
-    HEAPF64[top >> 3] = rect.top;
-});
-}  // namespace
+// In page-library.js.
+extern "C" void spellrail_canvas_origin(double* left, double* top);
 
 namespace Web {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the page shows and its scripts (and the browser test) read about the game, in
 // `window.spellrail`: `state` ("loading", "running", "finished" or "failed"), `message`, `exitCode`,
-// and `frames` with the frame times of the last second.
+// and `frames`, the frame figures of the last second.
 
 #include <string>
 
@@ -13,8 +13,13 @@ void ReportRunning();
 void ReportFinished(int exitCode);
 // The game cannot run; the page shows `message` in place of the canvas.
 void ReportFailure(const std::string& message);
-// Frames run so far, and the time spent in the last second's frames: mean and worst milliseconds
-// of work per frame, and frames per second of the page.
-void ReportFrameTimes(long frames, double meanMs, double worstMs, double framesPerSecond);
+// The page's frames over the last second: animation frames (what the browser shows) and game
+// frames run per second, and the time spent in each animation frame's game and drawing calls.
+struct FrameFigures {
+    long gameFrames = 0;  // run so far
+    double perSecond = 0, gamePerSecond = 0;
+    double meanMs = 0, worstMs = 0;
+};
+void ReportFrameTimes(const FrameFigures& figures);
 
 }  // namespace Web

@@ -141,16 +141,24 @@ void WebGame::PageShown(bool shown) {
 }
 
 void WebGame::MeasureStep(double started, double ended) {
-    ++_windowFrames;
+    ++_windowSteps;
     _windowWork += ended - started;
     _windowWorst = std::max(_windowWorst, ended - started);
-    if (_windowStart == 0) _windowStart = started;
-    if (ended - _windowStart < 1000) return;
-    ReportFrameTimes(_frames, _windowWork / static_cast<double>(_windowFrames), _windowWorst,
-                     1000.0 * static_cast<double>(_windowFrames) / (ended - _windowStart));
+    if (_windowStart == 0) {
+        _windowStart = started;
+        _windowStartFrames = _frames;
+    }
+    double window = ended - _windowStart;
+    if (window < 1000) return;
+    ReportFrameTimes({.gameFrames = _frames,
+                      .perSecond = 1000.0 * static_cast<double>(_windowSteps) / window,
+                      .gamePerSecond = 1000.0 * static_cast<double>(_frames - _windowStartFrames) / window,
+                      .meanMs = _windowWork / static_cast<double>(_windowSteps),
+                      .worstMs = _windowWorst});
     _windowStart = ended;
+    _windowStartFrames = _frames;
     _windowWork = _windowWorst = 0;
-    _windowFrames = 0;
+    _windowSteps = 0;
 }
 
 }  // namespace Web

@@ -53,9 +53,10 @@ private:
     double _last = 0;    // ms, the start of the previous step
     double _behind = 0;  // s, the built-in player's game time still to run
     long _frames = 0;    // game frames run
-    // The current second's animation frames: their count, and the time spent in them.
+    // The current second: its start (ms), the animation frames in it and the time spent in them,
+    // and the game frames run before it.
     double _windowStart = 0, _windowWork = 0, _windowWorst = 0;
-    long _windowFrames = 0;
+    long _windowSteps = 0, _windowStartFrames = 0;
 };
 
 }  // namespace Web

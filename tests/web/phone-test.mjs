@@ -11,13 +11,12 @@
 //
 // PAGE_DIR is scripts/web's build/web; NATIVE_SPELLRAIL (build/release/app/spellrail) gives the
 // native signal log to compare; SCREENSHOT_DIR receives lobby.png and fight.png. CHROMIUM names the
-// browser, else chromium on PATH. Exit code 0 when every check passes.
+// browser, else chromium on PATH. Exit code 0 when every check passes, 2 when it cannot run.
 
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { findChromium, launchBrowser, servePage } from './browser.mjs';
 
 const [pageDir, nativeGame, screenshotDir] = process.argv.slice(2);
 if (!pageDir || !fs.existsSync(path.join(pageDir, 'index.html'))) {
@@ -29,33 +28,6 @@ const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures.push(what);
-}
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  return null;
-}
-
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-function serve(dir) {
-  const root = path.resolve(dir);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 // The page's console, split into the game's signal lines and the rest.
@@ -149,14 +121,9 @@ if (!executablePath) {
   process.exit(2);
 }
 if (screenshotDir) fs.mkdirSync(screenshotDir, { recursive: true });
-const server = await serve(pageDir);
-const origin = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({
-  executablePath,
-  // Software WebGL (SwiftShader) on a machine without a GPU, and no calls to the outside.
-  args: ['--enable-unsafe-swiftshader', '--disable-background-networking', '--disable-component-update',
-         '--disable-sync', '--no-first-run'],
-});
+const server = await servePage(pageDir);
+const origin = server.origin;
+const browser = await launchBrowser(executablePath);
 try {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
                                              isMobile: true, hasTouch: true });
@@ -198,7 +165,8 @@ try {
     console.log('skip the native comparison: no native spellrail given');
   }
   const frames = await page.evaluate(() => window.spellrail.frames);
-  console.log(`  frames: ${frames.perSecond.toFixed(1)} per second, ${frames.meanMs.toFixed(2)} ms of work each (worst ${frames.worstMs.toFixed(1)} ms)`);
+  console.log(`  frames: ${frames.perSecond.toFixed(1)} shown and ${frames.gamePerSecond.toFixed(1)} run per second, ` +
+              `${frames.meanMs.toFixed(2)} ms of work per frame shown (worst ${frames.worstMs.toFixed(1)} ms)`);
   const written = await page.evaluate(() => window.spellrail.files.written);
   await setHidden(page, true);
   await page.waitForFunction((before) => window.spellrail.files.written > before && !window.spellrail.files.writing,
