@@ -11,6 +11,7 @@
 #include "app/autoplay/AutoPlayer.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PackSource.h"
+#include "engine/core/ModuleState.h"
 #include "engine/testing/Headless.h"
 #include "game/content/GameContent.h"
 #include "game/frame/Hub.h"
@@ -24,9 +25,7 @@ constexpr int kMaxFrames = 60 * 120;  // two minutes of game time: far more than
 
 struct Game {
     Game() {
-        Data::Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Profile::PlayerProfile::Reset();
+        Engine::ModuleState::ResetAll();
         Engine::Assets::ContentErrors errors;
         pack =
             Content::LoadPack(Engine::Assets::DirectoryPackSource(SPELLRAIL_SOURCE_DIR "/content"), errors);
@@ -40,9 +39,6 @@ struct Game {
         completed.Dispose();
         player.reset();
         engine.reset();
-        Profile::PlayerProfile::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Data::Hub::ResetForTests();
     }
     std::unique_ptr<Engine::Assets::AssetDatabase> pack;
     std::unique_ptr<Engine::Testing::Headless> engine;

@@ -29,7 +29,7 @@ void BM_PlainHandlerLoop(benchmark::State& state) {
 BENCHMARK(BM_PlainHandlerLoop);
 
 void BM_FireToTenSubscribers(benchmark::State& state) {
-    Data::Hub::ResetForTests();
+    Data::Hub::Reset();
     float sum = 0;
     Engine::CompositeDisposable subs;
     for (int i = 0; i < kSubscribers; ++i)
@@ -47,7 +47,7 @@ BENCHMARK(BM_FireToTenSubscribers);
 
 // A fire with no subscriber, the common case for most signals.
 void BM_FireWithoutSubscribers(benchmark::State& state) {
-    Data::Hub::ResetForTests();
+    Data::Hub::Reset();
     for (auto _ : state) SignalsFramework::SignalExt::Fire(Data::Hub::LevelComplete);
 }
 BENCHMARK(BM_FireWithoutSubscribers);

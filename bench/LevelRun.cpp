@@ -51,13 +51,13 @@ void MeasureFramePasses(benchmark::State& state) {
     long before = BenchSupport::Allocations();
     for (auto _ : state) UpdateSys::UpdateSystem::RunFramePass(kFrame);
     Report(state, before, "allocs_per_pass");
-    UpdateSys::UpdateSystem::ResetForTests();
+    UpdateSys::UpdateSystem::Reset();
 }
 
 // Canvas faders mid-fade: a slow MoveTowards on frame delta, so none arrives while measured.
 void BM_CanvasFadersFramePass(benchmark::State& state) {
     Testing::Headless engine;
-    UpdateSys::UpdateSystem::ResetForTests();
+    UpdateSys::UpdateSystem::Reset();
     for (int i = 0; i < state.range(0); ++i) {
         GameObject* go = GameObject::Create("Panel");
         auto* group = go->AddComponent<CanvasGroup>();
@@ -74,7 +74,7 @@ BENCHMARK(BM_CanvasFadersFramePass)->Arg(1000);
 // Scalers ping-ponging for ever between two scales on the update-system clock.
 void BM_LoopingScalersFramePass(benchmark::State& state) {
     Testing::Headless engine;
-    UpdateSys::UpdateSystem::ResetForTests();
+    UpdateSys::UpdateSystem::Reset();
     for (int i = 0; i < state.range(0); ++i) {
         GameObject* go = GameObject::Create("Coin");
         auto* scaler = go->AddComponent<Tweening::ABScaler>();
@@ -96,8 +96,8 @@ BENCHMARK(BM_LoopingScalersFramePass)->Arg(1000);
 // A whole frame of a level while the first point's fight is on: the rig stands at the point, its
 // enemies stand in view (the straggler check projects each one every frame) and nobody dies.
 void BM_LevelFrameDuringAFight(benchmark::State& state) {
-    Data::Hub::ResetForTests();
-    UpdateSys::UpdateSystem::ResetForTests();
+    Data::Hub::Reset();
+    UpdateSys::UpdateSystem::Reset();
     Profile::PlayerProfile::Reset();
     Profile::PlayerProfile::SetVisualLevelIndex(5);
     auto engine = std::make_unique<Testing::Headless>();
@@ -152,8 +152,8 @@ void BM_LevelFrameDuringAFight(benchmark::State& state) {
     if (!manager->CurrentControlPoint()->IsActivated()) state.SkipWithError("the fight ended while measured");
     engine.reset();
     Profile::PlayerProfile::Reset();
-    UpdateSys::UpdateSystem::ResetForTests();
-    Data::Hub::ResetForTests();
+    UpdateSys::UpdateSystem::Reset();
+    Data::Hub::Reset();
 }
 BENCHMARK(BM_LevelFrameDuringAFight)->Arg(10)->Arg(100);
 

@@ -47,10 +47,10 @@ void BuildScreen() {
 void BM_RaycastAll(benchmark::State& state) {
     BuildScreen();
     std::vector<RaycastResult> hits;
-    EventSystem::current().RaycastAll({545, 1060}, hits);
+    EventSystem::Current().RaycastAll({545, 1060}, hits);
     long before = BenchSupport::Allocations();
     for (auto _ : state) {
-        EventSystem::current().RaycastAll({545, 1060}, hits);
+        EventSystem::Current().RaycastAll({545, 1060}, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits"] = static_cast<double>(hits.size());
@@ -65,23 +65,23 @@ void BM_EventFrameWithAMovingFinger(benchmark::State& state) {
     ScriptedTouchSource touches;
     Input::Reset();
     Input::SetTouchSource(&touches);
-    EventSystem::current().Reset();
+    EventSystem::Current().Reset();
     int64_t frame = 0;
     touches.Down(frame, 0, {545, 1060});
     Input::Update(frame++);
-    EventSystem::current().Process(1.0f / 60.0f);
+    EventSystem::Current().Process(1.0f / 60.0f);
     long before = BenchSupport::Allocations();
     float x = 545;
     for (auto _ : state) {
         x = x > 600 ? 545 : x + 1;
         touches.Move(frame, 0, {x, 1060});
         Input::Update(frame++);
-        EventSystem::current().Process(1.0f / 60.0f);
+        EventSystem::Current().Process(1.0f / 60.0f);
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
     Input::Reset();
-    EventSystem::current().Reset();
+    EventSystem::Current().Reset();
     World::Reset();
 }
 BENCHMARK(BM_EventFrameWithAMovingFinger);

@@ -97,7 +97,7 @@ BENCHMARK(BM_PlainVirtualLoopSmallObjects);
 
 // The frame pass: frame update over 10,000 objects, then the (empty) second-update pass.
 void BM_FramePass(benchmark::State& state) {
-    UpdateSystem::ResetForTests();
+    UpdateSystem::Reset();
     Population pop;
     for (auto& m : pop.movers) UpdateSystem::StartUpdate(*m);
     UpdateSystem::RunFramePass(kFrame);  // applies the starts
@@ -107,13 +107,13 @@ void BM_FramePass(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
-    UpdateSystem::ResetForTests();
+    UpdateSystem::Reset();
 }
 BENCHMARK(BM_FramePass);
 
 // Churn as a game sees it: 100 stops and 100 starts land between two passes.
 void BM_FramePassWith1PercentChurn(benchmark::State& state) {
-    UpdateSystem::ResetForTests();
+    UpdateSystem::Reset();
     Population pop;
     for (auto& m : pop.movers) UpdateSystem::StartUpdate(*m);
     UpdateSystem::RunFramePass(kFrame);
@@ -133,13 +133,13 @@ void BM_FramePassWith1PercentChurn(benchmark::State& state) {
     state.counters["allocs_per_pass"] = static_cast<double>(BenchSupport::Allocations() - before) /
                                         static_cast<double>(2 * state.iterations());
     state.SetItemsProcessed(state.iterations() * 2 * kObjects);
-    UpdateSystem::ResetForTests();
+    UpdateSystem::Reset();
 }
 BENCHMARK(BM_FramePassWith1PercentChurn);
 
 // The tick pass over 10,000 tickables with a 0.5 s rate: most only count down.
 void BM_TickPass(benchmark::State& state) {
-    TickUpdateSystem::ResetForTests();
+    TickUpdateSystem::Reset();
     Engine::Random::Seed(1);
     Population pop;
     for (auto& m : pop.movers) TickUpdateSystem::StartTickUpdate(*m);
@@ -150,7 +150,7 @@ void BM_TickPass(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
-    TickUpdateSystem::ResetForTests();
+    TickUpdateSystem::Reset();
 }
 BENCHMARK(BM_TickPass);
 

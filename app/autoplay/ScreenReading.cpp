@@ -28,7 +28,7 @@ Engine::Rect ScreenRect(const Engine::RectTransform& rect) {
 
 bool TouchLandsOn(Engine::Vector2 point, const Engine::GameObject& target) {
     static thread_local std::vector<Engine::RaycastResult> hits;
-    Engine::EventSystem::current().RaycastAll(point, hits);
+    Engine::EventSystem::Current().RaycastAll(point, hits);
     if (hits.empty() || !hits.front().gameObject) return false;
     return hits.front().gameObject->transform()->IsChildOf(target.transform());
 }

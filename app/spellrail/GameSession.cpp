@@ -38,8 +38,13 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
     return session;
 }
 
+bool GameSession::End(std::ostream& err) {
+    if (!Profile::PlayerProfile::IsLoaded() || Profile::PlayerProfile::SaveData()) return true;
+    err << "spellrail: the progress could not be saved: " << Profile::PlayerProfile::LastSaveError() << "\n";
+    return false;
+}
+
 GameSession::~GameSession() {
-    if (Profile::PlayerProfile::IsLoaded()) Profile::PlayerProfile::SaveData();
     _ads.reset();
     _signalLog.Dispose();
     _screenshotMoments.Dispose();

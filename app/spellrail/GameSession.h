@@ -2,8 +2,8 @@
 // The game on a runtime: the designer data pack it plays (--content DIR, or the pack the game was
 // built with), the game installed on the runtime, the advertising adapter that answers the game's
 // advertisement requests, and, with --log-signals, every hub signal on stdout. Lives as long as the
-// runtime. Its end writes the save: a phone sends the game to the background (which saves) before
-// it ends, a desktop program that ends normally is never paused.
+// runtime. End writes the save: a phone sends the game to the background (which saves) before it
+// ends, a desktop program that ends normally is never paused.
 
 #include <iosfwd>
 #include <memory>
@@ -27,6 +27,10 @@ public:
     static std::unique_ptr<GameSession> Start(Engine::Runtime& runtime, const Options& options,
                                               std::ostream& err);
     ~GameSession();
+
+    // Writes the save as the program ends. False, after one line on `err`, when it could not be
+    // written (the old file is then untouched).
+    bool End(std::ostream& err);
 
 private:
     GameSession() = default;

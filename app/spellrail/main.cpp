@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "AutoplayOption.h"
 #include "GameSession.h"
 #include "Options.h"
@@ -25,8 +28,13 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
+// The first termination signal ends the frame loop, which then saves and exits; should anything
+// block that, the alarm's default action ends the process a moment later, and a second signal ends
+// it at once.
+void OnSignal(int signal) {
+    if (g_stop) _exit(128 + signal);
     g_stop = 1;
+    alarm(3);
 }
 
 // The window where there is a display (else, or when it cannot open, headless and says so); an
@@ -50,6 +58,9 @@ std::unique_ptr<Frontend::FrontEnd> OpenFrontEnd(Engine::Runtime& runtime,
     fe.mode = Frontend::FrontEndOptions::Mode::Offscreen;
     return std::make_unique<Frontend::FrontEnd>(runtime, fe);
 }
+
+void RunFrames(Engine::Runtime& runtime, const Spellrail::Options& options, Frontend::FrontEnd* frontEnd,
+               bool window);
 
 int Run(const Spellrail::Options& options) {
     using namespace Engine;
@@ -87,7 +98,13 @@ int Run(const Spellrail::Options& options) {
     else if (window)
         Input::SetTouchSource(&frontEnd->pointer());
     runtime.Boot();
+    RunFrames(runtime, options, frontEnd.get(), window);
+    return game->End(std::cerr) ? runtime.exitCode() : 1;
+}
 
+// Until the game quits, --frames are done, the window closes or a termination signal arrives.
+void RunFrames(Engine::Runtime& runtime, const Spellrail::Options& options, Frontend::FrontEnd* frontEnd,
+               bool window) {
     // Nobody waits for the picture headless: with --frames, or when the built-in player plays, frames
     // run as fast as they are computed, each one frame interval of game time. A window shows every
     // frame in real time.
@@ -95,7 +112,7 @@ int Run(const Spellrail::Options& options) {
         for (int64_t i = 0; (!options.frames || i < *options.frames) && !runtime.quitRequested() && !g_stop;
              ++i)
             runtime.Frame();
-        return runtime.exitCode();
+        return;
     }
     using Steady = std::chrono::steady_clock;
     auto last = Steady::now();
@@ -108,7 +125,6 @@ int Run(const Spellrail::Options& options) {
         runtime.Frame(std::chrono::duration<double>(now - last).count());
         last = now;
     }
-    return runtime.exitCode();
 }
 }  // namespace
 
@@ -128,8 +144,12 @@ int main(int argc, char** argv) {
     // Started with nothing to say, where no window can open: something worth watching instead.
     if (args.empty() && !Frontend::GlSurface::DisplayAvailable())
         std::cerr << "spellrail: " << Spellrail::UseHeadlessDefault(options) << "\n";
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // Without SA_RESTART, so that a call blocked when the signal arrives returns instead of waiting on.
+    struct sigaction stop = {};
+    stop.sa_handler = OnSignal;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
     try {
         return Run(options);
     } catch (const std::exception& e) {

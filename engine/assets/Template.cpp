@@ -1,7 +1,7 @@
 #include "engine/assets/Template.h"
 
 #include "engine/core/Log.h"
-#include "engine/physics/Layers.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 
 namespace Engine::Assets {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ModuleState.h"
 #include "engine/scene/GameObject.h"
 
 namespace Engine {
@@ -49,5 +50,10 @@ void AudioSystem::Reset() {
 int AudioSystem::EnabledSourceCount() {
     return static_cast<int>(Sources().size());
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { AudioSystem::Reset(); });
+}  // namespace
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/core/ModuleState.h"
 
 namespace Engine {
 
@@ -138,5 +139,10 @@ void Input::Reset() {
     InputState& s = State();
     s = InputState{};
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { Input::Reset(); });
+}  // namespace
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/EnabledList.h"
+#include "engine/core/ModuleState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -40,7 +41,7 @@ void NavMeshAgent::SetGroundProbe(GroundProbe probe) {
     Probe() = std::move(probe);
 }
 
-Vector3 NavMeshAgent::Position() const {
+Vector3 NavMeshAgent::position() const {
     return transform()->position();
 }
 
@@ -52,7 +53,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return _hasPath ? Flat(_destination - Position()).magnitude() : 0.0f;
+    return _hasPath ? Flat(_destination - position()).magnitude() : 0.0f;
 }
 
 void NavMeshAgent::Warp(Vector3 position) {
@@ -98,7 +99,7 @@ void NavMeshAgent::StepAll(float dt) {
             NavMeshAgent* b = agents[j];
             float minDist = a->_radius + b->_radius;
             if (minDist <= 0) continue;
-            Vector3 pa = a->Position(), pb = b->Position();
+            Vector3 pa = a->position(), pb = b->position();
             Vector3 d = Flat(pa - pb);
             float dist = d.magnitude();
             if (dist >= minDist) continue;
@@ -112,5 +113,10 @@ void NavMeshAgent::StepAll(float dt) {
         }
     }
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { NavMeshAgent::SetGroundProbe({}); });
+}  // namespace
 
 }  // namespace Engine

@@ -48,7 +48,7 @@ public:
     // Gives the agent a path to `target`. Refused (false, nothing changes) when the agent is not
     // active and enabled.
     bool SetDestination(Vector3 target);
-    Vector3 destination() const { return _hasPath ? _destination : Position(); }
+    Vector3 destination() const { return _hasPath ? _destination : position(); }
     bool hasPath() const { return _hasPath; }
     // Horizontal distance still to walk; 0 without a path.
     float remainingDistance() const;
@@ -62,7 +62,7 @@ public:
     // Clears the path; the agent stands.
     void ResetPath();
 
-    Vector3 Position() const;
+    Vector3 position() const;
 
     // Moves this agent for a frame of `dt` seconds (no separation).
     void Step(float dt);

@@ -1,7 +1,7 @@
 #include "engine/physics/LayerMaskData.h"
 
 #include "engine/assets/FieldDump.h"
-#include "engine/physics/Layers.h"
+#include "engine/scene/Layers.h"
 
 namespace Engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include "engine/core/ModuleState.h"
 #include "engine/physics/PhysicsScene.h"
-#include "engine/runtime/Runtime.h"
 
 namespace Engine {
 
@@ -12,23 +12,14 @@ void Physics::Reset(const WorldSettings& settings) {
     PhysicsScene::Reset(settings);
 }
 
-void Physics::Install(Runtime& runtime, const WorldSettings& settings) {
-    Reset(settings);
-    Clock& clock = runtime.clock();
-    // The handles are dropped on purpose: the hooks end with the runtime.
-    (void)runtime.AddPhaseHook(Phase::PhysicsStep, 0,
-                               [&clock] { PhysicsScene::Step(clock.fixedDeltaTime()); });
-    (void)runtime.AddPhaseHook(Phase::Contacts, 0, [] { PhysicsScene::Dispatch(); });
-}
-
 Vector3 Physics::gravity() {
-    return world().Gravity();
+    return world().gravity();
 }
 void Physics::SetGravity(Vector3 g) {
     world().SetGravity(g);
 }
 bool Physics::queriesHitTriggers() {
-    return world().QueriesHitTriggers();
+    return world().queriesHitTriggers();
 }
 void Physics::SetQueriesHitTriggers(bool value) {
     world().SetQueriesHitTriggers(value);
@@ -77,5 +68,10 @@ void Physics::Simulate(float dt) {
     PhysicsScene::Step(dt);
     PhysicsScene::Dispatch();
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { Physics::Reset(); });
+}  // namespace
 
 }  // namespace Engine

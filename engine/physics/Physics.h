@@ -9,7 +9,7 @@
 // hit it, and a sweep that starts overlapping a collider reports it at distance 0 with the sweep's
 // origin as the point and the reversed direction as the normal.
 //
-// The runtime steps the world in its fixed-step phase (Install): bring the world up to date, one
+// The runtime steps the world in its fixed-step phase (InstallEngineModules): bring the world up to date, one
 // step of fixedDeltaTime, dynamic bodies write their transforms, then collision and trigger messages
 // are delivered (collected first, then dispatched, so handlers may change the scene freely).
 
@@ -21,7 +21,6 @@
 
 namespace Engine {
 
-class Runtime;
 class Collider;
 
 class Physics {
@@ -32,9 +31,6 @@ public:
     static PhysicsWorld& world();
     // A fresh world with `settings`; every component must have left the old one (a new runtime).
     static void Reset(const WorldSettings& settings = {});
-    // Resets the world and hooks the physics step and the contact messages into the runtime's
-    // fixed-step phases.
-    static void Install(Runtime& runtime, const WorldSettings& settings = {});
 
     static Vector3 gravity();
     static void SetGravity(Vector3 g);

@@ -18,24 +18,16 @@ class Transform;
 
 // Handles into a PhysicsWorld. A handle whose object was destroyed never becomes valid again: the
 // generation of its slot no longer matches.
-struct ColliderId {
+template <class Tag>
+struct PhysicsHandle {
     uint32_t index = 0;
     uint32_t generation = 0;
     bool IsValid() const { return generation != 0; }
-    bool operator==(const ColliderId&) const = default;
+    bool operator==(const PhysicsHandle&) const = default;
 };
-struct BodyId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    bool IsValid() const { return generation != 0; }
-    bool operator==(const BodyId&) const = default;
-};
-struct JointId {
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    bool IsValid() const { return generation != 0; }
-    bool operator==(const JointId&) const = default;
-};
+using ColliderId = PhysicsHandle<struct ColliderTag>;
+using BodyId = PhysicsHandle<struct BodyTag>;
+using JointId = PhysicsHandle<struct JointTag>;
 
 struct Pose {
     Vector3 position;

@@ -45,9 +45,9 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // ---- Settings
-    Vector3 Gravity() const;
+    Vector3 gravity() const;
     void SetGravity(Vector3 gravity);
-    bool QueriesHitTriggers() const;
+    bool queriesHitTriggers() const;
     void SetQueriesHitTriggers(bool value);
     // Whether colliders on layers a and b pass through each other (both 0..31). All pairs collide
     // by default.

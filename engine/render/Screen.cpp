@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/core/ModuleState.h"
 
 namespace Engine {
 
@@ -43,5 +44,10 @@ Subject<Vector2>& Screen::ResolutionChanged() {
 void Screen::Reset() {
     SetResolution(kDefaultWidth, kDefaultHeight);
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { Screen::Reset(); });
+}  // namespace
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/render/ScreenshotRequests.h"
 
+#include "engine/core/ModuleState.h"
+
 namespace Engine {
 
 namespace {
@@ -42,5 +44,10 @@ size_t ScreenshotRequests::pendingCount() {
 void ScreenshotRequests::Reset() {
     SetCapturing(false);
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { ScreenshotRequests::Reset(); });
+}  // namespace
 
 }  // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/spline/SplineController.h"
 #include "engine/tween/Tween.h"
@@ -15,17 +16,15 @@
 namespace Engine {
 
 void InstallEngineModules(Runtime& runtime) {
-    Input::Reset();
-    EventSystem::current().Reset();
-    TweenEngine::Default().KillAll();
-    AudioSystem::Reset();
-    Physics::Install(runtime);
     Clock& clock = runtime.clock();
     // The handles are dropped on purpose: the hooks end with the runtime.
+    (void)runtime.AddPhaseHook(Phase::PhysicsStep, 0,
+                               [&clock] { PhysicsScene::Step(clock.fixedDeltaTime()); });
+    (void)runtime.AddPhaseHook(Phase::Contacts, 0, [] { PhysicsScene::Dispatch(); });
     // The touches of the frame, then the pointer events they make on the interface.
     (void)runtime.AddPhaseHook(Phase::Input, 0, [&clock] {
         Input::Update(clock.frameCount());
-        EventSystem::current().Process(clock.unscaledDeltaTime());
+        EventSystem::Current().Process(clock.unscaledDeltaTime());
     });
     (void)runtime.AddPhaseHook(Phase::Update, AudioSystem::kStepPriority,
                                [&clock] { AudioSystem::Step(clock.deltaTime()); });
@@ -34,7 +33,6 @@ void InstallEngineModules(Runtime& runtime) {
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Tweens, [&clock] {
         TweenEngine::Default().Update(clock.deltaTime(), clock.unscaledDeltaTime());
     });
-    NavMeshAgent::SetGroundProbe({});
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Navigation,
                                [&clock] { NavMeshAgent::StepAll(clock.deltaTime()); });
     (void)runtime.AddPhaseHook(Phase::Modules, HookOrder::Animation,

@@ -1,5 +1,5 @@
 #pragma once
-// Wires the engine's own modules into a runtime's phases: a fresh physics world stepped in
+// Wires the engine's own modules into a runtime's phases: the physics world stepped in
 // Phase::PhysicsStep with its contact messages in Phase::Contacts, the input module and the
 // interface's event system in Phase::Input, the audio step first in Phase::Update, and in
 // Phase::Modules (by HookOrder) the navigation agents, spline controllers, tween engine, animators,
@@ -12,7 +12,7 @@ namespace Engine {
 
 class Runtime;
 
-// Resets the modules' global state and hooks them in; the hooks live as long as the runtime.
+// Hooks the modules in (the runtime has reset their state); the hooks live as long as the runtime.
 void InstallEngineModules(Runtime& runtime);
 
 }  // namespace Engine

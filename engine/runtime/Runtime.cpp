@@ -5,7 +5,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/RoutineScheduler.h"
+#include "engine/core/ModuleState.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -28,11 +29,6 @@ void Guarded(Fn&& fn) {
 }
 }  // namespace
 
-Clock& Clock::Main() {
-    static Clock idle;
-    return g_current ? g_current->clock() : idle;
-}
-
 Application& Application::Current() {
     if (!g_current) throw std::logic_error("Application::Current: no Runtime exists");
     return g_current->application();
@@ -44,9 +40,9 @@ Runtime* Runtime::Current() {
 
 Runtime::Runtime(RuntimeSettings settings) : _targetFrameRate(settings.targetFrameRate) {
     if (g_current) throw std::logic_error("Runtime: only one Runtime may exist at a time");
-    World::Reset();
-    RoutineScheduler::Get().Reset();
+    ModuleState::ResetAll();
     g_current = this;
+    Clock::SetMain(&_clock);
     _clock.SetFixedDeltaTime(settings.fixedDeltaTime);
     _clock.SetUtcStart(settings.utcStart);
     _clock.SetTickStart(settings.tickStart);
@@ -60,6 +56,7 @@ Runtime::~Runtime() {
     // Objects' teardown callbacks may still reach the runtime; it goes away after them.
     World::Reset();
     _scenes.Clear();
+    Clock::SetMain(nullptr);
     g_current = nullptr;
 }
 

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Rx.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/SceneManager.h"
 
 namespace Engine {

@@ -1,7 +1,7 @@
 #include "engine/scene/Behaviour.h"
 
-#include "engine/runtime/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/World.h"
 
 namespace Engine {

@@ -15,8 +15,8 @@
 
 #include <vector>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 

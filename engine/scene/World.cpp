@@ -5,7 +5,8 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/RoutineScheduler.h"
+#include "engine/core/ModuleState.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace Engine {
 
@@ -502,5 +503,10 @@ void World::EndBuild() {
     for (GameObject* go : roots)
         if (!go->IsDestroyed() && go->_activeInHierarchy) RunActivation(*go, true);
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Scene, [] { World::Reset(); });
+}  // namespace
 
 }  // namespace Engine

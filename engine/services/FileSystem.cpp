@@ -60,6 +60,10 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
+std::string IFileSystem::TempPathFor(const std::string& path) {
+    return path + ".tmp" + std::to_string(::getpid());
+}
+
 // ---- DiskFileSystem -------------------------------------------------------------------------
 
 bool DiskFileSystem::Exists(const std::string& path) const {
@@ -75,11 +79,14 @@ void DiskFileSystem::CreateDirectories(const std::string& path) {
 }
 
 Bytes DiskFileSystem::ReadAll(const std::string& path) const {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a named pipe or a device at the path cannot hold the open forever; the
+    // type check below then refuses it.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) Fail("ReadAll", path, errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) Fail("ReadAll", path, errno);
     if (S_ISDIR(st.st_mode)) Fail("ReadAll", path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw FileError("ReadAll '" + path + "': not a regular file");
     Bytes out;
     out.reserve(static_cast<size_t>(st.st_size));
     uint8_t buffer[16384];

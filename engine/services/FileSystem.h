@@ -29,7 +29,9 @@ public:
     virtual bool Exists(const std::string& path) const = 0;
     // Creates the directory and its missing parents; nothing for one that exists.
     virtual void CreateDirectories(const std::string& path) = 0;
-    // The whole content of a file; a missing or unreadable file is a FileError.
+    // The whole content of a regular file; a missing or unreadable file, or anything that is not a
+    // regular file (a directory, a named pipe, a device, a socket), is a FileError. It never blocks
+    // waiting for a writer or a device.
     virtual Bytes ReadAll(const std::string& path) const = 0;
     // Creates or truncates the file and writes `data`. Not atomic: a failure midway leaves a short
     // file. The parent directory must exist.
@@ -44,8 +46,9 @@ public:
     // Moves a file, replacing an existing file at `to` in one step.
     virtual void Rename(const std::string& from, const std::string& to) = 0;
 
-    // Where ReplaceAll stages its data for `path`.
-    static std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
+    // Where ReplaceAll stages its data for `path`: a name of this process's own, so that two
+    // processes saving the same file never write into each other's temporary file.
+    static std::string TempPathFor(const std::string& path);
 };
 
 // The real file system (POSIX calls, so the replace-write can flush to the device).

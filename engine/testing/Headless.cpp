@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/ModuleState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -25,8 +26,9 @@ Headless::Headless(HeadlessOptions options)
     settings.tickStart = _options.tickStart;
     settings.firstScene = _options.firstScene;
     settings.dataDirectory = _options.dataDirectory;
-    // Ids restart so two runs of the same test name the same objects alike.
-    World::Reset();
+    // Ids restart, after the old objects' teardown, so two runs of the same test name the same
+    // objects alike.
+    ModuleState::ResetAll();
     Object::ResetIdCounter();
     _runtime = std::make_unique<Runtime>(std::move(settings));
     Random::Seed(_options.seed);
@@ -44,7 +46,7 @@ Headless::~Headless() {
     FileSystem::Install(nullptr);
     Haptics::Install(nullptr);
     Analytics::Install(nullptr);
-    Input::Reset();
+    ModuleState::ResetAll();
 }
 
 void Headless::Frames(int n) {

@@ -3,7 +3,7 @@
 // clean), seeds the random generator, installs the memory file system and recording stand-ins for
 // haptics, analytics and URL opening, a scripted touch source, wires the engine modules, and drives frames of
 // a fixed length. Nothing reads the OS clock. One Headless at a time; destroying it tears everything down and
-// restores the defaults.
+// resets every module's process-wide state (ModuleState), so the next test starts as a fresh process.
 
 #include <functional>
 #include <memory>

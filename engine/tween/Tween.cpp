@@ -7,6 +7,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 
 namespace Engine {
 
@@ -331,13 +332,13 @@ bool TweenHandle::IsPlaying() const {
 bool TweenHandle::IsComplete() const {
     return _node && _node->completed;
 }
-float TweenHandle::Elapsed() const {
+float TweenHandle::elapsed() const {
     return _node ? _node->elapsed : 0.0f;
 }
-float TweenHandle::Duration() const {
+float TweenHandle::duration() const {
     return _node ? _node->CycleDuration() : 0.0f;
 }
-int TweenHandle::Loops() const {
+int TweenHandle::loops() const {
     return _node ? _node->loops : 0;
 }
 
@@ -660,5 +661,10 @@ bool TweenEngine::IsTweening(uint64_t targetId) const {
         if (t->Running() && !t->parent && t->targetId == targetId) return true;
     return false;
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { TweenEngine::Default().KillAll(); });
+}  // namespace
 
 }  // namespace Engine

@@ -57,11 +57,11 @@ public:
     // Ran to its end (by time or by Complete).
     bool IsComplete() const;
     // Seconds since the tween began, its delay included; sequences' children count from their slot.
-    float Elapsed() const;
+    float elapsed() const;
     // Seconds of one cycle, without the delay.
-    float Duration() const;
+    float duration() const;
     // Number of cycles; -1 for endless.
-    int Loops() const;
+    int loops() const;
 
     // Stops the tween where it is, firing nothing. With `complete`, it first completes with callbacks.
     void Kill(bool complete = false);

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTweens.h"
 
 namespace Engine {
 

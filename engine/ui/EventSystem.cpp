@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -134,7 +135,7 @@ bool Above(const RaycastResult& a, const RaycastResult& b) {
 
 }  // namespace
 
-EventSystem& EventSystem::current() {
+EventSystem& EventSystem::Current() {
     static EventSystem system;
     return system;
 }
@@ -316,5 +317,10 @@ GameObject* EventSystem::RetargetPointer(PointerEventData& p) {
     if (press) ExecuteEvents::Execute<IPointerDownHandler>(press, p, &IPointerDownHandler::OnPointerDown);
     return press;
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    ModuleState::AddResetHook(ModuleState::ResetStage::Modules, [] { EventSystem::Current().Reset(); });
+}  // namespace
 
 }  // namespace Engine

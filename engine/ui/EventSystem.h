@@ -26,7 +26,7 @@ namespace Engine {
 
 class EventSystem {
 public:
-    static EventSystem& current();
+    static EventSystem& Current();
 
     // Pixels a finger must travel from its press before a drag begins (default 10).
     int pixelDragThreshold() const { return _dragThreshold; }

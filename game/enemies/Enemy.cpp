@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/RagdollPuppet.h"
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "game/enemies/EnemyBody.h"

@@ -1,8 +1,8 @@
 #include "game/enemies/PhysicsMovement.h"
 
 #include "engine/anim/RagdollPuppet.h"
+#include "engine/core/Clock.h"
 #include "engine/physics/Physics.h"
-#include "engine/runtime/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 

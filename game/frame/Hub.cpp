@@ -1,5 +1,7 @@
 #include "game/frame/Hub.h"
 
+#include "engine/core/ModuleState.h"
+
 namespace Data {
 
 // Defined in declaration order, so they are created in that order.
@@ -54,8 +56,13 @@ Engine::Subject<GestureResultData> Hub::GestureResult;
 Engine::Subject<CastSpellData> Hub::CastSpell;
 Engine::Subject<const SpellDataBase*> Hub::SpellUnlocked;
 
-void Hub::ResetForTests() {
+void Hub::Reset() {
     ForEachSignal([](const char*, auto& subject) { subject.UnsubscribeAll(); });
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    Engine::ModuleState::AddResetHook(Engine::ModuleState::ResetStage::Game, [] { Hub::Reset(); });
+}  // namespace
 
 }  // namespace Data

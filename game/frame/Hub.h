@@ -161,9 +161,9 @@ public:
         visit("SpellUnlocked", SpellUnlocked);
     }
 
-    // Ends every subscription of every signal. The signals themselves live on; only tests call it,
-    // to start each case from an empty hub.
-    static void ResetForTests();
+    // Ends every subscription of every signal. The signals themselves live on; a new runtime starts
+    // from an empty hub.
+    static void Reset();
 };
 
 }  // namespace Data

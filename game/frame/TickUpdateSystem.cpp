@@ -1,6 +1,7 @@
 #include "game/frame/TickUpdateSystem.h"
 
 #include "engine/core/Errors.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Random.h"
 #include "engine/runtime/Runtime.h"
 #include "game/frame/UpdateFailureLog.h"
@@ -67,9 +68,14 @@ void TickUpdateSystem::RunTickPass(float frameDeltaTime) {
 size_t TickUpdateSystem::TickCount() {
     return Tickables().ActiveCount();
 }
-void TickUpdateSystem::ResetForTests() {
+void TickUpdateSystem::Reset() {
     Tickables().Clear();
     S().hooks.Clear();
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered = Engine::ModuleState::AddResetHook(
+    Engine::ModuleState::ResetStage::Game, [] { TickUpdateSystem::Reset(); });
+}  // namespace
 
 }  // namespace UpdateSys

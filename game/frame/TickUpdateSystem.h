@@ -29,7 +29,7 @@ public:
     static void RunTickPass(float frameDeltaTime);
 
     static size_t TickCount();
-    static void ResetForTests();
+    static void Reset();
 };
 
 }  // namespace UpdateSys

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/core/ModuleState.h"
 #include "engine/runtime/Runtime.h"
 #include "game/frame/DispatchSet.h"
 #include "game/frame/UpdateFailureLog.h"
@@ -147,7 +148,7 @@ size_t UpdateSystem::LateUpdateCount() {
     return S().lateUpdates.ActiveCount();
 }
 
-void UpdateSystem::ResetForTests() {
+void UpdateSystem::Reset() {
     State& s = S();
     s.updates.Clear();
     s.secondUpdates.Clear();
@@ -157,5 +158,10 @@ void UpdateSystem::ResetForTests() {
     s.timeTotal = 0.0f;
     s.hooks.Clear();
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    Engine::ModuleState::AddResetHook(Engine::ModuleState::ResetStage::Game, [] { UpdateSystem::Reset(); });
+}  // namespace
 
 }  // namespace UpdateSys

@@ -57,8 +57,8 @@ public:
     static size_t FixedUpdateCount();
     static size_t LateUpdateCount();
 
-    // Unregisters everything and restores TimeScale 1 and TimeTotal 0, so each test starts clean.
-    static void ResetForTests();
+    // Unregisters everything and restores TimeScale 1 and TimeTotal 0, so each runtime starts clean.
+    static void Reset();
 };
 
 }  // namespace UpdateSys

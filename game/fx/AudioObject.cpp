@@ -1,6 +1,6 @@
 #include "game/fx/AudioObject.h"
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"

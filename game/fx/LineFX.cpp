@@ -1,6 +1,6 @@
 #include "game/fx/LineFX.h"
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "game/fx/TextureScroll.h"
 
 namespace FX {

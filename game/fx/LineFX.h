@@ -2,10 +2,10 @@
 // LineFX: scrolls the texture of any line along it, through the line's property block.
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 
 namespace FX {
 

@@ -1,6 +1,6 @@
 #include "game/fx/LoopSoundPlayer.h"
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "engine/scene/GameObject.h"
 
 namespace Sounds {

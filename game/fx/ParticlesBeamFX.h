@@ -2,8 +2,8 @@
 // ParticlesBeamFX: a beam drawn by particles flying from the start to the end; each time the end
 // moves, the particles' lifetime is set so that they live exactly long enough to cross the beam.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "game/fx/BeamFX.h"
 #include "game/fx/ParticleSetup.h"
 

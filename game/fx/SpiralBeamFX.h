@@ -3,8 +3,8 @@
 // the beam's length changes by more than the allowed error, so a beam resting on a moving target does
 // not redraw every step.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RemapFields.h"
 #include "game/fx/BeamFX.h"
 #include "game/fx/SpiralLineDrawer.h"
 

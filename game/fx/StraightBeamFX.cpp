@@ -1,6 +1,6 @@
 #include "game/fx/StraightBeamFX.h"
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "game/fx/TextureScroll.h"
 
 namespace FX {

@@ -3,8 +3,8 @@
 // Optionally the texture stretches with the beam's length and scrolls along it; both go through the
 // line's property block ("_MainTex_ST": scale x, y and offset z, w), so no material is copied.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/RemapFields.h"
 #include "game/fx/BeamFX.h"
 
 namespace FX {

@@ -4,7 +4,7 @@
 // dispatcher's time scale, so the two agree in practice, but each tweener reads the clock it is
 // specified to.
 
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 #include "game/frame/UpdateSystem.h"
 
 namespace Tweening::TweenClock {

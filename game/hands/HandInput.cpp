@@ -1,7 +1,7 @@
 #include "game/hands/HandInput.h"
 
+#include "engine/core/Clock.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,7 +1,7 @@
 #include "game/hands/WaterHand.h"
 
+#include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Clock.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/fx/BaseFX.h"

@@ -11,10 +11,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace Envirnoment {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/Rx.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 class Camera;

@@ -7,6 +7,7 @@
 #include "game/levels/LevelIndexStore.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/profile/Saturating.h"
 
 namespace Levels {
 
@@ -48,7 +49,8 @@ void LevelProgressHandler::CompleteLevel() {
 }
 
 void LevelProgressHandler::GiveLevelReward() {
-    Profile::PlayerProfile::SetSoftCurrency(Profile::PlayerProfile::SoftCurrency() + _levelReward);
+    Profile::PlayerProfile::SetSoftCurrency(
+        Profile::SaturatingAdd(Profile::PlayerProfile::SoftCurrency(), int64_t{_levelReward}));
 }
 
 void LevelProgressHandler::SwitchToNextLevel() {

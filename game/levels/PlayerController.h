@@ -13,9 +13,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Transform.h"
 #include "game/hands/HandController.h"
 

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/frame/Hub.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/profile/Saturating.h"
 
 namespace Levels {
 
@@ -16,8 +17,9 @@ void StatsTracker::Awake() {
     _instance = this;
     _killingsBeforeLevel = PlayerProfile::Killings();
     auto& lifetime = gameObject()->LifetimeDisposables();
-    lifetime.Add(Data::Hub::EnemyDied.Subscribe(
-        [](Enemies::Enemy* const&) { PlayerProfile::SetKillings(PlayerProfile::Killings() + 1); }));
+    lifetime.Add(Data::Hub::EnemyDied.Subscribe([](Enemies::Enemy* const&) {
+        PlayerProfile::SetKillings(Profile::SaturatingAdd(PlayerProfile::Killings(), 1));
+    }));
     lifetime.Add(Data::Hub::LevelStarted.Subscribe([this](const Engine::Unit&) {
         _killingsBeforeLevel = PlayerProfile::Killings();
         _softCurrencyBeforeLevel = PlayerProfile::SoftCurrency();

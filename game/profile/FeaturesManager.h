@@ -3,6 +3,9 @@
 // (Instance); a second one destroys its own object and does nothing else. All progress lives in the
 // player profile; the manager only holds designer references.
 
+#include <optional>
+#include <string>
+
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflect.h"
 #include "engine/scene/Behaviour.h"
@@ -21,7 +24,9 @@ public:
 
     // A player who owns no hand gets the default right hand, selected on the right, then the default
     // left hand, selected on the left; a player who owns no spell gets the default spell. Nothing
-    // changes for a player who already owns a hand, or a spell.
+    // changes for a player who already owns a hand, or a spell. A selected hand that this build
+    // does not know, or that the player does not own, is replaced by that side's default (with a
+    // warning).
     void CheckDefaultHands();
 
     const Data::Hands::HandConfig* DefaultRightHand() const { return _defaultRightHand.get(); }
@@ -47,6 +52,9 @@ protected:
     void Awake() override;
 
 private:
+    void RepairSelectedHand(const char* side, const std::optional<std::string>& selected,
+                            const Data::Hands::HandConfig* fallback, void (*select)(const std::string&));
+
     static inline Engine::Ref<FeaturesManager> _instance;
 
     Engine::Assets::AssetRef<Data::Hands::HandConfig> _defaultRightHand;

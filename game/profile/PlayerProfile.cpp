@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/FileSystem.h"
 #include "engine/services/Haptics.h"
@@ -20,6 +21,7 @@ struct Services {
     PlayerDataSerializer serializer;
     ColorSerializationSurrogate colorSurrogate;
     std::string dirPath, fullPath;  // empty until first use
+    std::string lastSaveError;
     Engine::CompositeDisposable subscriptions;
 };
 
@@ -53,7 +55,22 @@ void PlayerProfile::Init() {
     s.subscriptions.Clear();
     // Once per frame, after everything else in it: a focus loss and a pause in the same frame write
     // the file once.
-    s.subscriptions.Add(runtime->AddPhaseHook(Engine::Phase::FrameEnd, 0, [] { _savedThisFrame = false; }));
+    s.subscriptions.Add(runtime->AddPhaseHook(Engine::Phase::FrameEnd, 0, [] {
+        if (_saveRequested) {
+            _savedThisFrame = false;
+            SaveData();
+        }
+        _saveRequested = false;
+        _savedThisFrame = false;
+    }));
+    auto request = [](auto&&...) { _saveRequested = true; };
+    s.subscriptions.Add(Data::Hub::LevelComplete.Subscribe(request));
+    s.subscriptions.Add(Data::Hub::SoftCurrencyChanged.Subscribe(request));
+    s.subscriptions.Add(Data::Hub::HandUnlocked.Subscribe(request));
+    s.subscriptions.Add(Data::Hub::RightHandChanged.Subscribe(request));
+    s.subscriptions.Add(Data::Hub::LeftHandChanged.Subscribe(request));
+    s.subscriptions.Add(Data::Hub::SpellUnlocked.Subscribe(request));
+    s.subscriptions.Add(Data::Hub::SelectedSkinChanged.Subscribe(request));
     Engine::Application& application = runtime->application();
     s.subscriptions.Add(application.focusChanged.Subscribe([](bool hasFocus) {
         if (!hasFocus) SaveData();
@@ -104,8 +121,10 @@ void PlayerProfile::HandleVersioning() {
     if (_data.Version != AppVersion) _data.Version = AppVersion;
 }
 
-void PlayerProfile::SaveData() {
-    if (!_loaded || _savedThisFrame) return;
+bool PlayerProfile::SaveData() {
+    if (!_loaded || _savedThisFrame) return true;
+    _saveRequested = false;  // this write covers what was asked so far
+    bool written = true;
     try {
         Engine::IFileSystem& files = Engine::FileSystem::Current();
         if (!files.Exists(DirPath())) files.CreateDirectories(DirPath());
@@ -113,17 +132,29 @@ void PlayerProfile::SaveData() {
         if (_damagedFilePending) KeepDamagedFileAside();
         // Temporary file in the same directory, flushed, then renamed over the old save.
         files.ReplaceAll(FullPath(), bytes);
+        State().lastSaveError.clear();
     } catch (const std::exception& e) {
+        State().lastSaveError = e.what();
         Engine::Log::Warning(std::string("PlayerProfile:: Failed to save player data: ") + e.what());
+        written = false;
     }
     _savedThisFrame = true;
+    return written;
 }
 
-// The file that failed to load may hold progress a later build can recover: it moves aside once
-// instead of being overwritten.
+const std::string& PlayerProfile::LastSaveError() {
+    return State().lastSaveError;
+}
+
+// The file that failed to load may hold progress a later build can recover: it moves aside instead
+// of being overwritten, beside any kept by earlier failed loads.
 void PlayerProfile::KeepDamagedFileAside() {
     Engine::IFileSystem& files = Engine::FileSystem::Current();
-    if (files.Exists(FullPath())) files.Rename(FullPath(), FullPath() + ".bak");
+    if (files.Exists(FullPath())) {
+        std::string aside = FullPath() + ".bak";
+        for (int n = 2; files.Exists(aside); ++n) aside = FullPath() + ".bak" + std::to_string(n);
+        files.Rename(FullPath(), aside);
+    }
     _damagedFilePending = false;
 }
 
@@ -148,7 +179,9 @@ void PlayerProfile::Reset() {
     _isFirstLaunch = false;
     _loaded = false;
     _savedThisFrame = false;
+    _saveRequested = false;
     _damagedFilePending = false;
+    s.lastSaveError.clear();
 }
 
 // ---- accessors ----------------------------------------------------------------------------------
@@ -258,5 +291,10 @@ void PlayerProfile::UpdateVibroState() {
 void InstallPlayerProfile(Engine::Runtime& runtime) {
     runtime.AddStartupHook(Engine::StartupStage::BeforeFirstScene, [] { PlayerProfile::Init(); });
 }
+
+namespace {
+[[maybe_unused]] const bool g_resetRegistered =
+    Engine::ModuleState::AddResetHook(Engine::ModuleState::ResetStage::Game, [] { PlayerProfile::Reset(); });
+}  // namespace
 
 }  // namespace Profile

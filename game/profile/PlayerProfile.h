@@ -8,7 +8,11 @@
 // The save is `Data/PlayerData.dat` under the application's persistent data directory, in the MS-NRBF
 // format (PlayerDataSerializer). A save writes a temporary file in the same directory, flushes it and
 // renames it over the old one, so a crash or a failed write leaves the previous save intact. A file
-// that fails to load is kept aside once as `PlayerData.dat.bak` before the first save replaces it.
+// that fails to load (damaged, or not a regular file) is kept aside before the first save replaces
+// it, as `PlayerData.dat.bak`, or `.bak2`, `.bak3`, ... when earlier ones are already kept.
+// Besides the focus-loss and pause saves, the record is written at the end of every frame in which a
+// level was completed, the balance changed (rewards, purchases), or a hand, spell or skin was
+// unlocked or chosen, so a killed or crashed process keeps that progress.
 // Values loaded from a file pass the setters' own rules (negative indices and counters become 0,
 // feature progress is kept within 0..100).
 //
@@ -45,7 +49,10 @@ public:
     // on pause through the live runtime's application.
     static void Init();
     static void LoadData();
-    static void SaveData();
+    // Writes the record (at most once per frame). False when the write failed: the warning is
+    // logged, the old file is intact and LastSaveError says why.
+    static bool SaveData();
+    static const std::string& LastSaveError();
     static void CreateNewPlayerDataInstance();
     // Normalises the loaded record by the setters' rules, then applies the audio and vibration state.
     static void PostProcessLoadedData();
@@ -134,8 +141,8 @@ public:
     static void UpdateAudioState();
     static void UpdateVibroState();
 
-    // Forgets everything (record, paths, flags, subscriptions) as at process start; tests that build
-    // a new runtime call it before Init.
+    // Forgets everything (record, paths, flags, subscriptions) as at process start; every new
+    // runtime starts so.
     static void Reset();
 
 private:
@@ -146,6 +153,8 @@ private:
     static inline bool _isFirstLaunch = false;
     static inline bool _loaded = false;
     static inline bool _savedThisFrame = false;
+    // Progress worth keeping changed this frame; written at the frame's end.
+    static inline bool _saveRequested = false;
     // A file that failed to load is still at FullPath and has not been kept aside yet.
     static inline bool _damagedFilePending = false;
 };

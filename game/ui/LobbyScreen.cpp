@@ -63,7 +63,7 @@ void LobbyScreen::OnSystemLateUpdate(float) {
     UpdateSys::UpdateSystem::StopLateUpdate(*this);
     std::shared_ptr<Engine::PointerEventData> pointer = std::move(_pointerEvent);
     _pointerEvent.reset();
-    if (pointer) Engine::EventSystem::current().RetargetPointer(*pointer);
+    if (pointer) Engine::EventSystem::Current().RetargetPointer(*pointer);
 }
 
 }  // namespace UI::Screens

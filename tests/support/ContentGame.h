@@ -11,6 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PackSource.h"
+#include "engine/core/ModuleState.h"
 #include "engine/testing/Headless.h"
 #include "game/content/GameContent.h"
 #include "game/frame/Hub.h"
@@ -24,9 +25,7 @@ class ContentGame {
 public:
     explicit ContentGame(Engine::Testing::HeadlessOptions options = {},
                          const std::string& contentDir = SPELLRAIL_SOURCE_DIR "/content") {
-        Data::Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Profile::PlayerProfile::Reset();
+        Engine::ModuleState::ResetAll();
         Engine::Assets::ContentErrors errors;
         _pack = Content::LoadPack(Engine::Assets::DirectoryPackSource(contentDir), errors);
         if (errors.HasErrors()) {
@@ -36,12 +35,7 @@ public:
         _headless = std::make_unique<Engine::Testing::Headless>(options);
         if (_pack) Levels::InstallGame(_headless->runtime(), *_pack);
     }
-    ~ContentGame() {
-        _headless.reset();
-        Profile::PlayerProfile::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Data::Hub::ResetForTests();
-    }
+    ~ContentGame() = default;
     ContentGame(const ContentGame&) = delete;
     ContentGame& operator=(const ContentGame&) = delete;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine with the game's update dispatchers wired into the loop as the game's bootstrap
 // wires them, for game-layer tests. The hub and the update system start empty and are emptied again
-// at the end.
+// at the end, with the rest of the process-wide state (see ModuleState).
 
 #include <memory>
 
@@ -15,16 +15,10 @@ namespace TestSupport {
 class GameHarness {
 public:
     explicit GameHarness(Engine::Testing::HeadlessOptions options = {}) {
-        Data::Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
         _headless = std::make_unique<Engine::Testing::Headless>(options);
         UpdateSys::InstallUpdateDispatchers(_headless->runtime());
     }
-    ~GameHarness() {
-        _headless.reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-        Data::Hub::ResetForTests();
-    }
+    ~GameHarness() = default;
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 

@@ -1,7 +1,7 @@
 #include "game/frame/Pooling/AutoPooler.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Clock.h"
 #include "game/frame/EngineExt.h"
 #include "game/frame/Pooling/PoolingExt.h"
 

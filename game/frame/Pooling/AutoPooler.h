@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/scene/Routine.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Routine.h"
 #include "game/frame/Pooling/PoolData.h"
 
 namespace Pooling {

@@ -25,7 +25,6 @@ protected:
         Screen::SetResolution(540, 960);
         headless.Boot();
     }
-    void TearDown() override { Screen::Reset(); }
     DrawFrame Frame() {
         DrawFrame f;
         Frontend::CollectFrame(f, Frontend::Font::Embedded());

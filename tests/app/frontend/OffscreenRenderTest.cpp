@@ -28,8 +28,8 @@ const Color kSkyHorizon{0.95f, 0.85f, 0.6f};
 class Offscreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetResolution(540, 960);  // the game's screen; offscreen the front end keeps it
         headless = std::make_unique<Testing::Headless>();
+        Screen::SetResolution(540, 960);  // the game's screen; offscreen the front end keeps it
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
         o.screenshotDir = "/shots";
@@ -46,7 +46,6 @@ protected:
         RenderSettings::SetSkybox(nullptr);
         frontEnd.reset();
         headless.reset();
-        Screen::Reset();
     }
 
     std::unique_ptr<Testing::Headless> headless;

@@ -45,7 +45,6 @@ TEST(WindowBuild, AClickOnTheWindowPressesAButtonAndThePictureChanges) {
     ASSERT_TRUE(display);
     setenv("DISPLAY", display->name().c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card here; the sound path still runs
-    Screen::Reset();
     Testing::Headless headless;
     Frontend::FrontEndOptions o;  // a window, 540 x 960
     std::unique_ptr<Frontend::FrontEnd> frontEnd;
@@ -97,7 +96,6 @@ TEST(WindowBuild, AClickOnTheWindowPressesAButtonAndThePictureChanges) {
     EXPECT_NE(before.rgba, after.rgba);
     SavePng(after, OutputPath("window-after-click.png"));
     frontEnd.reset();
-    Screen::Reset();
 }
 
 using Result = TestSupport::CommandResult;

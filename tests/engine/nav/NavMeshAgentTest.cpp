@@ -38,10 +38,10 @@ TEST_F(Agents, WalkAtSpeedAndStandAtTheStoppingDistance) {
     a->SetStoppingDistance(1);
     ASSERT_TRUE(a->SetDestination({0, 0, 10}));
     Run(1);
-    ExpectNear(a->Position(), {0, 1, 0.2f});  // horizontal only: it keeps its height
+    ExpectNear(a->position(), {0, 1, 0.2f});  // horizontal only: it keeps its height
     ExpectNear(a->velocity(), {0, 0, 2});
     Run(100);
-    ExpectNear(a->Position(), {0, 1, 9});
+    ExpectNear(a->position(), {0, 1, 9});
     ExpectNear(a->velocity(), Vector3::zero());
     EXPECT_TRUE(a->hasPath());
     EXPECT_NEAR(a->remainingDistance(), 1, 1e-4f);
@@ -53,7 +53,7 @@ TEST_F(Agents, TurnTowardTheWayTheyWalkAtTheirAngularSpeed) {
     a->SetDestination({10, 0, 0});  // 90 degrees to the right of its forward
     Run(10);                        // one second
     EXPECT_NEAR(a->transform()->eulerAngles().y, 15, 0.01f);
-    ExpectNear(a->Position(), {2, 0, 0});  // it walks straight there while it turns
+    ExpectNear(a->position(), {2, 0, 0});  // it walks straight there while it turns
 }
 
 TEST_F(Agents, StoppedWarpedResetAndDisabledAgentsStand) {
@@ -61,20 +61,20 @@ TEST_F(Agents, StoppedWarpedResetAndDisabledAgentsStand) {
     a->SetDestination({0, 0, 10});
     a->SetIsStopped(true);
     Run(5);
-    ExpectNear(a->Position(), Vector3::zero());
+    ExpectNear(a->position(), Vector3::zero());
     a->SetIsStopped(false);
     Run(1);
-    ExpectNear(a->Position(), {0, 0, 0.2f});
+    ExpectNear(a->position(), {0, 0, 0.2f});
 
     a->Warp({5, 0, 5});
     EXPECT_FALSE(a->hasPath());
     Run(5);
-    ExpectNear(a->Position(), {5, 0, 5});
+    ExpectNear(a->position(), {5, 0, 5});
 
     a->SetDestination({5, 0, 9});
     a->ResetPath();
     Run(5);
-    ExpectNear(a->Position(), {5, 0, 5});
+    ExpectNear(a->position(), {5, 0, 5});
 
     a->SetEnabled(false);
     EXPECT_FALSE(a->SetDestination({0, 0, 0}));
@@ -89,9 +89,9 @@ TEST_F(Agents, FollowTheGroundProbe) {
     NavMeshAgent* a = Make({0, 0, 0});
     a->SetDestination({0, 0, 8});
     Run(10);
-    ExpectNear(a->Position(), {0, 0.2f, 2});
+    ExpectNear(a->position(), {0, 0.2f, 2});
     Run(40);
-    ExpectNear(a->Position(), {0, 0.5f, 8});
+    ExpectNear(a->position(), {0, 0.5f, 8});
 }
 
 TEST_F(Agents, KeepApartAndWalkersGiveWayToStandingAgents) {
@@ -102,10 +102,10 @@ TEST_F(Agents, KeepApartAndWalkersGiveWayToStandingAgents) {
     b->SetDestination({0, 0, 10});
     Run(80);
     auto flat = [](Vector3 p, Vector3 q) { return Vector3::Distance({p.x, 0, p.z}, {q.x, 0, q.z}); };
-    EXPECT_GE(flat(a->Position(), b->Position()), 0.8f - 1e-3f);
-    EXPECT_GE(flat(a->Position(), standing->Position()), 0.9f - 1e-3f);
-    EXPECT_GE(flat(b->Position(), standing->Position()), 0.9f - 1e-3f);
-    ExpectNear(standing->Position(), {0, 0, 10});  // never shoved by the walkers
+    EXPECT_GE(flat(a->position(), b->position()), 0.8f - 1e-3f);
+    EXPECT_GE(flat(a->position(), standing->position()), 0.9f - 1e-3f);
+    EXPECT_GE(flat(b->position(), standing->position()), 0.9f - 1e-3f);
+    ExpectNear(standing->position(), {0, 0, 10});  // never shoved by the walkers
 }
 
 TEST(AgentLoop, AgentsMoveInTheFrameLoop) {
@@ -115,7 +115,7 @@ TEST(AgentLoop, AgentsMoveInTheFrameLoop) {
     a->SetSpeed(3);
     a->SetDestination({0, 0, 100});
     engine.Seconds(1.0);
-    EXPECT_NEAR(a->Position().z, 3.0f, 0.06f);
+    EXPECT_NEAR(a->position().z, 3.0f, 0.06f);
 }
 
 }  // namespace

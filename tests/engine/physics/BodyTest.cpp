@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/Builders.h"
@@ -171,6 +172,34 @@ TEST(Bodies, DestroyingABodyLeavesItsCollidersStatic) {
     RaycastHit hit;
     ASSERT_TRUE(w.Raycast({0, 10, 0}, Vector3::down(), 20, LayerMask::All(), hit));
     EXPECT_EQ(hit.colliderId, b.collider);
+}
+
+// A freed slot is reused for the next object of its kind, but a handle to the destroyed one never
+// names the newcomer.
+TEST(Bodies, HandlesOfDestroyedObjectsStayDeadWhenTheirSlotIsReused) {
+    PhysicsWorld w;
+    auto first = AddBody(w, ShapeDesc::Sphere(0.5f), {0, 5, 0});
+    auto anchor = AddBody(w, ShapeDesc::Sphere(0.5f), {2, 5, 0});
+    JointDesc jd;
+    jd.body = first.body;
+    jd.connectedBody = anchor.body;
+    JointId oldJoint = w.CreateJoint(jd);
+    w.DestroyCollider(first.collider);
+    w.DestroyBody(first.body);  // takes its joint with it
+
+    auto second = AddBody(w, ShapeDesc::Sphere(0.5f), {0, 5, 0});
+    jd.body = second.body;
+    JointId newJoint = w.CreateJoint(jd);
+    EXPECT_EQ(second.body.index, first.body.index);
+    EXPECT_EQ(second.collider.index, first.collider.index);
+    EXPECT_EQ(newJoint.index, oldJoint.index);
+    EXPECT_FALSE(w.IsValid(first.body));
+    EXPECT_FALSE(w.IsValid(first.collider));
+    EXPECT_FALSE(w.IsValid(oldJoint));
+    EXPECT_TRUE(w.IsValid(second.body) && w.IsValid(second.collider) && w.IsValid(newJoint));
+    EXPECT_THROW(w.GetPose(first.body), MissingObjectError);
+    EXPECT_THROW(w.GetLayer(first.collider), MissingObjectError);
+    EXPECT_THROW(w.DestroyJoint(oldJoint), MissingObjectError);
 }
 
 TEST(Bodies, BadValuesAreContained) {

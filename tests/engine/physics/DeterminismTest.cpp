@@ -19,6 +19,11 @@ struct Hash {
         for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
     }
     void Add(float f) { Add(&f, sizeof f); }
+    void Add(uint32_t u) { Add(&u, sizeof u); }
+    void Add(ColliderId id) {
+        Add(id.index);
+        Add(id.generation);
+    }
     void Add(Vector3 v) {
         Add(v.x);
         Add(v.y);
@@ -81,8 +86,8 @@ uint64_t RunScene() {
             h.Add(w.GetAngularVelocity(b));
         }
         for (const ContactEvent& e : w.Events()) {
-            h.Add(&e.a, sizeof e.a);
-            h.Add(&e.b, sizeof e.b);
+            h.Add(e.a);
+            h.Add(e.b);
             h.Add(e.impulse);
         }
     }
@@ -98,6 +103,19 @@ TEST(Determinism, SameSceneTwiceHashesTheSame) {
     PhysicsTest::Simulate(other, 1);
     uint64_t second = RunScene();
     EXPECT_EQ(first, second);
+}
+
+// The scene's hash as this platform computed it when it was last changed on purpose. A change in
+// the physics code, the Bullet version or the compiler's floating-point code shows here first; when
+// the change is meant, run this test, check the new value against a second run, and replace it.
+TEST(Determinism, SceneHashMatchesThePinnedValueOfThisPlatform) {
+#if defined(__x86_64__) && defined(__linux__)
+    constexpr uint64_t pinned = 0xf941aa7431eefe04ull;
+#else
+    GTEST_SKIP() << "no hash pinned for this platform yet; pin RunScene()'s value here";
+    constexpr uint64_t pinned = 0;
+#endif
+    EXPECT_EQ(RunScene(), pinned) << std::hex << "this platform now computes 0x" << RunScene();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ModuleState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -10,14 +11,8 @@ using namespace Engine;
 namespace {
 class Cameras : public ::testing::Test {
 protected:
-    void SetUp() override {
-        World::Reset();
-        Screen::Reset();
-    }
-    void TearDown() override {
-        World::Reset();
-        Screen::Reset();
-    }
+    void SetUp() override { ModuleState::ResetAll(); }
+    void TearDown() override { ModuleState::ResetAll(); }
 };
 }  // namespace
 

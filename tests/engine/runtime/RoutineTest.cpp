@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/testing/Headless.h"
 
 using namespace Engine;

@@ -5,10 +5,10 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenAnimation.h"
+#include "engine/tween/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiTweens.h"
 
 using namespace Engine;
 

@@ -188,7 +188,7 @@ struct Timeline {
 
 TEST(Sequence, StepsFollowTheTimeline) {
     Timeline tl;
-    EXPECT_NEAR(tl.seq.Duration(), 2.0f, 1e-6f);
+    EXPECT_NEAR(tl.seq.duration(), 2.0f, 1e-6f);
     tl.Step(0.25f);
     EXPECT_NEAR(tl.a.value, 0.25f, 1e-5f);
     EXPECT_NEAR(tl.b.value, 0.5f, 1e-5f);
@@ -266,11 +266,11 @@ TEST(Sequence, BuildingMistakesAreRefused) {
     Tween endless = engine.To<float>(p.Get(), p.Set(), 1.0f, 1.0f).SetLoops(-1);
     s.Append(endless);
     EXPECT_EQ(log.Count(LogLevel::Warning, "endless"), 1);
-    EXPECT_NEAR(s.Duration(), 2.0f, 1e-6f);
+    EXPECT_NEAR(s.duration(), 2.0f, 1e-6f);
     engine.Update(0.1f, 0.1f);
     s.AppendInterval(1.0f);
     EXPECT_EQ(log.Count(LogLevel::Error, "already started"), 1);
-    EXPECT_NEAR(s.Duration(), 2.0f, 1e-6f);
+    EXPECT_NEAR(s.duration(), 2.0f, 1e-6f);
 }
 
 // ---- Kill and Complete ----

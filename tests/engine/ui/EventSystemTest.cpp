@@ -25,7 +25,7 @@ protected:
     // Names of the objects under a screen point, topmost first.
     std::vector<std::string> Hits(Vector2 p) {
         std::vector<RaycastResult> results;
-        EventSystem::current().RaycastAll(p, results);
+        EventSystem::Current().RaycastAll(p, results);
         std::vector<std::string> names;
         for (auto& r : results) names.push_back(r.gameObject->name());
         return names;
@@ -87,7 +87,7 @@ TEST_F(Pointers, ClickOnlyWhenReleasedOverThePressedObject) {
     touches.Cancel(frame + 1, 0);
     Frames(2);
     EXPECT_THAT(journal, ElementsAre("a.down#0", "a.up#0"));
-    EXPECT_EQ(EventSystem::current().livePointerCount(), 0u);
+    EXPECT_EQ(EventSystem::Current().livePointerCount(), 0u);
 }
 
 TEST_F(Pointers, ButtonsClickWhileInteractable) {
@@ -158,7 +158,7 @@ TEST_F(Pointers, DragBeginsPastTheThresholdAndReleasesADifferentPress) {
                                      "list.end#0"));
     journal.clear();
     // Without the threshold the drag begins at the first move.
-    EventSystem::current().SetPixelDragThreshold(0);
+    EventSystem::Current().SetPixelDragThreshold(0);
     touches.Drag(frame, 0, {540, 960}, {540, 961}, 1);
     Frames(3);
     EXPECT_THAT(journal, ElementsAre("row.down#0", "list.begin#0", "row.up#0", "list.drag#0", "list.end#0"));
@@ -179,13 +179,13 @@ TEST_F(Pointers, TwoFingersWithMultiTouchOnAndOff) {
     touches.Down(frame, 0, {200, 500});
     touches.Down(frame, 1, {800, 500});
     Frame();
-    auto p0 = EventSystem::current().GetPointer(0), p1 = EventSystem::current().GetPointer(1);
+    auto p0 = EventSystem::Current().GetPointer(0), p1 = EventSystem::Current().GetPointer(1);
     ASSERT_TRUE(p0 && p1);
     EXPECT_EQ(p0->pointerPress->name(), "Left");
     EXPECT_EQ(p1->pointerPress->name(), "Right");
     touches.Move(frame, 1, {810, 520});
     Frame();
-    EXPECT_EQ(EventSystem::current().GetPointer(1), p1) << "updated in place";
+    EXPECT_EQ(EventSystem::Current().GetPointer(1), p1) << "updated in place";
     EXPECT_EQ(p1->position, (Vector2{810, 520}));
     EXPECT_EQ(p1->delta, (Vector2{10, 20}));
     EXPECT_EQ(p1->pressPosition, (Vector2{800, 500}));
@@ -215,7 +215,7 @@ public:
     void Keep(PointerEventData& e) { kept = e.shared_from_this(); }
     void LateUpdate() override {
         if (!kept) return;
-        GameObject* target = EventSystem::current().RetargetPointer(*kept);
+        GameObject* target = EventSystem::Current().RetargetPointer(*kept);
         journal->push_back(std::string("retarget->") + (target ? target->name() : "none"));
         handed = kept;
         kept.reset();
@@ -249,7 +249,7 @@ TEST_F(Pointers, ALivePointerCanBeHandedToANewTarget) {
     touches.Up(2, 0, {540, 530});
     Frame();
     EXPECT_THAT(journal, ElementsAre("lobby.down", "control.down#0", "retarget->Control"));
-    auto live = EventSystem::current().GetPointer(0);
+    auto live = EventSystem::Current().GetPointer(0);
     ASSERT_TRUE(live);
     EXPECT_EQ(live->pointerPress->name(), "Control");
     EXPECT_EQ(live->pointerDrag->name(), "Control");
@@ -262,9 +262,9 @@ TEST_F(Pointers, ALivePointerCanBeHandedToANewTarget) {
     lobby->SetActive(true);
     ASSERT_TRUE(relay->handed);
     EXPECT_FALSE(relay->handed->IsLive());
-    EXPECT_EQ(EventSystem::current().RetargetPointer(*relay->handed), nullptr);
+    EXPECT_EQ(EventSystem::Current().RetargetPointer(*relay->handed), nullptr);
     PointerEventData madeUp;
-    EXPECT_EQ(EventSystem::current().RetargetPointer(madeUp), nullptr);
+    EXPECT_EQ(EventSystem::Current().RetargetPointer(madeUp), nullptr);
     EXPECT_THAT(journal, IsEmpty());
 }
 
@@ -277,7 +277,7 @@ TEST_F(Pointers, TargetsDestroyedWhilePressedGetNothingMore) {
     Destroy(a);
     Frames(4);
     EXPECT_THAT(journal, ElementsAre("a.down#0"));
-    EXPECT_EQ(EventSystem::current().livePointerCount(), 0u);
+    EXPECT_EQ(EventSystem::Current().livePointerCount(), 0u);
 }
 
 TEST_F(Pointers, AThrowingHandlerIsLoggedAndOthersStillRun) {

@@ -33,7 +33,7 @@ TEST(UiInTheFrameLoop, ATapClicksAButtonAndAClickStartsATween) {
     h.touches().Tap(now, 0, {540, 300}, 2);
     h.Frames(3);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(EventSystem::current().livePointerCount(), 0u);
+    EXPECT_EQ(EventSystem::Current().livePointerCount(), 0u);
     h.Seconds(0.25);
     EXPECT_NEAR(coin->transform()->position().y, 5.0f, 0.5f);
     h.Seconds(0.5);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ModuleState.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/render/Screen.h"
@@ -59,22 +60,15 @@ public:
 
 class UiFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        Engine::World::Reset();
-        Engine::Screen::Reset();
-        Engine::Input::Reset();
-        Engine::EventSystem::current().Reset();
-        Engine::TweenEngine::Default().KillAll();
-    }
+    void SetUp() override { Engine::ModuleState::ResetAll(); }
+    void TearDown() override { Engine::ModuleState::ResetAll(); }
     void InstallTouches() { Engine::Input::SetTouchSource(&touches); }
 
     // One frame as the runtime orders it: input, pointer events, Starts, Updates, tweens, destroys.
     void Frame(float dt = 1.0f / 60.0f) {
         auto& w = Engine::World::Get();
         Engine::Input::Update(frame++);
-        Engine::EventSystem::current().Process(dt);
+        Engine::EventSystem::Current().Process(dt);
         w.RunStarts();
         w.RunUpdates(Engine::UpdateKind::Update);
         Engine::TweenEngine::Default().Update(dt, dt);

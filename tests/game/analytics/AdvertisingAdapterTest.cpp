@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "game/analytics/AdvertisingAdapter.h"
 #include "game/analytics/TrackingRecords.h"
 #include "game/frame/Hub.h"
@@ -54,8 +55,7 @@ private:
 class AdvertisingAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpdateSys::UpdateSystem::ResetForTests();
-        Hub::ResetForTests();
+        Engine::ModuleState::ResetAll();
         tracking.Add(Hub::TrackShowRewarded.Subscribe(
             [this](const Data::Analytics::RVTrackData& d) { Track("show-rewarded", d.ShowReason); }));
         tracking.Add(Hub::TrackCompleteRewarded.Subscribe(
@@ -67,8 +67,7 @@ protected:
     }
     void TearDown() override {
         tracking.Dispose();
-        Hub::ResetForTests();
-        UpdateSys::UpdateSystem::ResetForTests();
+        Engine::ModuleState::ResetAll();
     }
     void Track(const char* what, RVShowReason reason) {
         track.push_back(std::string(what) + ":" + std::to_string(static_cast<int>(reason)));

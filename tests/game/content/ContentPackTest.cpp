@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"

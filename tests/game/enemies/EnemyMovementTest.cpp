@@ -39,7 +39,7 @@ TEST_F(Movement, NavigationMoveResumesFromWhereTheModelStands) {
     e.enemy->StopMovement();
     model->SetPosition({1, 0, 3});  // the body got up somewhere else
     e.enemy->ContinueMovement();
-    EXPECT_NEAR(e.agent->Position().x, 1, 1e-4f);
+    EXPECT_NEAR(e.agent->position().x, 1, 1e-4f);
     EXPECT_NEAR(model->position().x, 1, 1e-4f);
     EXPECT_TRUE(e.agent->hasPath());
 }

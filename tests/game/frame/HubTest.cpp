@@ -19,7 +19,7 @@ using SignalsFramework::SignalExt::Fire;
 
 class HubTest : public ::testing::Test {
 protected:
-    void TearDown() override { Hub::ResetForTests(); }
+    void TearDown() override { Hub::Reset(); }
     Engine::CompositeDisposable subs;
     std::vector<std::string> log;
 };
@@ -109,7 +109,7 @@ TEST_F(HubTest, ResetEndsEverySubscriptionAndTheHubStaysUsable) {
     int heard = 0;
     Engine::Disposable kept = Hub::ToggleLab.Subscribe([&](bool) { ++heard; });
     subs.Add(Hub::SpellTutorialPassed.Subscribe([&](const std::string&) { ++heard; }));
-    Hub::ResetForTests();
+    Hub::Reset();
     Fire(Hub::ToggleLab, true);
     Fire(Hub::SpellTutorialPassed, std::string("Circle"));
     EXPECT_EQ(heard, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ModuleState.h"
 #include "engine/scene/World.h"
 #include "game/frame/EngineExt.h"
 #include "game/frame/ReferencingUtility.h"
@@ -34,14 +35,8 @@ public:
 
 class SceneUtilityTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::World::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-    }
-    void TearDown() override {
-        Engine::World::Reset();
-        UpdateSys::UpdateSystem::ResetForTests();
-    }
+    void SetUp() override { Engine::ModuleState::ResetAll(); }
+    void TearDown() override { Engine::ModuleState::ResetAll(); }
     static void EndOfFrame() { Engine::World::Get().FlushDestroys(); }
 };
 

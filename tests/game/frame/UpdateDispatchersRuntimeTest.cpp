@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/core/ModuleState.h"
 #include "engine/testing/Headless.h"
 #include "game/frame/TickUpdateSystem.h"
 #include "game/frame/UpdateDispatchersStartup.h"
@@ -45,14 +46,8 @@ private:
 
 class UpdateDispatchersRuntimeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
-    }
-    void TearDown() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
-    }
+    void SetUp() override { Engine::ModuleState::ResetAll(); }
+    void TearDown() override { Engine::ModuleState::ResetAll(); }
 };
 
 TEST_F(UpdateDispatchersRuntimeTest, PassesRunInTheLoopPhasesAfterTheFirstScene) {

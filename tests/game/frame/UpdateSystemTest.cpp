@@ -12,6 +12,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/ModuleState.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "game/frame/TickUpdateSystem.h"
@@ -71,14 +72,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 class UpdateSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
+        Engine::ModuleState::ResetAll();
         Engine::Random::Seed(11);
     }
-    void TearDown() override {
-        UpdateSystem::ResetForTests();
-        TickUpdateSystem::ResetForTests();
-    }
+    void TearDown() override { Engine::ModuleState::ResetAll(); }
     static void Frame(float dt = kFrame) {
         UpdateSystem::RunFramePass(dt);
         UpdateSystem::RunLatePass(dt);

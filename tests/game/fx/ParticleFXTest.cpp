@@ -43,7 +43,6 @@ public:
 class PooledEffects : public ::testing::Test {
 protected:
     PooledEffects() {
-        UpdateSys::UpdateSystem::ResetForTests();
         (void)engine.runtime().AddPhaseHook(
             Phase::Update, 0, [this] { UpdateSys::UpdateSystem::RunFramePass(engine.clock().deltaTime()); });
         GameObject* managers = GameObject::Create("Managers");
@@ -56,7 +55,6 @@ protected:
         system->SetRateOverTime(20);
         fx->AddParticleSystem(system);
     }
-    ~PooledEffects() override { UpdateSys::UpdateSystem::ResetForTests(); }
     ParticleFX* Take() { return Pooling::PoolingExt::Pool<ParticleFX>(model); }
     static ParticleSystem* System(ParticleFX* fx) { return fx->ParticleSystems()[0].get(); }
 

@@ -13,7 +13,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/PackSource.h"
 #include "engine/assets/Template.h"
-#include "engine/physics/Layers.h"
+#include "engine/scene/Layers.h"
 #include "game/content/GameContent.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"

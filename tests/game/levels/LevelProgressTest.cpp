@@ -141,4 +141,20 @@ TEST_F(LevelProgress, StatsCountKillsAndAreReadOncePerLevel) {
     EXPECT_EQ(Levels::StatsTracker::Instance(), stats);
 }
 
+// An edited save may hold counters at their type's top: a kill or a reward then leaves them there
+// instead of wrapping (which the setters would turn into 0).
+TEST_F(LevelProgress, CountersAtTheirTopStayThere) {
+    PlayerProfile::SetKillings(INT32_MAX);
+    Fire(Hub::EnemyDied, static_cast<Enemies::Enemy*>(nullptr));
+    EXPECT_EQ(PlayerProfile::Killings(), INT32_MAX);
+
+    PlayerProfile::SetSoftCurrency(INT64_MAX - 10);
+    Generated(50);
+    Fire(Hub::LevelStarted);
+    Fire(Hub::LevelProgressChanged, 1.0f);
+    Fire(Hub::PlayerFinished);
+    EXPECT_THAT(Decisions(), ElementsAre("LevelComplete"));
+    EXPECT_EQ(PlayerProfile::SoftCurrency(), INT64_MAX);
+}
+
 }  // namespace

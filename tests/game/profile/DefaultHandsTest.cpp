@@ -68,6 +68,41 @@ TEST_F(DefaultHands, APlayerWhoOwnsAHandOrASpellKeepsWhatTheyHave) {
     EXPECT_TRUE(signals.empty());
 }
 
+// A save from a newer build (or an edited one) selects hands this build cannot play: each such
+// side gets its default back with a warning, and the unknown id stays owned for the build that
+// knows it.
+TEST_F(DefaultHands, SelectedHandsThisBuildCannotPlayFallBackToTheDefaults) {
+    struct Case {
+        const char* right;
+        const char* left;
+        const char* expectedRight;
+        const char* expectedLeft;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"FutureHand", "IceHand", "LightHand", "IceHand", 1},  // unknown id
+        {"FireHand", "IceHand", "LightHand", "IceHand", 1},    // known, not owned
+        {"Fire Hand", "Typo", "LightHand", "WaterHand", 2},
+        {"IceHand", "IceHand", "IceHand", "IceHand", 0},  // both fine
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.right) + " / " + c.left);
+        PlayerProfile::Reset();
+        for (const char* id : {"IceHand", "FutureHand", "Typo"}) PlayerProfile::UnlockedHandIds().Add(id);
+        PlayerProfile::SetSelectedRightHandId(c.right);
+        PlayerProfile::SetSelectedLeftHandId(c.left);
+        Engine::MemorySink log;
+        auto* manager = MakeManager();
+        EXPECT_EQ(PlayerProfile::SelectedRightHandId(), c.expectedRight);
+        EXPECT_EQ(PlayerProfile::SelectedLeftHandId(), c.expectedLeft);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "FeaturesManager:: the selected "), c.warnings);
+        for (const char* id : {"IceHand", "FutureHand", "Typo", c.expectedRight, c.expectedLeft})
+            EXPECT_TRUE(PlayerProfile::UnlockedHandIds().Contains(id)) << id;
+        Engine::Destroy(manager->gameObject());
+        harness.Frame();
+    }
+}
+
 TEST_F(DefaultHands, OnlyOneManagerLivesAndMissingDefaultsAreReportedNotGuessed) {
     auto* first = MakeManager();
     auto* second = MakeManager();

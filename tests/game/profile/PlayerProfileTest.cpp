@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 
@@ -319,15 +322,50 @@ TEST_F(PlayerProfileTest, SavesOncePerFrameOnFocusLossAndPause) {
     engine->Frame();
     EXPECT_EQ(files().StepCount() - before, 2 * stepsPerSave);
 
-    // No other moment saves: frames go by, values change, nothing is written.
+    // Frames go by and values that are not progress change: nothing is written.
+    engine->application().QueuePause(false);
+    engine->Frame();
     before = files().StepCount();
-    PlayerProfile::SetSoftCurrency(777);
+    PlayerProfile::SetVisualLevelIndex(3);
     engine->Frames(10);
     EXPECT_EQ(files().StepCount(), before);
-    engine->application().QueuePause(false);
-    engine->application().QueuePause(true);
-    engine->Frame();
-    EXPECT_EQ(ReadSave().SoftCurrency, 777);
+}
+
+// Progress is written at the end of the frame it was made in, once however much of it there was,
+// so that a process killed later keeps it.
+TEST_F(PlayerProfileTest, ProgressIsSavedAtTheEndOfItsFrame) {
+    PutSave(Fixtures::Full(2));
+    Start();
+    const int before = files().StepCount();
+    LoseFocus();
+    const int stepsPerSave = files().StepCount() - before;
+    struct Case {
+        const char* name;
+        void (*make)();
+    };
+    const Case cases[] = {
+        {"level complete", [] { Data::Hub::LevelComplete.OnNext({}); }},
+        {"balance", [] { PlayerProfile::SetSoftCurrency(777); }},
+        {"hand unlocked", [] { Data::Hub::HandUnlocked.OnNext("EarthHand"); }},
+        {"hand chosen", [] { PlayerProfile::SetSelectedLeftHandId("FireHand"); }},
+        {"spell unlocked", [] { Data::Hub::SpellUnlocked.OnNext(nullptr); }},
+        {"skin chosen", [] { Data::Hub::SelectedSkinChanged.OnNext({}); }},
+        {"level and reward together",
+         [] {
+             PlayerProfile::SetSoftCurrency(900);
+             Data::Hub::LevelComplete.OnNext({});
+             PlayerProfile::SetRealLevelIndex(4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int start = files().StepCount();
+        c.make();
+        engine->Frame();
+        EXPECT_EQ(files().StepCount() - start, stepsPerSave);
+        EXPECT_EQ(ReadSave(), PlayerProfile::Record());
+    }
+    EXPECT_EQ(ReadSave().RealLevelIndex, 4);
     EXPECT_FALSE(files().Exists(Engine::IFileSystem::TempPathFor(SavePath)));
 }
 
@@ -530,7 +568,7 @@ TEST_F(PlayerProfileTest, SavesAndLoadsOnARealDisk) {
     PlayerProfile::SetSoftCurrency(1500);
     LoseFocus();
     EXPECT_TRUE(fs::exists(root / "Data" / "PlayerData.dat"));
-    EXPECT_FALSE(fs::exists(root / "Data" / "PlayerData.dat.tmp"));
+    EXPECT_FALSE(fs::exists(Engine::IFileSystem::TempPathFor((root / "Data" / "PlayerData.dat").string())));
 
     PlayerProfile::Reset();
     PlayerProfile::Init();
@@ -539,6 +577,64 @@ TEST_F(PlayerProfileTest, SavesAndLoadsOnARealDisk) {
     EXPECT_TRUE(PlayerProfile::UnlockedHandIds().Contains("KnifeHand"));
     Engine::FileSystem::Install(&files());
     fs::remove_all(root);
+}
+
+// What sits at the save path is not a file at all: the load fails at once (it must not wait on a
+// pipe's writer), the thing is kept aside as a damaged file is, and the progress is saved anew. A
+// second failed load keeps its file beside the first.
+TEST_F(PlayerProfileTest, NonFilesAtTheSavePathAreRefusedWithoutBlockingAndKeptAside) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("spellrail-nonfile-" + std::to_string(::getpid()));
+    const fs::path save = root / "Data" / "PlayerData.dat";
+    Engine::DiskFileSystem disk;
+    Engine::FileSystem::Install(&disk);
+    engine->application().SetPersistentDataPath(root.string());
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        fs::create_directories(save.parent_path());
+        c.make(save);
+        PlayerProfile::Reset();
+        log.Clear();
+        PlayerProfile::Init();
+        EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "PlayerProfile:: Failed to load player data ("), 1);
+        PlayerProfile::SetSoftCurrency(42);
+        EXPECT_TRUE(PlayerProfile::SaveData());
+        EXPECT_TRUE(fs::is_regular_file(save));
+        EXPECT_TRUE(fs::exists(save.string() + ".bak"));
+        EXPECT_FALSE(fs::is_regular_file(save.string() + ".bak"));
+        engine->Frame();
+
+        // The next damaged load keeps the earlier copy and numbers its own.
+        fs::resize_file(save, 3);
+        PlayerProfile::Reset();
+        PlayerProfile::Init();
+        EXPECT_TRUE(PlayerProfile::SaveData());
+        EXPECT_FALSE(fs::is_regular_file(save.string() + ".bak"));
+        EXPECT_EQ(fs::file_size(save.string() + ".bak2"), 3u);
+        engine->Frame();
+    }
+    Engine::FileSystem::Install(&files());
+    fs::remove_all(root);
+}
+
+TEST_F(PlayerProfileTest, ASaveThatCannotBeWrittenSaysSoAndWhy) {
+    PutSave(Fixtures::Full(2));
+    Start();
+    files().FailAtStep(2, MemoryFileSystem::FailureKind::Error);
+    EXPECT_FALSE(PlayerProfile::SaveData());
+    EXPECT_NE(PlayerProfile::LastSaveError().find("PlayerData.dat"), std::string::npos);
+    engine->Frame();
+    EXPECT_TRUE(PlayerProfile::SaveData());
+    EXPECT_EQ(PlayerProfile::LastSaveError(), "");
 }
 
 TEST(Saturating, CountersStopAtTheirLimits) {

@@ -54,7 +54,6 @@ class PoolingFixture : public ::testing::Test {
 protected:
     explicit PoolingFixture(Engine::Testing::HeadlessOptions options = {}) : engine(options) {
         Pooling::PoolingExt::ShouldPreloadOverTime = false;
-        UpdateSys::UpdateSystem::ResetForTests();
         // The update system's frame pass, as the game's start-up wires it.
         (void)engine.runtime().AddPhaseHook(Engine::Phase::Update, 0, [this] {
             UpdateSys::UpdateSystem::RunFramePass(engine.clock().deltaTime());
@@ -63,10 +62,7 @@ protected:
         generic = poolers->AddComponent<Pooling::GenericPooler>();
         autoPooler = poolers->AddComponent<Pooling::AutoPooler>();
     }
-    ~PoolingFixture() override {
-        Pooling::PoolingExt::ShouldPreloadOverTime = false;
-        UpdateSys::UpdateSystem::ResetForTests();
-    }
+    ~PoolingFixture() override { Pooling::PoolingExt::ShouldPreloadOverTime = false; }
 
     // An inactive model object holding a T, as templates are kept.
     template <class T = Counted>

@@ -1,4 +1,4 @@
-#include "engine/ui/UiTweens.h"
+#include "engine/tween/UiTweens.h"
 
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/CanvasGroup.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/runtime/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace Engine {
 

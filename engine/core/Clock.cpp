@@ -1,4 +1,4 @@
-#include "engine/runtime/Clock.h"
+#include "engine/core/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,16 @@ bool Accept(float value, bool allowZero, const char* what) {
                    ", got " + std::to_string(value));
     return ok;
 }
+Clock* g_main = nullptr;
 }  // namespace
+
+Clock& Clock::Main() {
+    static Clock idle;
+    return g_main ? *g_main : idle;
+}
+void Clock::SetMain(Clock* clock) {
+    g_main = clock;
+}
 
 void Clock::SetFixedDeltaTime(float seconds) {
     if (Accept(seconds, false, "the fixed step")) _fixedDeltaTime = seconds;

@@ -19,6 +19,8 @@ class Clock {
 public:
     // The clock of the running Runtime (a zero clock when there is none).
     static Clock& Main();
+    // The runtime names its clock here for as long as it runs (nullptr: none).
+    static void SetMain(Clock* clock);
 
     float time() const { return static_cast<float>(_inFixedStep ? _fixedTime : _time); }
     double timeAsDouble() const { return _inFixedStep ? _fixedTime : _time; }

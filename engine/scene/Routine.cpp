@@ -1,11 +1,11 @@
-#include "engine/runtime/Routine.h"
+#include "engine/scene/Routine.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RoutineScheduler.h"
 
 namespace Engine {
 
