@@ -1,11 +1,13 @@
 // The browser build on a phone: Debian's chromium, headless, with a phone's viewport (360 x 640 CSS
 // pixels at a device scale of 2) and a touch screen, loads the page from a loopback server. A
-// person's finger taps Play (found by its colour on the picture) and the level starts; the built-in
+// person's finger taps Play (found by its colour on the picture) and the level starts, then drags on
+// the left hand's side, steering the beam by the picture, until an enemy dies; the built-in
 // player (the page's autoplay option, fingers through the game's touch input) then kills an enemy
 // and wins the first level, its signals matching the native program's for the same seed; the page
 // is hidden, as a phone's home button does, so the game pauses and saves; once the save is in
 // IndexedDB the page is reloaded and must start at the next level. The lobby and the fight are
-// photographed and must not be blank.
+// photographed and must not be blank. A desktop browser's mouse click starts a level too, and a
+// browser without WebGL 2 is told so.
 //
 //   node tests/web/phone-test.mjs PAGE_DIR [NATIVE_SPELLRAIL] [SCREENSHOT_DIR]
 //
@@ -52,8 +54,9 @@ async function waitForSignal(page, log, line, timeout) {
   return false;
 }
 
-// How the picture looks, decoded by the browser: the share of its most common colour and the number
-// of distinct colours (in steps of 16), and where the Play button's green is.
+// What a person sees, decoded by the browser: the share of the picture's most common colour and
+// its number of distinct colours (in steps of 16); where the Play button's green is, where the
+// brown enemy stands, and where the left hand's beam ends (device pixels).
 async function looks(page, png) {
   return page.evaluate(async (base64) => {
     const image = new Image();
@@ -64,19 +67,28 @@ async function looks(page, png) {
     context.drawImage(image, 0, 0);
     const { data, width, height } = context.getImageData(0, 0, image.width, image.height);
     const counts = new Map();
-    let greenX = 0, greenY = 0, green = 0;
+    const centre = (test) => {
+      let x = 0, y = 0, n = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (!test(data[i], data[i + 1], data[i + 2])) continue;
+        x += (i / 4) % width;
+        y += Math.floor(i / 4 / width);
+        n++;
+      }
+      return n > 300 ? { x: x / n, y: y / n } : null;
+    };
+    let tip = null;
     for (let i = 0; i < data.length; i += 4) {
       const key = ((data[i] >> 4) << 8) | ((data[i + 1] >> 4) << 4) | (data[i + 2] >> 4);
       counts.set(key, (counts.get(key) || 0) + 1);
-      if (data[i] < 80 && data[i + 1] > 180 && data[i + 2] < 110) {
-        greenX += (i / 4) % width;
-        greenY += Math.floor(i / 4 / width);
-        green++;
-      }
+      // The left hand's water beam: its topmost pixel is where it hits.
+      if (!tip && data[i] < 110 && data[i + 1] > 140 && data[i + 1] < 200 && data[i + 2] > 235)
+        tip = { x: (i / 4) % width, y: Math.floor(i / 4 / width) };
     }
     const most = Math.max(...counts.values());
-    return { width, height, colours: counts.size, mostShare: most / (width * height),
-             play: green > 500 ? { x: greenX / green, y: greenY / green } : null };
+    return { width, height, colours: counts.size, mostShare: most / (width * height), tip,
+             play: centre((r, g, b) => r < 80 && g > 180 && b < 110),
+             brownEnemy: centre((r, g, b) => r > 55 && r < 140 && g > 30 && g < 80 && b < 60 && r > 1.35 * g) };
   }, png.toString('base64'));
 }
 
@@ -128,7 +140,7 @@ try {
   const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
                                              isMobile: true, hasTouch: true });
 
-  // A person taps Play.
+  // A person taps Play and fights.
   let page = await context.newPage();
   let log = watch(page);
   await page.goto(origin + '?log-signals=1');
@@ -141,7 +153,26 @@ try {
   await touch(cdp, 'touchStart', [play]);
   await touch(cdp, 'touchEnd', []);
   check(await waitForSignal(page, log, 'signal LevelStarted', 10000), 'a tap on Play starts the level');
-  await page.waitForTimeout(500);
+  // At the first stop the finger goes down on the left side and steers the beam onto the brown
+  // enemy by what the picture shows, as a person's eyes would, until it dies.
+  await page.waitForTimeout(3000);
+  const finger = [90, 450];
+  await touch(cdp, 'touchStart', [finger]);
+  let died = false;
+  for (let look = 0; look < 100 && !died; ++look) {
+    const view = await looks(page, await page.screenshot());
+    if (view.tip && view.brownEnemy) {
+      finger[0] += (view.brownEnemy.x - view.tip.x) * 0.08;
+      finger[1] += (view.brownEnemy.y - 30 - view.tip.y) * 0.08;
+      finger[0] = Math.min(175, Math.max(5, finger[0]));
+      finger[1] = Math.min(630, Math.max(10, finger[1]));
+    }
+    await touch(cdp, 'touchMove', [finger]);
+    await page.waitForTimeout(150);
+    died = log.signals.includes('signal EnemyDied ');
+  }
+  await touch(cdp, 'touchEnd', []);
+  check(died, "the person's finger, dragged on the left side, kills an enemy");
   check(log.errors.length === 0, `the person's game logs no errors${log.errors.length ? ': ' + log.errors[0] : ''}`);
   await page.close();
 
@@ -181,6 +212,30 @@ try {
   await page.goto(origin + '?log-signals=1');
   check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-2', 60000), 'reloaded, the page starts at level 2: the progress was kept');
   await page.close();
+
+  // A desktop browser's mouse is a finger too.
+  const desktop = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  page = await desktop.newPage();
+  log = watch(page);
+  await page.goto(origin + '?log-signals=1');
+  check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-1', 60000), 'a desktop browser starts level 1');
+  await page.waitForTimeout(1000);
+  const desk = await looks(page, await page.screenshot());
+  if (desk.play) await page.mouse.click(desk.play.x, desk.play.y);
+  check(await waitForSignal(page, log, 'signal LevelStarted', 10000), 'a mouse click on Play starts the level');
+
+  // A browser without WebGL 2 gets a message instead of a game.
+  page = await desktop.newPage();
+  await page.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  await page.goto(origin);
+  const shown = await page.locator('#message').textContent();
+  check((await page.evaluate(() => window.spellrail.state)) === 'failed' && shown.includes('needs WebGL 2'),
+        `without WebGL 2 the page says so: "${shown}"`);
 } finally {
   await browser.close();
   server.close();
