@@ -37,7 +37,7 @@ Engine::RuntimeSettings Settings() {
 WebGame::WebGame(const Spellrail::Options& options) : _options(options), _runtime(Settings()) {}
 
 WebGame::~WebGame() {
-    // As the native program ends: the front end first, then the game (which saves), then the runtime.
+    // As the native program ends: the front end first, then the game, then the runtime.
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     _frontEnd.reset();
     _autoplay.reset();
@@ -115,7 +115,7 @@ void WebGame::Step() {
     MeasureStep(now, emscripten_get_now());
     if (!Finished()) return;
     emscripten_cancel_main_loop();
-    int exitCode = _runtime.exitCode();
+    int exitCode = _game->End(std::cerr) ? _runtime.exitCode() : 1;
     delete this;
     ReportFinished(exitCode);
 }

@@ -137,8 +137,10 @@ const server = await servePage(pageDir);
 const origin = server.origin;
 const browser = await launchBrowser(executablePath);
 try {
-  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
-                                             isMobile: true, hasTouch: true });
+  // A phone with an empty IndexedDB: a new player.
+  const phone = () => browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
+                                           isMobile: true, hasTouch: true });
+  let context = await phone();
 
   // A person taps Play and fights.
   let page = await context.newPage();
@@ -177,6 +179,7 @@ try {
   await page.close();
 
   // The built-in player wins level 1 as natively, then the page is hidden, saves, and is reloaded.
+  context = await phone();
   page = await context.newPage();
   log = watch(page);
   await page.goto(origin + `?autoplay=1&seed=${SEED}&log-signals=1`);
