@@ -47,11 +47,10 @@ void GlSurface::WindowSize(int& width, int& height) const {
 void GlSurface::Swap() {}
 
 std::string GlSurface::Describe() const {
-    auto text = [](GLenum what) {
-        const GLubyte* s = glGetString(what);
-        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
-    };
-    return text(GL_VERSION) + " (" + text(GL_RENDERER) + ")";
+    const GLubyte* version = glGetString(GL_VERSION);
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    return std::string(version ? reinterpret_cast<const char*>(version) : "WebGL 2") + " (" +
+           (renderer ? reinterpret_cast<const char*>(renderer) : "?") + ")";
 }
 
 bool GlSurface::DisplayAvailable() {

@@ -6,6 +6,10 @@
 
 // In page-library.js: the context's sample rate, or 0 when the browser has no Web Audio.
 extern "C" {
+// What the audio node calls for `frames` stereo frames of interleaved samples.
+void spellrail_sound_pull(Frontend::SoundOutput* output, float* samples, int frames) {
+    output->mixer().Render(samples, frames);
+}
 int spellrail_audio_open(int device, void* self, void* pull, float* buffer, int frames);
 void spellrail_audio_close(int device);
 }
@@ -23,7 +27,7 @@ namespace Frontend {
 SoundOutput::SoundOutput() : _device(g_nextDevice++) {
     // The node first calls back after this returns (the page has one thread), by then with a mixer.
     int rate =
-        spellrail_audio_open(static_cast<int>(_device), this, reinterpret_cast<void*>(&SoundOutput::Callback),
+        spellrail_audio_open(static_cast<int>(_device), this, reinterpret_cast<void*>(&spellrail_sound_pull),
                              g_buffer.data(), kPullFrames);
     if (rate <= 0) throw std::runtime_error("this browser has no Web Audio");
     _mixer = std::make_unique<SoundMixer>(rate);
@@ -36,11 +40,6 @@ SoundOutput::~SoundOutput() {
 
 std::string SoundOutput::Describe() const {
     return _driver;
-}
-
-void SoundOutput::Callback(void* self, uint8_t* stream, int bytes) {
-    auto* out = static_cast<SoundOutput*>(self);
-    out->_mixer->Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
 }  // namespace Frontend

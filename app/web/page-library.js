@@ -90,7 +90,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // A Web Audio context whose script node pulls interleaved float stereo through `pull(self,
-  // buffer, bytes)` (a wasm table index); its sample rate, or 0 without Web Audio. Browsers start
+  // buffer, frames)` (a wasm table index); its sample rate, or 0 without Web Audio. Browsers start
   // audio only after the person touches the page, so it is resumed on the first touch, click or key.
   spellrail_audio_open: function (device, self, pull, buffer, frames) {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
@@ -99,7 +99,7 @@ mergeInto(LibraryManager.library, {
     const node = context.createScriptProcessor(frames, 0, 2);
     const callback = wasmTable.get(pull);
     node.onaudioprocess = (event) => {
-      callback(self, buffer, frames * 8);
+      callback(self, buffer, frames);
       const samples = HEAPF32.subarray(buffer >> 2, (buffer >> 2) + frames * 2);
       const left = event.outputBuffer.getChannelData(0);
       const right = event.outputBuffer.getChannelData(1);

@@ -155,14 +155,22 @@ try {
   await touch(cdp, 'touchStart', [play]);
   await touch(cdp, 'touchEnd', []);
   check(await waitForSignal(page, log, 'signal LevelStarted', 10000), 'a tap on Play starts the level');
+  const sound = await page.evaluate(() => Object.values(window.Module.spellrailAudio || {}).map((a) => a.context.state));
+  check(sound.length === 1 && sound[0] === 'running', `after the tap the sound plays (Web Audio: ${sound})`);
   // At the first stop the finger goes down on the left side and steers the beam onto the brown
   // enemy by what the picture shows, as a person's eyes would, until it dies.
   await page.waitForTimeout(3000);
   const finger = [90, 450];
   await touch(cdp, 'touchStart', [finger]);
   let died = false;
+  let fight = false;
   for (let look = 0; look < 100 && !died; ++look) {
     const view = await looks(page, await page.screenshot());
+    // The picture of the fight: the beam on the enemy.
+    if (!fight && view.tip && view.brownEnemy && Math.hypot(view.tip.x - view.brownEnemy.x, view.tip.y - view.brownEnemy.y) < 60) {
+      await photograph(page, 'fight');
+      fight = true;
+    }
     if (view.tip && view.brownEnemy) {
       finger[0] += (view.brownEnemy.x - view.tip.x) * 0.08;
       finger[1] += (view.brownEnemy.y - 30 - view.tip.y) * 0.08;
@@ -173,6 +181,7 @@ try {
     await page.waitForTimeout(150);
     died = log.signals.includes('signal EnemyDied ');
   }
+  if (!fight) await photograph(page, 'fight');
   await touch(cdp, 'touchEnd', []);
   check(died, "the person's finger, dragged on the left side, kills an enemy");
   check(log.errors.length === 0, `the person's game logs no errors${log.errors.length ? ': ' + log.errors[0] : ''}`);
@@ -184,7 +193,6 @@ try {
   log = watch(page);
   await page.goto(origin + `?autoplay=1&seed=${SEED}&log-signals=1`);
   check(await waitForSignal(page, log, 'signal EnemyDied ', 60000), 'the built-in player, by touch, kills an enemy');
-  await photograph(page, 'fight');
   check(await waitForSignal(page, log, 'signal LevelComplete', 120000), 'the built-in player wins level 1');
   check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-2', 30000), 'then the lobby of level 2 is built');
   const native = nativeSignals();
