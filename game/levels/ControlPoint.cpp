@@ -1,12 +1,12 @@
 #include "game/levels/ControlPoint.h"
 
 #include "engine/render/Camera.h"
+#include "game/enemies/ElementEffect.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/hands/ElementEffect.h"
 #include "game/levels/PlayerController.h"
 
 namespace Levels {

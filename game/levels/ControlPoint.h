@@ -51,6 +51,7 @@ public:
         _contentRoot = contentRoot;
         _allowToDisableContent = allowToDisableContent;
     }
+    void SetContentRoot(Engine::GameObject* contentRoot) { _contentRoot = contentRoot; }
 
     // Remembers the rig and the camera and collects the active enemies under the content root.
     void Init(Player::PlayerController* player, Engine::Camera* mainCamera);

@@ -5,8 +5,8 @@
 // multiplier table. The pieces themselves (breaking into shards, sounds, shields) build on these.
 
 #include "engine/scene/Behaviour.h"
-#include "game/hands/IDamagable.h"
-#include "game/hands/IHealth.h"
+#include "game/enemies/IDamagable.h"
+#include "game/enemies/IHealth.h"
 
 namespace Enemies::Protection {
 
