@@ -45,22 +45,21 @@ WebGame::~WebGame() {
     Engine::FileSystem::Install(nullptr);
 }
 
-bool WebGame::Start(const Spellrail::Options& options) {
+void WebGame::Start(const Spellrail::Options& options) {
     auto* game = new WebGame(options);
     try {
         game->Boot();
     } catch (const std::exception& e) {
         ReportFailure(e.what());
         delete game;
-        return false;
+        return;
     }
     if (!game->_game) {
         delete game;
-        return false;
+        return;
     }
     ReportRunning();
     emscripten_set_main_loop_arg(&WebGame::Step, game, 0, EM_FALSE);
-    return true;
 }
 
 void WebGame::Boot() {

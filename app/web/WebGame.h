@@ -28,9 +28,9 @@ public:
     // Where the save lives: a folder kept in IndexedDB.
     static constexpr const char* kDataFolder = "/data";
 
-    // Starts the game and its frames; reports on the page and returns false when it cannot start.
-    // The game lives until it quits.
-    static bool Start(const Spellrail::Options& options);
+    // Starts the game and its frames, or reports on the page why it cannot start. The game lives
+    // until it quits.
+    static void Start(const Spellrail::Options& options);
 
 private:
     explicit WebGame(const Spellrail::Options& options);
