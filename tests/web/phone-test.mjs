@@ -6,8 +6,8 @@
 // and wins the first level, its signals matching the native program's for the same seed; the page
 // is hidden, as a phone's home button does, so the game pauses and saves; once the save is in
 // IndexedDB the page is reloaded and must start at the next level. The lobby and the fight are
-// photographed and must not be blank. A desktop browser's mouse click starts a level too, and a
-// browser without WebGL 2 is told so.
+// photographed and must not be blank. A desktop browser's mouse click starts a level too; a wrong
+// address option and a browser without WebGL 2 are told so.
 //
 //   node tests/web/phone-test.mjs PAGE_DIR [NATIVE_SPELLRAIL] [SCREENSHOT_DIR]
 //
@@ -234,6 +234,13 @@ try {
   const desk = await looks(page, await page.screenshot());
   if (desk.play) await page.mouse.click(desk.play.x, desk.play.y);
   check(await waitForSignal(page, log, 'signal LevelStarted', 10000), 'a mouse click on Play starts the level');
+
+  // A wrong address option is named on the page.
+  page = await desktop.newPage();
+  await page.goto(origin + '?levels=2&sound=0');
+  await page.waitForFunction(() => window.spellrail.state !== 'loading', null, { timeout: 60000 });
+  const refusal = await page.locator('#message').textContent();
+  check(refusal.includes("no option 'sound'"), `a wrong address option is named: "${refusal}"`);
 
   // A browser without WebGL 2 gets a message instead of a game.
   page = await desktop.newPage();
