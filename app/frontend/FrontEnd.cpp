@@ -1,6 +1,7 @@
 #include "app/frontend/FrontEnd.h"
 
 #include "app/frontend/CollectFrame.h"
+#include "app/frontend/DebugPanel.h"
 #include "app/frontend/DrawFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/GlSurface.h"
@@ -41,6 +42,9 @@ FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
         _surface->DrawableSize(w, h);
         Engine::Screen::SetResolution(w, h);
     }
+#if SPELLRAIL_DEBUG_OPTIONS
+    if (window) _debugPanel = std::make_unique<DebugPanel>(_surface->window(), _surface->glContext());
+#endif
     if (window && _options.sound) {
         try {
             _sound = std::make_unique<SoundOutput>();
@@ -57,6 +61,9 @@ FrontEnd::~FrontEnd() {
     _hook.Dispose();
     Engine::ScreenshotRequests::Reset();
     _sound.reset();
+#if SPELLRAIL_DEBUG_OPTIONS
+    _debugPanel.reset();
+#endif
     _renderer.reset();
     _surface.reset();
 }
@@ -76,6 +83,9 @@ void FrontEnd::EndOfFrame() {
             int w = 0, h = 0;
             _surface->DrawableSize(w, h);
             _renderer->Present(w, h);
+#if SPELLRAIL_DEBUG_OPTIONS
+            if (_debugPanel) _debugPanel->Draw(w, h);
+#endif
             _surface->Swap();
         }
     }

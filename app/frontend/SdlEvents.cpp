@@ -1,6 +1,7 @@
 // The window's events from SDL: pointer input, resizes, focus. The browser build has its own.
 #include <SDL2/SDL.h>
 
+#include "app/frontend/DebugPanel.h"
 #include "app/frontend/FrontEnd.h"
 #include "app/frontend/GlSurface.h"
 #include "engine/render/Screen.h"
@@ -11,6 +12,9 @@ bool FrontEnd::PumpEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#if SPELLRAIL_DEBUG_OPTIONS
+        if (_debugPanel && _debugPanel->HandleEvent(e)) continue;
+#endif
         switch (e.type) {
             case SDL_QUIT:
                 open = false;
