@@ -138,8 +138,8 @@ const origin = server.origin;
 const browser = await launchBrowser(executablePath);
 try {
   // A phone with an empty IndexedDB: a new player.
-  const phone = () => browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2,
-                                           isMobile: true, hasTouch: true });
+  const phone = (deviceScaleFactor = 2) => browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor,
+                                                                isMobile: true, hasTouch: true });
   let context = await phone();
 
   // A person taps Play and fights.
@@ -188,7 +188,9 @@ try {
   await page.close();
 
   // The built-in player wins level 1 as natively, then the page is hidden, saves, and is reloaded.
-  context = await phone();
+  // Its fingers land at screen pixels, so its phone has the native headless screen of 1080 x 1920
+  // (360 x 640 at a scale of 3) for the signals to be comparable.
+  context = await phone(3);
   page = await context.newPage();
   log = watch(page);
   await page.goto(origin + `?autoplay=1&seed=${SEED}&log-signals=1`);
@@ -197,12 +199,20 @@ try {
   check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-2', 30000), 'then the lobby of level 2 is built');
   const native = nativeSignals();
   if (native) {
-    const same = JSON.stringify(log.signals.slice(0, native.length)) === JSON.stringify(native);
-    check(same, `level 1's ${native.length} signals are those of the native program for seed ${SEED}`);
-    if (!same) {
-      const at = native.findIndex((line, i) => log.signals[i] !== line);
-      console.log(`  first difference at line ${at + 1}: native '${native[at]}', browser '${log.signals[at]}'`);
-    }
+    // The same signals in the same order with the same payloads; points of drawn runes may part in
+    // the third decimal (the rune tracer's sin/cos/pow come from musl in the browser, glibc natively).
+    const browserSignals = log.signals.slice(0, native.length);
+    const numbers = (line) => line.split(/[ ,]/).map(Number);
+    const close = (a, b) => {
+      const x = numbers(a), y = numbers(b);
+      return x.length === y.length && x.every((v, i) => (Number.isNaN(v) ? a.split(/[ ,]/)[i] === b.split(/[ ,]/)[i] : Math.abs(v - y[i]) <= 0.01));
+    };
+    const differing = native.filter((line, i) => line !== browserSignals[i]);
+    const at = native.findIndex((line, i) => line !== browserSignals[i] && !close(line, browserSignals[i] || ''));
+    check(browserSignals.length === native.length && at < 0,
+          `level 1's ${native.length} signals are those of the native program for seed 1 ` +
+          `(${native.length - differing.length} identical, ${differing.length} rune points within 0.01)`);
+    if (at >= 0) console.log(`  first difference at line ${at + 1}: native '${native[at]}', browser '${browserSignals[at]}'`);
   } else {
     console.log('skip the native comparison: no native spellrail given');
   }
