@@ -200,7 +200,7 @@ try {
   const native = nativeSignals();
   if (native) {
     // The same signals in the same order with the same payloads; points of drawn runes may part in
-    // the third decimal (the rune tracer's sin/cos/pow come from musl in the browser, glibc natively).
+    // the third decimal (the rune tracer's sin and cos come from musl in the browser, glibc natively).
     const browserSignals = log.signals.slice(0, native.length);
     const numbers = (line) => line.split(/[ ,]/).map(Number);
     const close = (a, b) => {
