@@ -69,6 +69,10 @@ public:
 
     // Draws the engine's current state into the offscreen target, as a window frame is drawn.
     void Draw();
+    // Whether the window shows the frames now run (default). Off for frames that are run only to
+    // catch up with the clock and that nobody would see: they are not drawn (screenshots still are).
+    void SetShowingFrames(bool showing) { _showingFrames = showing; }
+
     // Draws the engine's current state and returns the picture (for tests and tools).
     Picture Capture();
     // Screenshots written so far, and the path of the last one.
@@ -105,6 +109,7 @@ private:
     std::vector<Engine::AudioVoice> _voices;  // reused each frame
     std::vector<MixVoice> _mix;
     int _written = 0;
+    bool _showingFrames = true;
     std::string _lastScreenshot;
     // Frame statistics for showFps: seconds spent drawing, frames drawn, screenshots and their cost.
     struct Stats {
