@@ -37,6 +37,8 @@ public:
 
     void Toggle(bool state) override;
     int64_t LevelReward() const { return _levelReward; }
+    const Engine::Button* RewardButton() const { return _rewardBtn.get(); }
+    bool RevealsRewardButton() const { return _revealRewardBtnOnShown && _rewardBtn; }
 
     Data::Contracts::RVShowReason ShowReason() const override {
         return Data::Contracts::RVShowReason::Multiplier;
