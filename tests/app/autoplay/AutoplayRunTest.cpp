@@ -78,7 +78,15 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     ASSERT_EQ(dump.code, 0) << dump.out;
     nlohmann::json save = nlohmann::json::parse(dump.out);
     EXPECT_EQ(save["VisualLevelIndex"], 3);
-    EXPECT_EQ(save["SoftCurrency"], rewards);
+    // The level rewards, and more for each video bonus the player took.
+    std::vector<std::string> balances = Lines(r.out, "signal SoftCurrencyChanged");
+    ASSERT_FALSE(balances.empty());
+    EXPECT_EQ(save["SoftCurrency"].get<int64_t>(),
+              std::stoll(balances.back().substr(balances.back().rfind(' ') + 1)));
+    if (Lines(r.out, "signal TrackShowRewarded").empty())
+        EXPECT_EQ(save["SoftCurrency"], rewards);
+    else
+        EXPECT_GT(save["SoftCurrency"].get<int64_t>(), rewards);
 }
 
 // Six levels with one finger, a rune cast in every one of them and each rune recognised.
@@ -93,7 +101,8 @@ TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("signal LevelStarted", 0) == 0) casts.push_back(0);
-        if (line.rfind("signal CastSpell spark ", 0) == 0 && !casts.empty()) ++casts.back();
+        // Spark at first; the feature spells once they are earned.
+        if (line.rfind("signal CastSpell ", 0) == 0 && !casts.empty()) ++casts.back();
         EXPECT_NE(line, "signal GestureResult none");
     }
     ASSERT_EQ(Lines(r.out, "signal LevelComplete").size(), 6u);
