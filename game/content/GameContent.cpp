@@ -17,6 +17,7 @@
 #include "game/content/LevelFile.h"
 #include "game/content/PoolTemplateData.h"
 #include "game/enemies/EnemyContentTypes.h"
+#include "game/environment/EnvironmentContent.h"
 #include "game/frame/Pooling/AutoPooler.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
@@ -79,6 +80,7 @@ void RegisterGameContent(GameContentTypes& t) {
     t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
     t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
     Enemies::RegisterEnemyContent(t);
+    Envirnoment::RegisterEnvironmentContent(t);
     Hands::RegisterHandsContent(t);
     Levels::RegisterLevelRunComponents(t.components);
     Template::RegisterWith(t.assets, t.components);

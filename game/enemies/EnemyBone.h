@@ -16,7 +16,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/enemies/EnemyShard.h"
-#include "game/enemies/Protection/Accessory.h"
+#include "game/enemies/Protection/ProtectiveElement.h"
 #include "game/hands/DamageSettings.h"
 #include "game/hands/IDamagable.h"
 

@@ -16,6 +16,7 @@
 #include "game/enemies/FX/EnemyFX.h"
 #include "game/enemies/NavMeshMovement.h"
 #include "game/enemies/PhysicsMovement.h"
+#include "game/enemies/Protection/Shield.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
 
@@ -40,6 +41,11 @@ void RegisterEnemyContent(Content::GameContentTypes& t) {
     t.components.Register<EnemyShard>("EnemyShard");
     t.components.Register<NavMeshMovement>("NavMeshMovement");
     t.components.Register<PhysicsMovement>("PhysicsMovement");
+    t.components.Register<Protection::DecorativeElement>("DecorativeElement");
+    t.components.Register<Protection::DecorativeBodyPart>("DecorativeBodyPart");
+    t.components.Register<Protection::ProtectiveElement>("ProtectiveElement");
+    t.components.Register<Protection::Shield>("Shield");
+    t.components.Register<Protection::ProtectiveElementShard>("ProtectiveElementShard");
     t.components.Register<FX::EnemyFX>("EnemyFX");
     t.components.Register<Engine::Animator>("Animator");
     t.components.Register<Engine::HumanoidPose>("HumanoidPose");
