@@ -3,8 +3,9 @@
 
 #include <memory>
 
-#include "game/environment/Obstacle.h"
+#include "engine/assets/RemapFields.h"
 #include "game/content/PoolTemplateData.h"
+#include "game/environment/Obstacle.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 
 namespace Audio {
@@ -16,7 +17,7 @@ namespace Envirnoment {
 class Box final : public BreakableObstacle {
 public:
     Box() = default;
-    SPELLRAIL_CLONABLE(Box)
+    SPELLRAIL_CLONABLE_REFLECTED(Box)
     std::string TypeName() const override { return "Box"; }
 
     void SetBreakSound(std::shared_ptr<Audio::AudioEvent> sound) { _breakSound = std::move(sound); }

@@ -3,6 +3,7 @@
 // health as Other damage, and the collider's own object goes off. Colliders without a damageable
 // are left alone.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Behaviour.h"
 
@@ -11,7 +12,7 @@ namespace Envirnoment {
 class DeathTrigger final : public Engine::Behaviour, public Engine::ITriggerEnterHandler {
 public:
     DeathTrigger() = default;
-    SPELLRAIL_CLONABLE(DeathTrigger)
+    SPELLRAIL_CLONABLE_REFLECTED(DeathTrigger)
     std::string TypeName() const override { return "DeathTrigger"; }
 
     void OnTriggerEnter(Engine::Collider* other) override;

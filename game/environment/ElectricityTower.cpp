@@ -1,6 +1,5 @@
 #include "game/environment/ElectricityTower.h"
 
-#include "engine/scene/Instantiate.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/frame/Pooling/PoolingExt.h"
@@ -10,11 +9,6 @@
 namespace Envirnoment {
 
 using UpdateSys::UpdateSystem;
-
-void ElectricityTower::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_rayOrigin);
-    map.Remap(_sound);
-}
 
 void ElectricityTower::Awake() {
     Obstacle::Awake();

@@ -7,10 +7,11 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Ref.h"
-#include "game/environment/Obstacle.h"
 #include "game/content/PoolTemplateData.h"
+#include "game/environment/Obstacle.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 #include "game/hands/ElementEffect.h"
 
@@ -28,7 +29,7 @@ public:
     using EnemyList = std::vector<Engine::Ref<Enemies::Enemy>>;
 
     ElectricityTower() = default;
-    SPELLRAIL_CLONABLE(ElectricityTower)
+    SPELLRAIL_CLONABLE_REFLECTED(ElectricityTower)
     std::string TypeName() const override { return "ElectricityTower"; }
 
     void Activate();
@@ -67,7 +68,6 @@ private:
           _rayOrigin(other._rayOrigin),
           _beamTemplate(other._beamTemplate),
           _sound(other._sound) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void StopSparking();
 
     float _duration = 3;  // s

@@ -4,7 +4,6 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/enemies/EnemyBone.h"
 #include "game/frame/ReferencingUtility.h"
@@ -14,17 +13,6 @@ namespace Envirnoment {
 
 using Engine::Vector3;
 using UpdateSys::UpdateSystem;
-
-void GidrantBreakAnimation::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_upShard);
-    map.Remap(_leftShard);
-    map.Remap(_rightShard);
-    map.Remap(_gayserVFX);
-    map.Remap(_leftRay);
-    map.Remap(_rightRay);
-    map.Remap(_scaleTrm);
-    map.Remap(_sound);
-}
 
 void GidrantBreakAnimation::Play(float duration) {
     _timer = duration;
@@ -105,12 +93,6 @@ void GidrantBreakAnimation::OnDisable() {
     if (_spinning) UpdateSystem::StopUpdate(*this);
     if (_windingDown) UpdateSystem::StopSecondUpdate(*this);
     _spinning = _windingDown = false;
-}
-
-void Gidrant::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_rayOrigin1);
-    map.Remap(_rayOrigin2);
-    map.Remap(_breakFX);
 }
 
 void Gidrant::Break() {

@@ -6,6 +6,7 @@
 // GidrantBreakAnimation turns the top, so the jets sweep around, and winds the spin and the drawn
 // jets down over one second when the spray ends.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/LayerMaskData.h"
 #include "engine/render/Renderer.h"
@@ -20,7 +21,7 @@ class GidrantBreakAnimation final : public Engine::Behaviour,
                                     public UpdateSys::ISecondUpdatable {
 public:
     GidrantBreakAnimation() = default;
-    SPELLRAIL_CLONABLE(GidrantBreakAnimation)
+    SPELLRAIL_CLONABLE_REFLECTED(GidrantBreakAnimation)
     std::string TypeName() const override { return "GidrantBreakAnimation"; }
 
     // The burst: pulse, geyser, sound, spin for `duration` seconds, pieces blown off.
@@ -69,7 +70,6 @@ private:
           _scaleDuration(other._scaleDuration),
           _scaleTrm(other._scaleTrm),
           _sound(other._sound) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void BlowOff(Engine::GameObject* shard, Engine::Vector3 impulse, Engine::Vector3 torque);
     void Spin(Engine::Vector3 speed, float deltaTime);
     void BeginWindDown();
@@ -94,7 +94,7 @@ private:
 class Gidrant final : public Obstacle, public UpdateSys::IUpdatable {
 public:
     Gidrant() = default;
-    SPELLRAIL_CLONABLE(Gidrant)
+    SPELLRAIL_CLONABLE_REFLECTED(Gidrant)
     std::string TypeName() const override { return "Gidrant"; }
 
     // The burst, for scene events; only the first burst counts.
@@ -136,7 +136,6 @@ private:
           _rayOrigin1(other._rayOrigin1),
           _rayOrigin2(other._rayOrigin2),
           _breakFX(other._breakFX) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void Spray(const Engine::Transform& origin, float deltaTime);
     void StopSpray();
 

@@ -1,6 +1,5 @@
 #include "game/environment/Obstacle.h"
 
-#include "engine/scene/Instantiate.h"
 #include "engine/services/Haptics.h"
 #include "game/frame/UpdateSystem.h"
 
@@ -19,13 +18,6 @@ void Obstacle::TakeDamage(float damage, Data::Elements::ElementType element) {
 
 void Obstacle::Kill() {
     TakeDamage(_currentHealth, Data::Elements::ElementType::Other);
-}
-
-void BreakableObstacle::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_mainCollider);
-    map.Remap(_mainRigidbody);
-    map.Remap(_mainRenderer);
-    for (auto& s : _shards) map.Remap(s);
 }
 
 void BreakableObstacle::Break() {

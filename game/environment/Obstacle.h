@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
@@ -62,7 +63,7 @@ private:
 class BreakableObstacle : public Obstacle, public UpdateSys::IUpdatable {
 public:
     BreakableObstacle() = default;
-    SPELLRAIL_CLONABLE(BreakableObstacle)
+    SPELLRAIL_CLONABLE_REFLECTED(BreakableObstacle)
     std::string TypeName() const override { return "BreakableObstacle"; }
 
     // The shards' fade-out.
@@ -90,7 +91,6 @@ protected:
           _shards(other._shards),
           _fadeoutDelay(other._fadeoutDelay),
           _fadeoutDuration(other._fadeoutDuration) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     // The whole prop goes (collider off, body kinematic, renderer off) and its shards come out.
     void Break() override;
     void OnDisable() override;

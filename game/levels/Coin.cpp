@@ -1,7 +1,6 @@
 #include "game/levels/Coin.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
@@ -13,11 +12,6 @@ namespace Envirnoment {
 
 using Engine::Vector3;
 using UpdateSys::UpdateSystem;
-
-void Coin::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_particleSystem);
-    map.Remap(_coinModel);
-}
 
 void Coin::Commission() {
     if (auto* handler = Levels::DynamicObjectsHandler::Instance()) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -20,7 +21,7 @@ namespace Envirnoment {
 class Coin final : public Pooling::IGenericPoolElement, public UpdateSys::IUpdatable {
 public:
     Coin() = default;
-    SPELLRAIL_CLONABLE(Coin)
+    SPELLRAIL_CLONABLE_REFLECTED(Coin)
     std::string TypeName() const override { return "Coin"; }
 
     bool IsAvailable() const override { return true; }
@@ -57,7 +58,6 @@ private:
           _particleSystem(other._particleSystem),
           _coinModel(other._coinModel),
           _sound(other._sound) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void StopTimer();
 
     int32_t _currency = 1;

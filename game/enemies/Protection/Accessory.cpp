@@ -1,7 +1,6 @@
 #include "game/enemies/Protection/Accessory.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "game/fx/AudioEventExt.h"
 
 namespace Enemies::Protection {
@@ -32,12 +31,6 @@ void Accessory::Break() {
 
 void Accessory::PlayBreakSound() {
     if (_hasSound) Audio::AudioEventExt::PoolPlay(m_BreakSound, transform()->position());
-}
-
-void DecorativeElement::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(m_Collider);
-    map.Remap(m_RigidBody);
-    map.Remap(m_EjectionVector);
 }
 
 void DecorativeElement::Awake() {

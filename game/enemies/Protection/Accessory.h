@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
@@ -60,7 +61,7 @@ protected:
 class DecorativeElement : public DecorativeAccessory {
 public:
     DecorativeElement() = default;
-    SPELLRAIL_CLONABLE(DecorativeElement)
+    SPELLRAIL_CLONABLE_REFLECTED(DecorativeElement)
     std::string TypeName() const override { return "DecorativeElement"; }
 
     // A solid dynamic body again, pushed by the ejection axis times the detach force (N s) in its
@@ -78,7 +79,6 @@ public:
 protected:
     DecorativeElement(const DecorativeElement& other) = default;
     void Awake() override;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
 private:
     Engine::Ref<Engine::Collider> m_Collider;
@@ -91,7 +91,7 @@ private:
 class DecorativeBodyPart final : public DecorativeElement {
 public:
     DecorativeBodyPart() = default;
-    SPELLRAIL_CLONABLE(DecorativeBodyPart)
+    SPELLRAIL_CLONABLE_REFLECTED(DecorativeBodyPart)
     std::string TypeName() const override { return "DecorativeBodyPart"; }
 
 private:

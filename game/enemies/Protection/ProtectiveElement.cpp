@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/services/Haptics.h"
 #include "game/frame/UpdateSystem.h"
 
 namespace Enemies::Protection {
 
 using UpdateSys::UpdateSystem;
-
-void ProtectiveElementShard::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_rigidody);
-    map.Remap(_collider);
-}
 
 void ProtectiveElementShard::TogglePhysics(bool state) {
     if (Engine::Rigidbody* rb = _rigidody.get()) rb->SetIsKinematic(!state);
@@ -23,10 +17,6 @@ void ProtectiveElementShard::TogglePhysics(bool state) {
 
 void ProtectiveElementShard::AddForce(Engine::Vector3 force, Engine::ForceMode mode) {
     if (Engine::Rigidbody* rb = _rigidody.get()) rb->AddForce(force, mode);
-}
-
-void ProtectiveElement::RemapReferences(const Engine::CloneMap& map) {
-    for (auto& s : _shards) map.Remap(s);
 }
 
 void ProtectiveElement::OnTakeDamage(float, Data::Elements::ElementType) {

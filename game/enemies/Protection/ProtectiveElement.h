@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
@@ -20,7 +21,7 @@ namespace Enemies::Protection {
 class ProtectiveElementShard final : public Engine::Behaviour {
 public:
     ProtectiveElementShard() = default;
-    SPELLRAIL_CLONABLE(ProtectiveElementShard)
+    SPELLRAIL_CLONABLE_REFLECTED(ProtectiveElementShard)
     std::string TypeName() const override { return "ProtectiveElementShard"; }
 
     // true: dynamic with its collider on; false: kinematic, collider off.
@@ -35,7 +36,6 @@ public:
 
 private:
     ProtectiveElementShard(const ProtectiveElementShard& other) = default;
-    void RemapReferences(const Engine::CloneMap& map) override;
 
     Engine::Ref<Engine::Rigidbody> _rigidody;
     Engine::Ref<Engine::Collider> _collider;
@@ -44,7 +44,7 @@ private:
 class ProtectiveElement : public FunctionalAccessory, public UpdateSys::IUpdatable {
 public:
     ProtectiveElement() = default;
-    SPELLRAIL_CLONABLE(ProtectiveElement)
+    SPELLRAIL_CLONABLE_REFLECTED(ProtectiveElement)
     std::string TypeName() const override { return "ProtectiveElement"; }
 
     Data::Contracts::TargetType TargetType() const override {
@@ -76,7 +76,6 @@ protected:
           _pushForce(other._pushForce),
           _fadeoutDelay(other._fadeoutDelay),
           _fadeoutDuration(other._fadeoutDuration) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void OnTakeDamage(float damage, Data::Elements::ElementType element) override;
 
 private:

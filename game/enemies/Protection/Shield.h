@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "game/enemies/Protection/ProtectiveElement.h"
 
 namespace Enemies {
@@ -15,7 +16,7 @@ namespace Enemies::Protection {
 class Shield final : public ProtectiveElement {
 public:
     Shield() = default;
-    SPELLRAIL_CLONABLE(Shield)
+    SPELLRAIL_CLONABLE_REFLECTED(Shield)
     std::string TypeName() const override { return "Shield"; }
 
     void Break() override;

@@ -5,7 +5,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Instantiate.h"
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/SignalExt.h"
@@ -15,12 +14,6 @@ namespace FX::CoinFX {
 
 using Engine::Vector3;
 using UpdateSys::UpdateSystem;
-
-void FlightCoin::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_gameObject);
-    map.Remap(_transform);
-    for (auto& t : _tweeners) map.Remap(t);
-}
 
 void FlightCoin::Commission() {
     Object()->SetActive(true);
@@ -75,12 +68,6 @@ void FlightCoin::StopFlight() {
     if (!_flying) return;
     _flying = false;
     UpdateSystem::StopUpdate(*this);
-}
-
-void FlightCoinFX::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_coinStart);
-    map.Remap(_coinDestination);
-    map.Remap(_attachToTrm);
 }
 
 void FlightCoinFX::Awake() {

@@ -8,11 +8,12 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/content/PoolTemplateData.h"
+#include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 #include "game/frame/UpdateContracts.h"
 #include "game/fx/Tweener.h"
@@ -22,7 +23,7 @@ namespace FX::CoinFX {
 class FlightCoin final : public Pooling::IGenericPoolElement, public UpdateSys::IUpdatable {
 public:
     FlightCoin() = default;
-    SPELLRAIL_CLONABLE(FlightCoin)
+    SPELLRAIL_CLONABLE_REFLECTED(FlightCoin)
     std::string TypeName() const override { return "FlightCoin"; }
 
     bool IsAvailable() const override { return false; }
@@ -56,7 +57,6 @@ private:
           _gameObject(other._gameObject),
           _transform(other._transform),
           _tweeners(other._tweeners) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     Engine::GameObject* Object() const { return _gameObject ? _gameObject.get() : gameObject(); }
     Engine::Transform* Trm() const { return _transform ? _transform.get() : transform(); }
     void StopFlight();
@@ -75,7 +75,7 @@ private:
 class FlightCoinFX final : public Engine::Behaviour, public UpdateSys::IUpdatable {
 public:
     FlightCoinFX() = default;
-    SPELLRAIL_CLONABLE(FlightCoinFX)
+    SPELLRAIL_CLONABLE_REFLECTED(FlightCoinFX)
     std::string TypeName() const override { return "FlightCoinFX"; }
 
     // Fired when the last coin of a run has been launched.
@@ -121,7 +121,6 @@ private:
           _coinStart(other._coinStart),
           _coinDestination(other._coinDestination),
           _attachToTrm(other._attachToTrm) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void Finish();
 
     float _durationPerCoin = 0.3f;     // s
