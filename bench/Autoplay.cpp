@@ -14,9 +14,9 @@
 #include "engine/core/ModuleState.h"
 #include "engine/testing/Headless.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameInstall.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/levels/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace {
@@ -30,7 +30,7 @@ struct Game {
         pack =
             Content::LoadPack(Engine::Assets::DirectoryPackSource(SPELLRAIL_SOURCE_DIR "/content"), errors);
         engine = std::make_unique<Engine::Testing::Headless>();
-        Levels::InstallGame(engine->runtime(), *pack);
+        Content::InstallGame(engine->runtime(), *pack);
         engine->Boot();
         player = std::make_unique<Autoplay::AutoPlayer>(engine->runtime(), engine->touches());
         completed = Data::Hub::LevelComplete.Subscribe([this](const Engine::Unit&) { ++levels; });

@@ -7,8 +7,8 @@
 #include "engine/assets/Template.h"
 #include "engine/scene/World.h"
 #include "game/content/GameContent.h"
-#include "game/content/LevelFile.h"
-#include "game/content/LevelScene.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LevelScene.h"
 
 namespace {
 
@@ -53,12 +53,12 @@ BENCHMARK(BM_LoadLevelFiles)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLevelScene(benchmark::State& state) {
     auto pack = LoadDefault();
-    const Content::LevelFile* level = nullptr;
-    for (auto* l : pack->All<Content::LevelFile>())
+    const Levels::LevelFile* level = nullptr;
+    for (auto* l : pack->All<Levels::LevelFile>())
         if (!level || l->scene().spline.points.size() > level->scene().spline.points.size()) level = l;
     Engine::World::Reset();
     for (auto _ : state) {
-        Content::BuiltLevel built = Content::BuildLevelScene(*level);
+        Levels::BuiltLevel built = Levels::BuildLevelScene(*level);
         Engine::Destroy(built.root);
         Engine::World::Get().FlushDestroys();
     }

@@ -17,10 +17,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/enemies/IDamagable.h"
 #include "game/fx/StraightBeamFX.h"
 #include "game/hands/Aim.h"
 #include "game/hands/BeamHand.h"
-#include "game/hands/IDamagable.h"
 #include "game/hands/LightningBlastHand.h"
 
 namespace {

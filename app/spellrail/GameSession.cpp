@@ -9,7 +9,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PackSource.h"
 #include "game/content/GameContent.h"
-#include "game/levels/GameInstall.h"
+#include "game/content/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace Spellrail {
@@ -33,7 +33,7 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
     session->_pack = std::move(pack);
     if (options.logSignals) session->_signalLog = LogSignals(std::cout);
     if (options.screenshotDir) session->_screenshotMoments = RequestScreenshotsAtGameMoments();
-    Levels::InstallGame(runtime, *session->_pack);
+    Content::InstallGame(runtime, *session->_pack);
     session->_ads = std::make_unique<Analytics::AdvertisingAdapter>();
     return session;
 }

@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -31,6 +33,12 @@ const TemplateNode* TemplateNode::Find(std::string_view path) const {
         node = next;
     }
     return node;
+}
+
+TemplateNode::Part* TemplateNode::FindPart(std::string_view typeName) {
+    for (auto& part : components)
+        if (part.type->typeName == typeName) return &part;
+    return nullptr;
 }
 
 // --- node references ---
@@ -253,6 +261,7 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
     for (auto& part : node.components) {
         Component* c = part.type->add(*go);
         part.type->read(*c, part.data, ctx);
+        for (auto& fields : part.overrides) part.type->read(*c, fields, ctx);
         added.emplace_back(part.type, c);
     }
     if (overrides && overrides->IsObject())
@@ -268,7 +277,131 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
     return go;
 }
 
+std::string PartNames(const TemplateNode& node) {
+    std::string names;
+    for (auto& p : node.components) names += (names.empty() ? "" : ", ") + p.type->typeName;
+    return names;
+}
+
+// Adds a variant's fields for the `typeName` component of `node`; nullptr (reported) when it has none.
+TemplateNode::Part* AddOverride(TemplateNode& node, const std::string& path, const std::string& typeName,
+                                const DataValue& fields, ReadContext& ctx) {
+    TemplateNode::Part* part = node.FindPart(typeName);
+    if (!part) {
+        std::string names = PartNames(node);
+        ctx.Error(fields, Shown(path) + " of the base has no " + typeName + " component" +
+                              (names.empty() ? std::string() : "; it has " + names));
+        return nullptr;
+    }
+    part->overrides.push_back(fields);
+    return part;
+}
+
+// Applies a variant file's root keys and its "set" ({"ComponentType": {fields}} for the root,
+// {"@node/path": {"ComponentType": {fields}}} for a node below it) to `root`, its base's tree.
+// With `check`, the fields are checked against the finished tree and problems go to `ctx`.
+bool ApplyVariant(const DataValue& variant, const ComponentTypes& types, TemplateNode& root, ReadContext& ctx,
+                  bool check) {
+    ContentErrors readAlready;  // the header's problems were reported when the file was read
+    ReadContext quiet(readAlready);
+    TemplateNode own;
+    ReadStructure(variant, types, quiet, own, {"type", "id", "base", "set"});
+    if (variant.Member("name").present()) root.name = own.name;
+    if (variant.Member("active").present()) root.active = own.active;
+    if (variant.Member("layer").present()) root.layer = own.layer;
+    if (variant.Member("tag").present()) root.tag = own.tag;
+    if (variant.Member("position").present()) root.position = own.position;
+    if (variant.Member("rotation").present()) root.rotation = own.rotation;
+    if (variant.Member("scale").present()) root.scale = own.scale;
+    root.source = variant;
+
+    DataValue set = variant.Member("set");
+    if (!set.present()) return true;
+    ReadContext& report = check ? ctx : quiet;
+    if (!set.IsObject()) {
+        report.Error(set,
+                     "expected field overrides {\"ComponentType\": {fields}, \"@node/path\": "
+                     "{\"ComponentType\": {fields}}}, got " +
+                         set.Describe());
+        return false;
+    }
+    bool ok = true;
+    std::vector<std::pair<const TemplateNode::Part*, DataValue>> added;
+    auto add = [&](TemplateNode& node, const std::string& path, const std::string& type,
+                   const DataValue& fields) {
+        if (const TemplateNode::Part* part = AddOverride(node, path, type, fields, report))
+            added.emplace_back(part, fields);
+        else
+            ok = false;
+    };
+    for (auto& key : set.Keys()) {
+        if (key.starts_with("#")) continue;
+        DataValue value = set.Member(key);
+        if (!key.starts_with("@")) {
+            add(root, "", key, value);
+            continue;
+        }
+        std::string path = key.substr(1);
+        while (path.starts_with("/")) path.erase(0, 1);
+        TemplateNode* node = root.Find(path);
+        if (!node) {
+            report.Error(value, "no " + Shown(path) + " in the base template");
+            ok = false;
+            continue;
+        }
+        if (!value.IsObject()) {
+            report.Error(value,
+                         "expected field overrides {\"ComponentType\": {fields}}, got " + value.Describe());
+            ok = false;
+            continue;
+        }
+        for (auto& type : value.Keys())
+            if (!type.starts_with("#")) add(*node, path, type, value.Member(type));
+    }
+    if (!check) return ok;
+    // References in the fields name nodes of the whole variant, like the base's own.
+    CheckingBinder binder(root);
+    IObjectRefBinder* previous = ctx.objectRefs();
+    ctx.SetObjectRefs(&binder);
+    for (auto& [part, fields] : added) ok = part->type->check(fields, ctx) && ok;
+    ctx.SetObjectRefs(previous);
+    return ok;
+}
+
 }  // namespace
+
+struct Template::Variant {
+    AssetRef<Template> base;
+    DataValue source;
+};
+
+bool Template::MergeBase(ReadContext& ctx) {
+    // The chain of bases, nearest first, up to a template that is no variant.
+    std::vector<const Template*> chain{this};
+    while (chain.back()->_variant && chain.back()->_variant->base) {
+        const Template* base = chain.back()->_variant->base.get();
+        if (std::find(chain.begin(), chain.end(), base) != chain.end()) {
+            std::string cycle;
+            for (const Template* t : chain) cycle += t->key() + " -> ";
+            ctx.Error(_variant->source.Member("base"),
+                      "the template's bases form a cycle: " + cycle + base->key());
+            return false;
+        }
+        chain.push_back(base);
+    }
+    // A variant whose base did not resolve has been reported already.
+    if (chain.back()->_variant) return false;
+    TemplateNode root = chain.back()->_root;
+    ContentErrors reportedThere;  // the bases' own "set" problems were reported for their files
+    ReadContext quiet(reportedThere);
+    for (size_t i = chain.size() - 1; i-- > 0;)
+        if (!ApplyVariant(chain[i]->_variant->source, *_components, root, i == 0 ? ctx : quiet, i == 0) &&
+            i == 0)
+            return false;
+    if (!_variant->source.Member("name").present()) root.name = id();
+    _root = std::move(root);
+    return true;
+}
 
 bool ReadTemplateNode(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out,
                       std::initializer_list<std::string_view> allow) {
@@ -301,8 +434,7 @@ bool CheckOverrides(const DataValue& overrides, const TemplateNode& node, ReadCo
                 break;
             }
         if (!part) {
-            std::string names;
-            for (auto& p : node.components) names += (names.empty() ? "" : ", ") + p.type->typeName;
+            std::string names = PartNames(node);
             ctx.Error(overrides.Member(key), "the template's root has no " + key + " component" +
                                                  (names.empty() ? std::string() : "; it has " + names));
             ok = false;
@@ -387,6 +519,26 @@ void Template::RegisterWith(AssetTypes& types, const ComponentTypes& components)
         auto& t = static_cast<Template&>(asset);
         t._components = &components;
         t._pack = ctx.pack();
+        if (DataValue base = data.Member("base"); base.present()) {
+            // A variant: its base's tree once references resolve, with its own root keys and fields.
+            t._variant = std::make_shared<Variant>();
+            t._variant->source = data;
+            bool ok = ReadValue(base, t._variant->base, ctx);
+            if (ok && t._variant->base.empty()) {
+                ctx.Error(base, "expected a template reference \"prefab:<id>\", got " + base.Describe());
+                ok = false;
+            }
+            for (const char* key : {"components", "children"})
+                if (DataValue extra = data.Member(key); extra.present()) {
+                    ctx.Error(extra, std::string("a variant cannot add ") + key +
+                                         " to its base; it changes the base's fields with \"set\"");
+                    ok = false;
+                }
+            TemplateNode header;
+            ok = ReadStructure(data, components, ctx, header, {"type", "id", "base", "set"}) && ok;
+            if (ok) ctx.AfterResolve([&t, &ctx] { t.MergeBase(ctx); });
+            return ok;
+        }
         bool ok = ReadTemplateNode(data, components, ctx, t._root, {"type", "id"});
         if (t._root.name.empty()) t._root.name = asset.id();
         return ok;

@@ -11,11 +11,13 @@
 //
 // Node data:
 //   {"name": "head", "active": true, "layer": 9, "tag": "Untagged", "position": [x, y, z],
-//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children": [...nodes]}
+//    "rotation": [ex, ey, ez], "scale": [x, y, z], "components": [{"type": "Shield", ...fields}], "children":
+//    [...nodes]}
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -53,11 +55,13 @@ public:
         }
     };
 
-    // T needs a default constructor; its designer fields come from its Reflect (a type without one
-    // has none). Its data may also carry "type".
+    // T needs a default constructor and its own TypeName(), which is the name data gives it; its
+    // designer fields come from its Reflect (a type without one has none). Its data may also carry
+    // "type".
     template <class T>
-    void Register(std::string typeName, std::vector<std::string> tags = {}) {
+    void Register(std::vector<std::string> tags = {}) {
         static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
+        std::string typeName = T().TypeName();
         auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
             return ReadFields(data, static_cast<T&>(c), ctx);
         };
@@ -110,6 +114,7 @@ struct TemplateNode {
     struct Part {
         const ComponentTypes::Entry* type = nullptr;
         DataValue data;
+        std::vector<DataValue> overrides;  // a variant's fields, read after `data`, base first
     };
     std::string name;
     bool active = true;
@@ -124,6 +129,11 @@ struct TemplateNode {
 
     // The node at a path of names below this one ("" is this node); nullptr when absent.
     const TemplateNode* Find(std::string_view path) const;
+    TemplateNode* Find(std::string_view path) {
+        return const_cast<TemplateNode*>(static_cast<const TemplateNode*>(this)->Find(path));
+    }
+    // The part of type `typeName`, or nullptr.
+    Part* FindPart(std::string_view typeName);
 };
 
 // Parses a node tree and checks every component's fields and node references in it. `allow` lists
@@ -150,6 +160,12 @@ public:
     static void RegisterWith(AssetTypes& types, const ComponentTypes& components);
 
 private:
+    // A variant's tree: its base's, with the variant's root keys and "set" fields applied; once the
+    // pack's references are resolved.
+    bool MergeBase(ReadContext& ctx);
+
+    struct Variant;                     // its base and its own data
+    std::shared_ptr<Variant> _variant;  // set for a variant
     TemplateNode _root;
     const ComponentTypes* _components = nullptr;
     const IAssetLookup* _pack = nullptr;

@@ -4,9 +4,10 @@
 
 #include "engine/assets/PackManifest.h"
 
-#include "game/content/GameSettingsConfig.h"
-#include "game/content/LevelFile.h"
+#include "game/enemies/EnemiesContent.h"
+#include "game/levels/LevelFile.h"
 #include "game/levels/LocationConfig.h"
+#include "game/profile/GameSettingsConfig.h"
 
 namespace Content {
 
@@ -15,6 +16,7 @@ using namespace Engine::Assets;
 using Data::Levels::LevelData;
 using Data::Levels::LocationConfig;
 using Data::Levels::LocationOrderConfig;
+using namespace Levels;
 
 namespace {
 
@@ -63,7 +65,7 @@ struct LevelCheck {
                 Warning(v.Member("at"),
                         "more than 3 units below the path; an enemy there is killed when the "
                         "point activates");
-            if (HasTaggedComponent(t->root(), kEnemyTag)) ++enemies;
+            if (HasTaggedComponent(t->root(), Enemies::kEnemyTag)) ++enemies;
         }
         return enemies;
     }
@@ -94,7 +96,7 @@ struct LevelCheck {
                   "the last spline point must be a control point: the finish");
 
         std::map<std::string, size_t> names;
-        bool checkEnemies = components.AnyHasTag(kEnemyTag);
+        bool checkEnemies = components.AnyHasTag(Enemies::kEnemyTag);
         for (size_t k = 0; k < controls.size(); ++k) {
             size_t i = controls[k];
             const ControlPointSettings& cp = *points[i].controlPoint;

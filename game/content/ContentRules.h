@@ -16,9 +16,6 @@
 
 namespace Content {
 
-// The tag that marks enemy component types in the ComponentTypes registry.
-inline constexpr const char* kEnemyTag = "enemy";
-
 void AddContentRules(Engine::Assets::AssetTypes& types, const Engine::Assets::ComponentTypes& components);
 
 }  // namespace Content

@@ -3,31 +3,37 @@
 #include <map>
 #include <ostream>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/HumanoidPose.h"
+#include "engine/anim/RagdollPuppet.h"
 #include "engine/assets/PackManifest.h"
 #include "engine/core/Log.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineController.h"
-#include "game/content/AudioClipAsset.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/ContentRules.h"
-#include "game/content/GameSettingsConfig.h"
-#include "game/content/LevelFile.h"
-#include "game/content/PoolTemplateData.h"
-#include "game/enemies/EnemyContentTypes.h"
+#include "game/enemies/EnemiesContent.h"
 #include "game/environment/EnvironmentContent.h"
-#include "game/frame/Pooling/AutoPooler.h"
-#include "game/frame/Pooling/GenericPooler.h"
-#include "game/frame/Pooling/PoolingPreWarmer.h"
-#include "game/fx/AmbientSFXData.h"
-#include "game/hands/HandsContentTypes.h"
-#include "game/levels/DynamicObjectsHandler.h"
-#include "game/levels/LevelRunContent.h"
-#include "game/levels/LevelSpawner.h"
-#include "game/levels/LocationConfig.h"
-#include "game/profile/GameSettings.h"
+#include "game/frame/FrameContent.h"
+#include "game/fx/FxContent.h"
+#include "game/hands/HandsContent.h"
+#include "game/levels/LevelsContent.h"
+#include "game/profile/ProfileContent.h"
+#include "game/spells/SpellsContent.h"
+#include "game/ui/UiContent.h"
 
 namespace Content {
 
@@ -55,34 +61,60 @@ void ApplyLayerTable(const PackManifest& manifest, ContentErrors& errors) {
             Engine::Layers::SetLayerName(entry.layer, entry.name);
     }
 }
+
+template <class T>
+void CheckAll(const AssetDatabase& pack, ContentErrors& errors) {
+    for (const T* c : pack.All<T>()) {
+        DataValue at = pack.SourceOf(*c);
+        for (auto& problem : c->Problems()) errors.Error(at.file(), at.path(), problem);
+    }
+}
+
+// The engine's types that the game's templates and assets are made of.
+void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
+    assets.Register<Engine::Material>("Material");
+    assets.Register<Engine::AnimatorController>("AnimatorController");
+    assets.Register<Engine::AnimatorOverrideController>("AnimatorOverrideController");
+    assets.AddRule([](const AssetDatabase& pack, ContentErrors& errors) {
+        CheckAll<Engine::AnimatorController>(pack, errors);
+        CheckAll<Engine::AnimatorOverrideController>(pack, errors);
+    });
+
+    components.Register<Engine::Spline>();
+    components.Register<Engine::SplineController>();
+    components.Register<Engine::BoxCollider>();
+    components.Register<Engine::SphereCollider>();
+    components.Register<Engine::CapsuleCollider>();
+    components.Register<Engine::Rigidbody>();
+    components.Register<Engine::Animator>();
+    components.Register<Engine::HumanoidPose>();
+    components.Register<Engine::RagdollPuppet>();
+    components.Register<Engine::NavMeshAgent>();
+    components.Register<Engine::ParticleSystem>();
+    components.Register<Engine::MeshRenderer>();
+    components.Register<Engine::LineRenderer>();
+    components.Register<Engine::Camera>();
+    components.Register<Engine::Canvas>();
+    components.Register<Engine::CanvasGroup>();
+    components.Register<Engine::RectTransform>();
+    components.Register<Engine::Image>();
+    components.Register<Engine::Text>();
+    components.Register<Engine::Button>();
+}
 }  // namespace
 
 void RegisterGameContent(GameContentTypes& t) {
     t.assets.SetManifestHook(ApplyLayerTable);
-    t.components.Register<Engine::Spline>("Spline");
-    t.components.Register<Engine::BoxCollider>("BoxCollider");
-    t.components.Register<Engine::SphereCollider>("SphereCollider");
-    t.components.Register<Engine::CapsuleCollider>("CapsuleCollider");
-    t.components.Register<Engine::Rigidbody>("Rigidbody");
-    t.components.Register<Engine::SplineController>("SplineController");
-    t.components.Register<GameSettings>("GameSettings");
-    t.components.Register<Levels::LevelSpawner>("LevelSpawner");
-    t.components.Register<Levels::DynamicObjectsHandler>("DynamicObjectsHandler");
-    t.components.Register<Pooling::GenericPooler>("GenericPooler");
-    t.components.Register<Pooling::AutoPooler>("AutoPooler");
-    t.components.Register<Pooling::PoolingPreWarmer>("PoolingPreWarmer");
-
-    t.assets.Register<Data::GameSettingsConfig>("GameSettingsConfig");
-    t.assets.Register<Engine::Material>("Material");
-    AudioClipAsset::RegisterWith(t.assets);
-    t.assets.Register<FX::SFX::AmbientSFXData>("AmbientSFXData");
-    t.assets.Register<LevelFile>("LevelData");
-    t.assets.Register<Data::Levels::LocationConfig>("LocationConfig");
-    t.assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
-    Enemies::RegisterEnemyContent(t);
-    Envirnoment::RegisterEnvironmentContent(t);
-    Hands::RegisterHandsContent(t);
-    Levels::RegisterLevelRunComponents(t.components);
+    RegisterEngineContent(t.assets, t.components);
+    Pooling::RegisterFrameContent(t.assets, t.components);
+    Profile::RegisterProfileContent(t.assets, t.components);
+    FX::RegisterFxContent(t.assets, t.components);
+    Spells::RegisterSpellsContent(t.assets, t.components);
+    Hands::RegisterHandsContent(t.assets, t.components);
+    Enemies::RegisterEnemiesContent(t.assets, t.components);
+    Envirnoment::RegisterEnvironmentContent(t.assets, t.components);
+    Levels::RegisterLevelsContent(t.assets, t.components);
+    UI::RegisterUiContent(t.assets, t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }
@@ -130,7 +162,7 @@ int ValidateContent(const std::string& dir, std::ostream& out, std::ostream& err
     }
     out << dir << ": ok, " << pack->size() << " assets in " << pack->fileCount() << " files";
     if (errors.warningCount() > 0) out << ", " << errors.warningCount() << " warnings";
-    if (!GameContentTypes::Get().components.AnyHasTag(kEnemyTag))
+    if (!GameContentTypes::Get().components.AnyHasTag(Enemies::kEnemyTag))
         out << " (enemy placement not checked: the game has no enemy type yet)";
     out << "\n";
     return 0;

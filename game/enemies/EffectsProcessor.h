@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/core/Rx.h"
-#include "game/hands/ElementEffect.h"
-#include "game/hands/IDamagable.h"
+#include "game/enemies/ElementEffect.h"
+#include "game/enemies/IDamagable.h"
 
 namespace Enemies {
 

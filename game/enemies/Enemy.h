@@ -18,8 +18,8 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/enemies/EffectsProcessor.h"
-#include "game/hands/IDamagable.h"
-#include "game/hands/IHealth.h"
+#include "game/enemies/IDamagable.h"
+#include "game/enemies/IHealth.h"
 
 namespace Audio {
 class AudioEvent;

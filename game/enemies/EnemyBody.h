@@ -21,10 +21,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "game/enemies/ElementType.h"
 #include "game/enemies/FX/EnemyFX.h"
 #include "game/enemies/IEnemyBlackHole.h"
 #include "game/frame/Pooling/PoolTemplate.h"
-#include "game/hands/ElementType.h"
 
 namespace Enemies {
 

@@ -15,10 +15,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/enemies/DamageSettings.h"
 #include "game/enemies/EnemyShard.h"
+#include "game/enemies/IDamagable.h"
 #include "game/enemies/Protection/ProtectiveElement.h"
-#include "game/hands/DamageSettings.h"
-#include "game/hands/IDamagable.h"
 
 namespace Enemies {
 

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/assets/RemapFields.h"
-#include "game/content/PoolTemplateData.h"
 #include "game/environment/Obstacle.h"
 #include "game/frame/Pooling/PoolTemplate.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 
 namespace Audio {
 class AudioEvent;

@@ -1,8 +1,8 @@
 #include "game/environment/DeathTrigger.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/enemies/IDamagable.h"
 #include "game/frame/ReferencingUtility.h"
-#include "game/hands/IDamagable.h"
 
 namespace Envirnoment {
 

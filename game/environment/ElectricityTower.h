@@ -10,10 +10,10 @@
 #include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Ref.h"
-#include "game/content/PoolTemplateData.h"
+#include "game/enemies/ElementEffect.h"
 #include "game/environment/Obstacle.h"
 #include "game/frame/Pooling/PoolTemplate.h"
-#include "game/hands/ElementEffect.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 
 namespace Enemies {
 class Enemy;

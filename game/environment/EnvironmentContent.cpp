@@ -1,7 +1,6 @@
 #include "game/environment/EnvironmentContent.h"
 
-#include "engine/audio/AudioSource.h"
-#include "game/content/GameContent.h"
+#include "engine/assets/Template.h"
 #include "game/environment/Box.h"
 #include "game/environment/DeathTrigger.h"
 #include "game/environment/ElectricityTower.h"
@@ -9,13 +8,13 @@
 
 namespace Envirnoment {
 
-void RegisterEnvironmentContent(Content::GameContentTypes& t) {
-    t.components.Register<BreakableObstacle>("BreakableObstacle");
-    t.components.Register<Box>("Box");
-    t.components.Register<Gidrant>("Gidrant");
-    t.components.Register<GidrantBreakAnimation>("GidrantBreakAnimation");
-    t.components.Register<DeathTrigger>("DeathTrigger");
-    t.components.Register<ElectricityTower>("ElectricityTower");
+void RegisterEnvironmentContent(Engine::Assets::AssetTypes&, Engine::Assets::ComponentTypes& components) {
+    components.Register<BreakableObstacle>();
+    components.Register<Box>();
+    components.Register<Gidrant>();
+    components.Register<GidrantBreakAnimation>();
+    components.Register<DeathTrigger>();
+    components.Register<ElectricityTower>();
 }
 
 }  // namespace Envirnoment

@@ -1,12 +1,11 @@
 #pragma once
 // The designer-data types of the level props: crates, hydrants, electricity towers, death zones.
 
-namespace Content {
-struct GameContentTypes;
-}
+#include "game/frame/ContentRegistration.h"
 
 namespace Envirnoment {
 
-void RegisterEnvironmentContent(Content::GameContentTypes& types);
+void RegisterEnvironmentContent(Engine::Assets::AssetTypes& assets,
+                                Engine::Assets::ComponentTypes& components);
 
 }  // namespace Envirnoment

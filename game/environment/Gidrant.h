@@ -11,8 +11,8 @@
 #include "engine/physics/LayerMaskData.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Ref.h"
+#include "game/enemies/ElementEffect.h"
 #include "game/environment/Obstacle.h"
-#include "game/hands/ElementEffect.h"
 
 namespace Envirnoment {
 

@@ -13,11 +13,11 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/enemies/DamageSettings.h"
+#include "game/enemies/IDamagable.h"
+#include "game/enemies/IHealth.h"
 #include "game/frame/UpdateContracts.h"
 #include "game/fx/ShardFadeout.h"
-#include "game/hands/DamageSettings.h"
-#include "game/hands/IDamagable.h"
-#include "game/hands/IHealth.h"
 
 namespace Envirnoment {
 

@@ -9,7 +9,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Curve.h"
-#include "game/content/AudioClipAsset.h"
+#include "game/fx/AudioClipAsset.h"
 
 namespace FX::SFX {
 
@@ -42,7 +42,7 @@ private:
         return c.length() < 2 ? 0.0f : c.LastKeyTime();
     }
 
-    Engine::Assets::AssetRef<Content::AudioClipAsset> m_SFX;
+    Engine::Assets::AssetRef<Sounds::AudioClipAsset> m_SFX;
     Engine::AnimationCurve m_FadeinCurve = Engine::AnimationCurve::Linear(0, 0, 0.5f, 1);
     Engine::AnimationCurve m_FadeoutCurve = Engine::AnimationCurve::Linear(0, 1, 0.5f, 0);
     int32_t m_Cycles = 0;

@@ -1,8 +1,8 @@
 #include "game/fx/BeamFX.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Pooling/PoolingExt.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 namespace FX {
 

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "game/content/AudioClipAsset.h"
+#include "game/fx/AudioClipAsset.h"
 
 namespace Sounds {
 
@@ -45,7 +45,7 @@ private:
     float _playFadeoutDuration = 0.25f;  // seconds
     float _pauseFadeoutDuration = 0.5f;  // seconds
     Engine::Ref<Engine::AudioSource> _source;
-    Engine::Assets::AssetRef<Content::AudioClipAsset> _clip;  // for a source made here
+    Engine::Assets::AssetRef<Sounds::AudioClipAsset> _clip;  // for a source made here
     bool _isPlaying = false;
     bool _isFadeout = false;
     float _fadeoutStartTime = 0;

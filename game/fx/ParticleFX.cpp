@@ -1,8 +1,8 @@
 #include "game/fx/ParticleFX.h"
 
 #include "engine/scene/Instantiate.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 namespace FX {
 

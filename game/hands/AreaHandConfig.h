@@ -4,9 +4,9 @@
 // hands add.
 
 #include "engine/core/Math.h"
-#include "game/hands/ElementEffect.h"
+#include "game/enemies/ElementEffect.h"
+#include "game/enemies/TargetType.h"
 #include "game/hands/HandConfig.h"
-#include "game/hands/TargetType.h"
 
 namespace Data::Hands {
 

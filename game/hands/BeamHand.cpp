@@ -7,9 +7,9 @@
 #include "engine/scene/GameObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBone.h"
+#include "game/enemies/IDamagable.h"
 #include "game/frame/ReferencingUtility.h"
 #include "game/hands/Aim.h"
-#include "game/hands/IDamagable.h"
 
 namespace Hands {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Curve.h"
 #include "engine/core/Math.h"
-#include "game/hands/ElementEffect.h"
+#include "game/enemies/ElementEffect.h"
+#include "game/enemies/TargetType.h"
 #include "game/hands/HandConfig.h"
-#include "game/hands/TargetType.h"
 
 namespace Data::Hands {
 

@@ -8,7 +8,6 @@
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/TapHandController.h"
-#include "game/levels/PlayerController.h"
 
 namespace Hands {
 
@@ -28,9 +27,6 @@ void HandSet::Awake() {
     }
     BuildSide(_leftParent.get(), _left);
     BuildSide(_rightParent.get(), _right);
-    // The rig above takes the lists and chooses the selected hands.
-    if (auto* player = gameObject()->GetComponentInParent<Player::PlayerController>(true))
-        player->SetHands(_left, _right);
     Built.OnNext({});
 }
 

@@ -7,10 +7,10 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyBone.h"
+#include "game/enemies/IDamagable.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/BaseFX.h"
-#include "game/hands/IDamagable.h"
 
 namespace Hands {
 

@@ -9,8 +9,8 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/physics/Collider.h"
-#include "game/content/PoolTemplateData.h"
 #include "game/frame/Pooling/PoolTemplate.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/frame/UpdateContracts.h"
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"

@@ -5,7 +5,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMaskData.h"
-#include "game/hands/ElementEffect.h"
+#include "game/enemies/ElementEffect.h"
 #include "game/hands/HandConfig.h"
 #include "game/spells/SpellDataBase.h"
 

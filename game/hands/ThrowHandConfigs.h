@@ -3,7 +3,7 @@
 // knives and the meteor hand's projectiles.
 
 #include "engine/core/Math.h"
-#include "game/hands/ElementEffect.h"
+#include "game/enemies/ElementEffect.h"
 #include "game/hands/HandConfig.h"
 
 namespace Data::Hands {

@@ -3,8 +3,8 @@
 // per pool interval.
 
 #include "engine/core/Math.h"
-#include "game/content/PoolTemplateData.h"
 #include "game/frame/Pooling/PoolTemplate.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/hands/BeamHand.h"
 
 namespace Hands {

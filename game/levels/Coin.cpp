@@ -2,10 +2,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/AudioEventExt.h"
-#include "game/levels/DynamicObjectsHandler.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace Envirnoment {

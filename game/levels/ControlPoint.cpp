@@ -1,6 +1,7 @@
 #include "game/levels/ControlPoint.h"
 
 #include "engine/render/Camera.h"
+#include "game/enemies/ElementEffect.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/environment/BeamsChain.h"
@@ -9,7 +10,6 @@
 #include "game/frame/SignalExt.h"
 #include "game/frame/TemplateReferences.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/hands/ElementEffect.h"
 #include "game/levels/PlayerController.h"
 
 namespace Levels {
@@ -27,8 +27,8 @@ void ControlPoint::Init(Player::PlayerController* player, Engine::Camera* mainCa
     _enemies.clear();
     _lightTowers.clear();
     Utility::TemplateReferences* templates = Utility::TemplateReferences::Instance();
-    _lightBeamsChain =
-        std::make_unique<Envirnoment::BeamsChain>(templates ? templates->ElectricitBeam() : nullptr);
+    _lightBeamsChain = std::make_unique<Envirnoment::BeamsChain>(templates ? templates->ElectricitBeam()
+                                                                           : Pooling::PoolTemplate());
     if (!_contentRoot) return;
     auto& lifetime = gameObject()->LifetimeDisposables();
     for (Enemy* enemy : _contentRoot->GetComponentsInChildren<Enemy>()) {

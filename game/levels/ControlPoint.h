@@ -57,6 +57,7 @@ public:
         _contentRoot = contentRoot;
         _allowToDisableContent = allowToDisableContent;
     }
+    void SetContentRoot(Engine::GameObject* contentRoot) { _contentRoot = contentRoot; }
 
     const std::vector<Engine::Ref<Envirnoment::ElectricityTower>>& LightTowers() const {
         return _lightTowers;

@@ -34,6 +34,10 @@ void LevelManager::Configure(float continueDelay, float startLevelDelay, Engine:
     _spline = spline;
 }
 
+void LevelManager::SetSpline(Engine::Spline* spline) {
+    _spline = spline;
+}
+
 void LevelManager::ResetProgress() {
     _progress = 0;
     Fire(Data::Hub::LevelProgressChanged, 0.0f);

@@ -44,6 +44,7 @@ public:
 
     // Designer fields, for scenes built in code (the level builder, tests).
     void Configure(float continueDelay, float startLevelDelay, Engine::Spline* spline);
+    void SetSpline(Engine::Spline* spline);
 
     void ResetProgress();
     void InitialzieLevel();
@@ -59,7 +60,7 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("_continueDelay", _continueDelay, {.min = 0});
+        v("_continueDelay", _continueDelay, {.required = true, .min = 0});
         v("_startLevelDelay", _startLevelDelay, {.min = 0});
         v("_spline", _spline);
     }

@@ -6,6 +6,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/frame/Hub.h"
 #include "game/hands/HandController.h"
+#include "game/hands/HandSet.h"
 #include "game/hands/HandSwitching.h"
 #include "game/levels/ControlPoint.h"
 #include "game/profile/PlayerProfile.h"
@@ -36,6 +37,10 @@ void PlayerController::Awake() {
         if (s.EntityId && s.SkinId) OnSelectedSkinChanged(*s.EntityId, *s.SkinId);
     }));
     ChooseHands();
+    // A hand set below builds the hands after this Awake; take its lists once they exist.
+    if (auto* handSet = gameObject()->GetComponentInChildren<Hands::HandSet>(true))
+        lifetime.Add(handSet->Built.Subscribe(
+            [this, handSet](const Engine::Unit&) { SetHands(handSet->LeftHands(), handSet->RightHands()); }));
     if (_splineController)
         lifetime.Add(_splineController->PointPassed().Subscribe(
             [this](Engine::GameObject* point) { OnControlPointReached(point); }));

@@ -9,7 +9,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "game/content/GameSettingsConfig.h"
+#include "game/profile/GameSettingsConfig.h"
 
 class GameSettings final : public Engine::Behaviour {
 public:

@@ -14,9 +14,9 @@
 #include "engine/core/ModuleState.h"
 #include "engine/testing/Headless.h"
 #include "game/content/GameContent.h"
+#include "game/content/GameInstall.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
-#include "game/levels/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace TestSupport {
@@ -33,7 +33,7 @@ public:
             _pack.reset();
         }
         _headless = std::make_unique<Engine::Testing::Headless>(options);
-        if (_pack) Levels::InstallGame(_headless->runtime(), *_pack);
+        if (_pack) Content::InstallGame(_headless->runtime(), *_pack);
     }
     ~ContentGame() = default;
     ContentGame(const ContentGame&) = delete;

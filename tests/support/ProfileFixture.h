@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/scene/GameObject.h"
-#include "game/content/GameSettingsConfig.h"
 #include "game/profile/GameSettings.h"
+#include "game/profile/GameSettingsConfig.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace TestSupport {

@@ -3,10 +3,10 @@
 // stays within 0 and full, and the piece breaks once, at the first blow that empties it; blows on a
 // broken piece are ignored. The hooks let the pieces react (shards flying off).
 
+#include "game/enemies/DamageSettings.h"
+#include "game/enemies/IDamagable.h"
+#include "game/enemies/IHealth.h"
 #include "game/enemies/Protection/Accessory.h"
-#include "game/hands/DamageSettings.h"
-#include "game/hands/IDamagable.h"
-#include "game/hands/IHealth.h"
 
 namespace Enemies::Protection {
 

@@ -12,9 +12,9 @@
 #include "engine/core/Rx.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
-#include "game/content/PoolTemplateData.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/Pooling/PoolTemplate.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/frame/UpdateContracts.h"
 #include "game/fx/Tweener.h"
 

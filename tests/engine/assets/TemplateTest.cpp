@@ -23,6 +23,7 @@ public:
 
 class Health final : public Behaviour {
 public:
+    std::string TypeName() const override { return "Health"; }
     SPELLRAIL_CLONABLE(Health)
     float maxHealth = 0;
     AssetRef<Sound> hitSound;
@@ -35,6 +36,7 @@ public:
 
 class Body final : public Behaviour {
 public:
+    std::string TypeName() const override { return "Body"; }
     SPELLRAIL_CLONABLE(Body)
     Ref<Transform> spine;
     Ref<Health> health;
@@ -51,8 +53,8 @@ class TemplateLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
-        components.Register<Health>("Health");
-        components.Register<Body>("Body");
+        components.Register<Health>();
+        components.Register<Body>();
         types.Register<Sound>("SimpleAudioEvent");
         Template::RegisterWith(types, components);
         pack.Add("pack.json", R"({"type": "ContentPack", "id": "test", "formatVersion": 1})");
@@ -169,8 +171,57 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenTemplate{"UnknownLayerName", R"({"type": "Prefab", "id": "x", "layer": "Grund"})",
                        "content/prefabs/bad.json: /layer: unknown layer \"Grund\""},
         BrokenTemplate{"UnknownNodeKey", R"({"type": "Prefab", "id": "x", "child": []})",
-                       "content/prefabs/bad.json: /child: unknown field \"child\" of a template node"}),
+                       "content/prefabs/bad.json: /child: unknown field \"child\" of a template node"},
+        BrokenTemplate{"UnknownBase", R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grnt"})",
+                       "content/prefabs/bad.json: /base: no prefab \"enemy.grnt\" in the pack"},
+        BrokenTemplate{"BaseCycle",
+                       R"([{"type": "Prefab", "id": "x", "base": "prefab:y"},
+                           {"type": "Prefab", "id": "y", "base": "prefab:x"}])",
+                       "content/prefabs/bad.json: /0/base: the template's bases form a cycle: prefab:x -> "
+                       "prefab:y -> prefab:x"},
+        BrokenTemplate{
+            "VariantNodeMissing",
+            R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "set": {"@pelvis/spin": {"Health": {"maxHealth": 5}}}})",
+            "content/prefabs/bad.json: /set/@pelvis~1spin: no node \"pelvis/spin\" in the base template"},
+        BrokenTemplate{"VariantComponentMissing",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "set": {"@pelvis": {"Health": {"maxHealth": 5}}}})",
+                       "/set/@pelvis/Health: node \"pelvis\" of the base has no Health component"},
+        BrokenTemplate{"VariantBadField",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "set": {"Health": {"maxHealth": 0}, "Body": {"spine": "@pelvis/spin"}}})",
+                       "/set/Health/maxHealth: expected a value of at least 1"},
+        BrokenTemplate{"VariantAddsChildren",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt", "children": []})",
+                       "content/prefabs/bad.json: /children: a variant cannot add children to its base"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemplateLoad, AVariantIsItsBaseWithItsOwnRootKeysAndFields) {
+    pack.Add("prefabs/variants.json", R"([
+        {"type": "Prefab", "id": "enemy.brute", "base": "prefab:enemy.grunt", "scale": [2, 2, 2],
+         "set": {"Health": {"maxHealth": 300}, "@pelvis/spine_mid": {}}},
+        {"type": "Prefab", "id": "enemy.boss", "base": "prefab:enemy.brute", "name": "Boss",
+         "set": {"Body": {"spine": "@pelvis"}}}])");
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    GameObject* grunt = Instantiate(*db->Get<Template>("enemy.grunt"));
+    GameObject* brute = Instantiate(*db->Get<Template>("enemy.brute"));
+    GameObject* boss = Instantiate(*db->Get<Template>("enemy.boss"));
+    EXPECT_EQ(grunt->GetComponent<Health>()->maxHealth, 100);
+    EXPECT_EQ(grunt->transform()->localScale(), Vector3::one());
+    EXPECT_EQ(brute->name(), "enemy.brute");
+    EXPECT_EQ(brute->transform()->localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(brute->GetComponent<Health>()->maxHealth, 300);
+    EXPECT_EQ(brute->GetComponent<Health>()->hitSound->volume, 0.5f);  // the base's, kept
+    EXPECT_EQ(brute->GetComponent<Body>()->spine.get(), brute->transform()->Find("pelvis/spine_mid"));
+    // A variant of a variant: the references it sets point into its own instance.
+    EXPECT_EQ(boss->name(), "Boss");
+    EXPECT_EQ(boss->GetComponent<Health>()->maxHealth, 300);
+    EXPECT_EQ(boss->transform()->localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(boss->GetComponent<Body>()->spine.get(), boss->transform()->Find("pelvis"));
+    EXPECT_EQ(boss->GetComponent<Body>()->health.get(), boss->GetComponent<Health>());
+}
 
 TEST_F(TemplateLoad, ATreeDumpIsTemplateDataThatBuildsTheSameTree) {
     auto db = Load();

@@ -5,34 +5,42 @@
 
 #include <sstream>
 
+#include "engine/assets/FieldDump.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
-#include "game/content/AudioClipAsset.h"
 #include "game/content/ContentRules.h"
 #include "game/content/GameContent.h"
-#include "game/content/GameSettingsConfig.h"
-#include "game/content/LevelScene.h"
+#include "game/enemies/EnemiesContent.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
-#include "game/levels/DynamicObjectsHandler.h"
+#include "game/fx/AudioClipAsset.h"
+#include "game/levels/ControlPoint.h"
+#include "game/levels/LevelManager.h"
+#include "game/levels/LevelScene.h"
 #include "game/levels/LevelSpawner.h"
+#include "game/levels/LevelsContent.h"
 #include "game/levels/LocationConfig.h"
 #include "game/profile/GameSettings.h"
+#include "game/profile/GameSettingsConfig.h"
 #include "game/profile/PlayerProfile.h"
 
 using namespace Engine;
 using namespace Engine::Assets;
 using namespace Content;
+using namespace Levels;
 using Data::Levels::LevelData;
 using Data::Levels::LocationOrderConfig;
+using Sounds::AudioClipAsset;
 
 namespace {
 
 // Stands for an enemy until the enemy types exist: any component tagged "enemy" counts.
 class Foe final : public Behaviour {
 public:
+    std::string TypeName() const override { return "Foe"; }
     SPELLRAIL_CLONABLE(Foe)
     float health = 10;
     template <class V>
@@ -95,7 +103,7 @@ protected:
     void SetUp() override {
         World::Reset();
         RegisterGameContent(types);
-        types.components.Register<Foe>("Foe", {kEnemyTag});
+        types.components.Register<Foe>({Enemies::kEnemyTag});
     }
     void TearDown() override { World::Reset(); }
     std::unique_ptr<AssetDatabase> Load(const IPackSource& source) {
@@ -201,6 +209,32 @@ TEST_F(GameContent, LevelScenesLoadByTheirSceneName) {
     EXPECT_EQ(spline->pointCount(), 2);
     EXPECT_NE(level->GetComponentInChildren<Foe>(), nullptr);
     EXPECT_EQ(hooked, std::vector<std::string>{"B:2"});
+}
+
+TEST_F(GameContent, TheLevelRunComponentsTakeTheirFieldsFromTheLevelFile) {
+    auto source = SmallPack();
+    source.Add("levels/C.json",
+               R"({"type": "LevelData", "id": "C", "sceneName": "C", "scene": {
+                   "levelManager": {"continueDelay": 0.25, "startLevelDelay": 0.5},
+                   "spline": {"points": [)" +
+                   kFight + "," +
+                   R"({"position": [0, 1.7, 12], "controlPoint": {"allowToDisableContent": true}}]}}})");
+    auto pack = Load(source);
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    Engine::Testing::Headless engine;
+    RegisterLevelScenes(engine.scenes(), *pack, &AttachLevelRun);
+    engine.scenes().LoadScene("C");
+    engine.Frames(1);
+    GameObject* level = engine.scenes().GetSceneByName("C")->GetRootGameObject(0);
+    auto* manager = level->GetComponent<LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(Engine::Assets::DumpFields(*manager),
+              R"({"continueDelay": 0.25, "startLevelDelay": 0.5, "spline": "@Path"})");
+    std::vector<std::string> points;
+    for (auto& point : manager->ControlPoints()) points.push_back(Engine::Assets::DumpFields(*point));
+    EXPECT_EQ(points,
+              (std::vector<std::string>{R"({"contentRoot": "@Content", "allowToDisableContent": false})",
+                                        R"({"contentRoot": "@Content", "allowToDisableContent": true})"}));
 }
 
 TEST_F(GameContent, ThePersistentSceneLoadsTheFirstLevelOfTheCatalogue) {
@@ -314,7 +348,19 @@ INSTANTIATE_TEST_SUITE_P(
             "NoContinueDelay", "levels/B.json",
             R"({"type": "LevelData", "id": "B", "sceneName": "B", "scene": {"levelManager": {}, "spline": {"points": []}}})",
             "content/levels/B.json: /scene/levelManager: missing required field \"continueDelay\" of "
-            "LevelManagerSettings"},
+            "LevelManager"},
+        BrokenFile{
+            "MisspeltControlPointField", "levels/B.json",
+            Level("B",
+                  R"({"position": [0, 1.7, 0], "controlPoint": {"name": "a", "allowToDisable": true}},)" +
+                      kFinish),
+            "content/levels/B.json: /scene/spline/points/0/controlPoint/allowToDisable: unknown field "
+            "\"allowToDisable\""},
+        BrokenFile{
+            "NodeReferenceInALevelFile", "levels/B.json",
+            Level("B", R"({"position": [0, 1.7, 0], "controlPoint": {"contentRoot": "@x"}},)" + kFinish),
+            "/scene/spline/points/0/controlPoint/contentRoot: node references (\"@...\") can only be "
+            "used inside a template"},
         BrokenFile{
             "NoSceneName", "levels/B.json",
             R"({"type": "LevelData", "id": "B", "scene": {"levelManager": {"continueDelay": 1}, "spline": {"points": []}}})",

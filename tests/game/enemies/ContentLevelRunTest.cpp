@@ -15,7 +15,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/content/GameContent.h"
-#include "game/content/LevelScene.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyBone.h"
@@ -24,7 +23,8 @@
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/levels/LevelProgressHandler.h"
-#include "game/levels/LevelRunContent.h"
+#include "game/levels/LevelScene.h"
+#include "game/levels/LevelsContent.h"
 #include "game/levels/PlayerController.h"
 #include "game/profile/PlayerProfile.h"
 #include "support/GameHarness.h"
@@ -43,7 +43,7 @@ protected:
         Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
         pack = Content::LoadPack(source, errors);
         ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
-        Content::RegisterLevelScenes(game.headless().scenes(), *pack, Levels::AttachLevelRun);
+        Levels::RegisterLevelScenes(game.headless().scenes(), *pack, Levels::AttachLevelRun);
         PlayerProfile::Reset();
         PlayerProfile::SetLocationLevelIndex(levelIndex);
         PlayerProfile::SetRealLevelIndex(levelIndex);

@@ -5,20 +5,20 @@
 
 #include <cmath>
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
-#include "engine/particles/ParticleSystem.h"
 #include "game/fx/LineFX.h"
 #include "game/fx/ParticleSetup.h"
 #include "game/fx/ParticlesBeamFX.h"
 #include "game/fx/SpiralBeamFX.h"
 #include "game/fx/SpiralLineDrawer.h"
 #include "game/fx/StraightBeamFX.h"
-#include "game/levels/DynamicObjectsHandler.h"
 #include "support/ExpectMath.h"
 #include "support/FieldSet.h"
 #include "support/GameHarness.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/Headless.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
@@ -12,7 +13,6 @@
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 using namespace Engine;
 using FX::ParticleFX;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/DataReader.h"
-#include "game/hands/DamageSettings.h"
-#include "game/hands/ElementEffect.h"
-#include "game/hands/TargetType.h"
+#include "game/enemies/DamageSettings.h"
+#include "game/enemies/ElementEffect.h"
+#include "game/enemies/TargetType.h"
 
 using namespace Data::Elements;
 using Data::Contracts::GetDamageFor;

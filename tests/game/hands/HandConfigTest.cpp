@@ -10,7 +10,7 @@
 #include "game/content/GameContent.h"
 #include "game/hands/AreaHandConfig.h"
 #include "game/hands/BeamHandConfig.h"
-#include "game/hands/HandsContentTypes.h"
+#include "game/hands/HandsContent.h"
 #include "game/hands/ThrowHandConfigs.h"
 
 namespace {
@@ -22,7 +22,7 @@ using Engine::Assets::ContentErrors;
 std::unique_ptr<Engine::Assets::AssetDatabase> LoadHandFiles(const Engine::Assets::IPackSource& source,
                                                              ContentErrors& errors) {
     static Content::GameContentTypes types;
-    static bool filled = (Hands::RegisterHandsContent(types), true);
+    static bool filled = (Hands::RegisterHandsContent(types.assets, types.components), true);
     (void)filled;
     return Engine::Assets::AssetDatabase::Load(source, types.assets, errors);
 }

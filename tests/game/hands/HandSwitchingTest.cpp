@@ -12,7 +12,7 @@
 #include "game/content/GameContent.h"
 #include "game/hands/HandSet.h"
 #include "game/hands/HandSwitching.h"
-#include "game/hands/HandsContentTypes.h"
+#include "game/hands/HandsContent.h"
 #include "game/profile/SkinConfig.h"
 #include "support/FieldSet.h"
 
@@ -85,6 +85,7 @@ TEST_F(Switching, ASkinGoesToTheFirstMatchingControllerWithSkins) {
 // A power for data-built hand entries.
 class DataHand final : public Hands::AimHand {
 public:
+    std::string TypeName() const override { return "DataHand"; }
     std::string Id() const override { return _id; }
     void StartAiming(Hands::Aim*) override {}
     void EndAiming(Hands::Aim*) override {}
@@ -99,8 +100,9 @@ public:
 
 TEST_F(AimFixture, HandEntriesAreBuiltOnBothSidesAndWiredToTheirRegions) {
     static Content::GameContentTypes types;
-    static bool filled = (Hands::RegisterHandsContent(types), types.components.Register<DataHand>("DataHand"),
-                          Engine::Assets::Template::RegisterWith(types.assets, types.components), true);
+    static bool filled =
+        (Hands::RegisterHandsContent(types.assets, types.components), types.components.Register<DataHand>(),
+         Engine::Assets::Template::RegisterWith(types.assets, types.components), true);
     (void)filled;
     Engine::Assets::MemoryPackSource source;
     source.Add("pack.json", R"({"type": "ContentPack", "id": "t", "formatVersion": 1})");

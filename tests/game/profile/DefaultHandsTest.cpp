@@ -9,7 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/frame/Hub.h"
 #include "game/hands/BeamHandConfig.h"
-#include "game/profile/FeaturesManager.h"
+#include "game/hands/FeaturesManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/spells/SpellDataBase.h"
 #include "support/GameHarness.h"

@@ -15,9 +15,9 @@
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/spline/Spline.h"
-#include "game/content/LevelFile.h"
+#include "game/levels/LevelFile.h"
 
-namespace Content {
+namespace Levels {
 
 struct BuiltLevel {
     Engine::GameObject* root = nullptr;
@@ -46,4 +46,4 @@ void RegisterLevelScenes(Engine::SceneManager& scenes, const Engine::Assets::Ass
 void GroundFrameAt(const Engine::Spline& spline, int pointIndex, Engine::Vector3& position,
                    Engine::Quaternion& rotation);
 
-}  // namespace Content
+}  // namespace Levels

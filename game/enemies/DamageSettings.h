@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/hands/ElementType.h"
+#include "game/enemies/ElementType.h"
 
 namespace Data::Elements {
 

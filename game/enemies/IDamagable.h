@@ -2,9 +2,9 @@
 // What a weapon finds behind a collider and calls: it never touches health directly. The receiver
 // scales damage by its own multiplier table (DamageSettings).
 
-#include "game/hands/ElementEffect.h"
-#include "game/hands/IHealth.h"
-#include "game/hands/TargetType.h"
+#include "game/enemies/ElementEffect.h"
+#include "game/enemies/IHealth.h"
+#include "game/enemies/TargetType.h"
 
 namespace Data::Contracts {
 

@@ -2,7 +2,7 @@
 // A timed element effect, as designers set it inside hand configurations and hazards. At most one
 // effect per element is active on a target; re-applying one refreshes it.
 
-#include "game/hands/ElementType.h"
+#include "game/enemies/ElementType.h"
 
 namespace Data::Elements {
 

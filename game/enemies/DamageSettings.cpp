@@ -1,4 +1,4 @@
-#include "game/hands/DamageSettings.h"
+#include "game/enemies/DamageSettings.h"
 
 namespace Data::Elements {
 

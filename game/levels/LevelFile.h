@@ -21,15 +21,19 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/DataValue.h"
 #include "engine/assets/Template.h"
+#include "engine/spline/Spline.h"
 #include "engine/spline/SplinePath.h"
+#include "game/levels/ControlPoint.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/LevelManager.h"
 
-namespace Content {
+namespace Levels {
 
 // One template instance placed in a level.
 struct Placement {
@@ -51,29 +55,62 @@ struct Placement {
     }
 };
 
-// The designer fields of the level's LevelManager.
-struct LevelManagerSettings {
-    float _continueDelay = 0;  // s between a passed point and rolling on; no default: must be set
-    float _startLevelDelay = 0.1f;
-
-    template <class V>
-    void Reflect(V& v) {
-        v("_continueDelay", _continueDelay, {.required = true, .min = 0});
-        v("_startLevelDelay", _startLevelDelay, {.min = 0});
+// The designer fields of a component the level builder adds, as a level file writes them: checked
+// against the component's own fields (its Reflect) as the file loads, read into the component as the
+// level is built. Node references ("@...") have no template to resolve in here and are refused;
+// asset references would not resolve at build time either, so T's fields are plain values.
+template <class T>
+class ComponentFields {
+public:
+    // Checks the fields with the reader of the object they are written in (which may hold other
+    // keys, read by the caller's own Reflect on the same reader).
+    void Check(Engine::Assets::DataReader& reader) {
+        Engine::Assets::ReadContext& ctx = reader.context();
+        bool wasScratch = ctx.scratch();
+        ctx.SetScratch(true);
+        T scratch;
+        scratch.Reflect(reader);
+        ctx.SetScratch(wasScratch);
+        _data = reader.object();
     }
+    // Reads the fields into `component`; they were checked when the file loaded.
+    void ApplyTo(T& component) const {
+        Engine::Assets::ContentErrors errors;
+        Engine::Assets::ReadContext ctx(errors);
+        Engine::Assets::DataReader reader(_data, ctx, component.TypeName());
+        component.Reflect(reader);
+    }
+
+private:
+    Engine::Assets::DataValue _data;
 };
 
-// A spline point that is a control point of the level, with its designer fields and content.
+// A value that is only the component's fields ({"continueDelay": 0.75}).
+template <class T>
+bool ReadValue(const Engine::Assets::DataValue& v, ComponentFields<T>& out,
+               Engine::Assets::ReadContext& ctx) {
+    if (!v.IsObject()) {
+        ctx.Error(v, "expected an object (" + T().TypeName() + "), got " + v.Describe());
+        return false;
+    }
+    Engine::Assets::DataReader reader(v, ctx, T().TypeName());
+    out.Check(reader);
+    reader.Finish();
+    return reader.ok();
+}
+
+// A spline point that is a control point of the level: its name and content beside the
+// ControlPoint's own designer fields.
 struct ControlPointSettings {
     std::string name;
-    bool _allowToDisableContent = false;
     std::vector<Placement> content;
+    ComponentFields<ControlPoint> fields;
 
     template <class V>
     void Reflect(V& v) {
         v("name", name);
-        v("_allowToDisableContent", _allowToDisableContent);
         v("content", content);
+        if constexpr (std::is_same_v<V, Engine::Assets::DataReader>) fields.Check(v);
     }
 };
 
@@ -100,7 +137,7 @@ struct SplineData {
 };
 
 struct LevelSceneData {
-    LevelManagerSettings levelManager;
+    ComponentFields<LevelManager> levelManager;
     SplineData spline;
     std::vector<Placement> objects;
 
@@ -127,4 +164,4 @@ private:
     LevelSceneData _scene;
 };
 
-}  // namespace Content
+}  // namespace Levels

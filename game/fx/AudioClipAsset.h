@@ -23,7 +23,7 @@ struct Engine::Assets::EnumInfo<Engine::SynthLayer::Wave> {
         {Engine::SynthLayer::Wave::Noise, "Noise"}};
 };
 
-namespace Content {
+namespace Sounds {
 
 class AudioClipAsset final : public Engine::Assets::Asset {
 public:
@@ -41,7 +41,7 @@ private:
     std::shared_ptr<Engine::AudioClip> _clip;
 };
 
-}  // namespace Content
+}  // namespace Sounds
 
 namespace Engine::Assets {
 

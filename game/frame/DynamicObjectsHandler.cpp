@@ -1,4 +1,4 @@
-#include "game/levels/DynamicObjectsHandler.h"
+#include "game/frame/DynamicObjectsHandler.h"
 
 #include <exception>
 

@@ -1,21 +1,20 @@
-#include "game/levels/GameInstall.h"
+#include "game/content/GameInstall.h"
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/GameContent.h"
-#include "game/content/LevelScene.h"
 #include "game/frame/UpdateDispatchersStartup.h"
-#include "game/levels/LevelRunContent.h"
+#include "game/levels/LevelScene.h"
+#include "game/levels/LevelsContent.h"
 #include "game/profile/PlayerProfile.h"
 
-namespace Levels {
+namespace Content {
 
 void InstallGame(Engine::Runtime& runtime, const Engine::Assets::AssetDatabase& pack) {
     Profile::InstallPlayerProfile(runtime);
-    runtime.AddStartupHook(Engine::StartupStage::BeforeFirstScene,
-                           [&pack] { Content::BuildPersistentScene(pack); });
+    runtime.AddStartupHook(Engine::StartupStage::BeforeFirstScene, [&pack] { BuildPersistentScene(pack); });
     UpdateSys::InstallUpdateDispatchers(runtime);
-    Content::RegisterLevelScenes(runtime.scenes(), pack, &AttachLevelRun);
+    Levels::RegisterLevelScenes(runtime.scenes(), pack, &Levels::AttachLevelRun);
 }
 
-}  // namespace Levels
+}  // namespace Content

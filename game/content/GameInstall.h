@@ -12,10 +12,10 @@ namespace Engine::Assets {
 class AssetDatabase;
 }
 
-namespace Levels {
+namespace Content {
 
 // Call once per runtime, before Boot. `pack` must be a pack that loaded without errors and must
 // outlive the runtime.
 void InstallGame(Engine::Runtime& runtime, const Engine::Assets::AssetDatabase& pack);
 
-}  // namespace Levels
+}  // namespace Content

@@ -1,8 +1,8 @@
-#include "game/content/LevelScene.h"
+#include "game/levels/LevelScene.h"
 
 #include "engine/scene/World.h"
 
-namespace Content {
+namespace Levels {
 
 using namespace Engine;
 
@@ -70,4 +70,4 @@ void RegisterLevelScenes(SceneManager& scenes, const Assets::AssetDatabase& pack
         });
 }
 
-}  // namespace Content
+}  // namespace Levels

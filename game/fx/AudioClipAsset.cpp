@@ -1,8 +1,8 @@
-#include "game/content/AudioClipAsset.h"
+#include "game/fx/AudioClipAsset.h"
 
 #include <exception>
 
-namespace Content {
+namespace Sounds {
 
 using namespace Engine::Assets;
 
@@ -24,13 +24,13 @@ void AudioClipAsset::RegisterWith(AssetTypes& types) {
     });
 }
 
-}  // namespace Content
+}  // namespace Sounds
 
 namespace Engine::Assets {
 
 bool ReadValue(const DataValue& v, std::shared_ptr<Engine::AudioClip>& out, ReadContext& ctx) {
     // The reference lives until it has done its job; the field keeps only the clip.
-    auto ref = std::make_shared<AssetRef<Content::AudioClipAsset>>();
+    auto ref = std::make_shared<AssetRef<Sounds::AudioClipAsset>>();
     if (!ReadValue(v, *ref, ctx)) return false;
     out.reset();
     if (ref->empty()) return true;

@@ -1,4 +1,4 @@
-#include "game/profile/FeaturesManager.h"
+#include "game/hands/FeaturesManager.h"
 
 #include <algorithm>
 

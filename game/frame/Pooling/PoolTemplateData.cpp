@@ -1,4 +1,4 @@
-#include "game/content/PoolTemplateData.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 
 #include <unordered_map>
 

@@ -5,11 +5,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/testing/Headless.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/SignalExt.h"
-#include "game/levels/DynamicObjectsHandler.h"
 
 using Levels::DynamicObjectsHandler;
 using SignalsFramework::SignalExt::Fire;

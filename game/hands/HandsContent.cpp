@@ -1,0 +1,59 @@
+#include "game/hands/HandsContent.h"
+
+#include "engine/assets/Template.h"
+#include "game/hands/Aim.h"
+#include "game/hands/AimHandController.h"
+#include "game/hands/AreaHandConfig.h"
+#include "game/hands/BeamHand.h"
+#include "game/hands/BeamHandConfig.h"
+#include "game/hands/ElementBeamHands.h"
+#include "game/hands/FeaturesManager.h"
+#include "game/hands/FullScreenInput.h"
+#include "game/hands/HandInput.h"
+#include "game/hands/HandSet.h"
+#include "game/hands/Joystick.h"
+#include "game/hands/LightningBlastHand.h"
+#include "game/hands/SpellHandConfig.h"
+#include "game/hands/TapHandController.h"
+#include "game/hands/ThrowHandConfigs.h"
+#include "game/hands/WaterHand.h"
+
+namespace Hands {
+
+void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components) {
+    using namespace Data::Hands;
+    assets.Register<BeamHandConfig>("BeamHandConfig");
+    assets.Register<DarkHandConfig>("DarkHandConfig");
+    assets.Register<GlassHandConfig>("GlassHandConfig");
+    assets.Register<IceHandConfig>("IceHandConfig");
+    assets.Register<MeltHandConfig>("MeltHandConfig");
+    assets.Register<MetalLiquidHandConfig>("MetalLiquidHandConfig");
+    assets.Register<BlackHoleHandConfig>("BlackHoleHandConfig");
+    assets.Register<LightningBlastHandConfig>("LightningBlastHandConfig");
+    assets.Register<AreaHandConfig>("AreaHandConfig");
+    assets.Register<AirHandConfig>("AirHandConfig");
+    assets.Register<PumpHandConfig>("PumpHandConfig");
+    assets.Register<EarthHandConfig>("EarthHandConfig");
+    assets.Register<KnifeHandConfig>("KnifeHandConfig");
+    assets.Register<MeteorHandConfig>("MeteorHandConfig");
+    assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
+
+    components.Register<Aim>();
+    components.Register<AimHandController>();
+    components.Register<TapHandController>();
+    components.Register<HandSet>();
+    components.Register<BeamHand>();
+    components.Register<DarkHand>();
+    components.Register<GlassHand>();
+    components.Register<IceHand>();
+    components.Register<MeltHand>();
+    components.Register<MetalLiquidHand>();
+    components.Register<WaterHand>();
+    components.Register<LightningBlastHand>();
+    components.Register<UI::Control::HandInput>();
+    components.Register<UI::Control::FullScreenInput>();
+    components.Register<UI::Control::Joystick>();
+    components.Register<Features::FeaturesManager>();
+}
+
+}  // namespace Hands
