@@ -7,10 +7,12 @@
 //
 //  - Lobby up and the level loaded: a tap on the play button (else on the lobby's surface).
 //  - Win or fail screen up: a tap on its button, when it shows one.
-//  - At a stop with living enemies: each hand in control takes an enemy (the nearest first, the
-//    other hand a different one where there is one), puts a finger down on its side's touch region
-//    and drags until the hand points at the enemy's middle spine, then holds (the beam fires while
-//    the finger is held), following the enemy until it dies; then lifts and takes the next one.
+//  - At a stop with living enemies: each hand in control takes a target, puts a finger down on its
+//    side's touch region and drags until the hand points at it (an enemy's middle spine, a prop's
+//    middle), then holds (the beam fires while the finger is held), following it until it dies or
+//    breaks; then lifts and takes the next one. A hydrant comes first (it soaks the enemies), then a
+//    tower once an enemy is wet or no hydrant is left; a crate when the other hand is on an enemy;
+//    else an enemy, the nearest first, the other hand a different one where there is one.
 //
 // The drag is computed from the aim's gain: a drag of one region width moves the aim point by the
 // controller's sensitivity (9 units across, 6 up) in the aim box. Everything it decides comes from
@@ -30,8 +32,8 @@ namespace Engine {
 class Runtime;
 class ScriptedTouchSource;
 }  // namespace Engine
-namespace Enemies {
-class Enemy;
+namespace Engine {
+class Behaviour;
 }
 namespace Hands {
 class AimHandController;
@@ -84,13 +86,13 @@ private:
         Side side;
         bool down = false;
         Engine::Ref<Hands::AimHandController> controller;
-        Engine::Ref<Enemies::Enemy> target;
-        Engine::Ref<Enemies::Enemy> abandoned;  // given up on; chosen again only when nothing else is left
-        Engine::Vector2 pressPos;               // pixels, where it went down
-        Engine::Vector3 savedAim;               // aim point (box-local) when it went down
-        Engine::Vector2 position;               // pixels, now
-        int64_t readyFrame = 0;                 // earliest frame for its next decision
-        int64_t progressFrame = 0;              // last frame the target lost health
+        Engine::Ref<Engine::Behaviour> target;     // an enemy or a prop
+        Engine::Ref<Engine::Behaviour> abandoned;  // given up on; chosen again only when nothing else is left
+        Engine::Vector2 pressPos;                  // pixels, where it went down
+        Engine::Vector3 savedAim;                  // aim point (box-local) when it went down
+        Engine::Vector2 position;                  // pixels, now
+        int64_t readyFrame = 0;                    // earliest frame for its next decision
+        int64_t progressFrame = 0;                 // last frame the target lost health
         float targetHealth = 0;
     };
 
@@ -117,9 +119,11 @@ private:
     void Tap(Engine::Vector2 point, int64_t frame);
     int64_t ReactionDelay();
     // Where the finger must be for the hand to point at `target`; false when it cannot be worked out.
-    bool FingerTarget(const Finger& finger, const Enemies::Enemy& target, Engine::Vector2& out) const;
+    bool FingerTarget(const Finger& finger, const Engine::Behaviour& target, Engine::Vector2& out) const;
     Hands::AimHandController* ControllerFor(Side side) const;
-    Enemies::Enemy* ChooseTarget(const Finger& finger) const;
+    Engine::Behaviour* ChooseTarget(const Finger& finger) const;
+    // The point's intact prop worth a hand now, if any.
+    Engine::Behaviour* ChooseProp(const Finger& finger, Levels::ControlPoint& point) const;
 
     Engine::Runtime& _runtime;
     Engine::ScriptedTouchSource& _touches;

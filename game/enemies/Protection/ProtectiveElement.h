@@ -17,7 +17,7 @@
 
 namespace Enemies::Protection {
 
-// One piece of a protective element: kinematic with its collider off while it hangs on.
+// One piece of a protective element: it rides along kinematic with its collider off until it flies.
 class ProtectiveElementShard final : public Engine::Behaviour {
 public:
     ProtectiveElementShard() = default;
@@ -33,6 +33,9 @@ public:
         v("_rigidody", _rigidody, {.nonEmpty = true});
         v("_collider", _collider, {.nonEmpty = true});
     }
+
+protected:
+    void Awake() override { TogglePhysics(false); }
 
 private:
     ProtectiveElementShard(const ProtectiveElementShard& other) = default;
