@@ -17,7 +17,7 @@ namespace Envirnoment {
 class Box final : public BreakableObstacle {
 public:
     Box() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(Box)
+    SPELLRAIL_CLONABLE(Box)
     std::string TypeName() const override { return "Box"; }
 
     void SetBreakSound(std::shared_ptr<Audio::AudioEvent> sound) { _breakSound = std::move(sound); }

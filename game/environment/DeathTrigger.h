@@ -12,7 +12,7 @@ namespace Envirnoment {
 class DeathTrigger final : public Engine::Behaviour, public Engine::ITriggerEnterHandler {
 public:
     DeathTrigger() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(DeathTrigger)
+    SPELLRAIL_CLONABLE(DeathTrigger)
     std::string TypeName() const override { return "DeathTrigger"; }
 
     void OnTriggerEnter(Engine::Collider* other) override;

@@ -29,7 +29,7 @@ public:
     using EnemyList = std::vector<Engine::Ref<Enemies::Enemy>>;
 
     ElectricityTower() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ElectricityTower)
+    SPELLRAIL_CLONABLE(ElectricityTower)
     std::string TypeName() const override { return "ElectricityTower"; }
 
     void Activate();

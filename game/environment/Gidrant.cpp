@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBone.h"
 #include "game/frame/ReferencingUtility.h"
 #include "game/frame/UpdateSystem.h"

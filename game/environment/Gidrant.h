@@ -21,7 +21,7 @@ class GidrantBreakAnimation final : public Engine::Behaviour,
                                     public UpdateSys::ISecondUpdatable {
 public:
     GidrantBreakAnimation() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(GidrantBreakAnimation)
+    SPELLRAIL_CLONABLE(GidrantBreakAnimation)
     std::string TypeName() const override { return "GidrantBreakAnimation"; }
 
     // The burst: pulse, geyser, sound, spin for `duration` seconds, pieces blown off.
@@ -94,7 +94,7 @@ private:
 class Gidrant final : public Obstacle, public UpdateSys::IUpdatable {
 public:
     Gidrant() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(Gidrant)
+    SPELLRAIL_CLONABLE(Gidrant)
     std::string TypeName() const override { return "Gidrant"; }
 
     // The burst, for scene events; only the first burst counts.

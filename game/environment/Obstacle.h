@@ -63,7 +63,7 @@ private:
 class BreakableObstacle : public Obstacle, public UpdateSys::IUpdatable {
 public:
     BreakableObstacle() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(BreakableObstacle)
+    SPELLRAIL_CLONABLE(BreakableObstacle)
     std::string TypeName() const override { return "BreakableObstacle"; }
 
     // The shards' fade-out.

@@ -21,7 +21,7 @@ namespace Envirnoment {
 class Coin final : public Pooling::IGenericPoolElement, public UpdateSys::IUpdatable {
 public:
     Coin() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(Coin)
+    SPELLRAIL_CLONABLE(Coin)
     std::string TypeName() const override { return "Coin"; }
 
     bool IsAvailable() const override { return true; }

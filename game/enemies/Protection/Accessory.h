@@ -61,7 +61,7 @@ protected:
 class DecorativeElement : public DecorativeAccessory {
 public:
     DecorativeElement() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(DecorativeElement)
+    SPELLRAIL_CLONABLE(DecorativeElement)
     std::string TypeName() const override { return "DecorativeElement"; }
 
     // A solid dynamic body again, pushed by the ejection axis times the detach force (N s) in its
@@ -91,7 +91,7 @@ private:
 class DecorativeBodyPart final : public DecorativeElement {
 public:
     DecorativeBodyPart() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(DecorativeBodyPart)
+    SPELLRAIL_CLONABLE(DecorativeBodyPart)
     std::string TypeName() const override { return "DecorativeBodyPart"; }
 
 private:

@@ -21,7 +21,7 @@ namespace Enemies::Protection {
 class ProtectiveElementShard final : public Engine::Behaviour {
 public:
     ProtectiveElementShard() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ProtectiveElementShard)
+    SPELLRAIL_CLONABLE(ProtectiveElementShard)
     std::string TypeName() const override { return "ProtectiveElementShard"; }
 
     // true: dynamic with its collider on; false: kinematic, collider off.
@@ -47,7 +47,7 @@ private:
 class ProtectiveElement : public FunctionalAccessory, public UpdateSys::IUpdatable {
 public:
     ProtectiveElement() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ProtectiveElement)
+    SPELLRAIL_CLONABLE(ProtectiveElement)
     std::string TypeName() const override { return "ProtectiveElement"; }
 
     Data::Contracts::TargetType TargetType() const override {

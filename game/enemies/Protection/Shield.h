@@ -16,7 +16,7 @@ namespace Enemies::Protection {
 class Shield final : public ProtectiveElement {
 public:
     Shield() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(Shield)
+    SPELLRAIL_CLONABLE(Shield)
     std::string TypeName() const override { return "Shield"; }
 
     void Break() override;

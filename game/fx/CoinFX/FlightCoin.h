@@ -23,7 +23,7 @@ namespace FX::CoinFX {
 class FlightCoin final : public Pooling::IGenericPoolElement, public UpdateSys::IUpdatable {
 public:
     FlightCoin() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(FlightCoin)
+    SPELLRAIL_CLONABLE(FlightCoin)
     std::string TypeName() const override { return "FlightCoin"; }
 
     bool IsAvailable() const override { return false; }
@@ -75,7 +75,7 @@ private:
 class FlightCoinFX final : public Engine::Behaviour, public UpdateSys::IUpdatable {
 public:
     FlightCoinFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(FlightCoinFX)
+    SPELLRAIL_CLONABLE(FlightCoinFX)
     std::string TypeName() const override { return "FlightCoinFX"; }
 
     // Fired when the last coin of a run has been launched.

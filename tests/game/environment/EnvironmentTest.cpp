@@ -30,7 +30,7 @@ using Envirnoment::ElectricityTower;
 // A pooled arc with its two ends.
 class Arc final : public FX::BeamFX {
 public:
-    SPELLRAIL_CLONABLE_REFLECTED(Arc)
+    SPELLRAIL_CLONABLE(Arc)
 };
 
 // A pooled level object that runs `onDecommission` on its way back.
