@@ -305,11 +305,13 @@ Engine::Behaviour* AutoPlayer::ChooseProp(const Finger& finger, Levels::ControlP
     Engine::Camera* camera = Engine::Camera::main();
     if (!camera) return nullptr;
     const Vector3 eye = camera->transform()->position();
-    bool someoneWet = false, someoneClose = false;
+    int living = 0, wet = 0;
+    bool someoneClose = false;
     for (const auto& ref : point.AllEnemies()) {
         const Enemies::Enemy* e = ref.get();
         if (!e || !e->IsAlive()) continue;
-        someoneWet = someoneWet || e->HasEffect(Data::Elements::ElementType::Water);
+        ++living;
+        wet += e->HasEffect(Data::Elements::ElementType::Water) ? 1 : 0;
         // Crates wait while anyone who can walk is within a few strides of the rig.
         someoneClose = someoneClose || (!e->IsImmobilized() && Vector3::Distance(eye, AimPointOf(*e)) < 7.5f);
     }
@@ -319,15 +321,16 @@ Engine::Behaviour* AutoPlayer::ChooseProp(const Finger& finger, Levels::ControlP
         return !prop->IsBroken() && finger.abandoned.get() != prop &&
                OnScreen(*camera, AimPointOf(*prop)).has_value();
     };
-    bool hydrantLeft = false;
+    bool hydrants = false;
     for (Envirnoment::Obstacle* prop : props)
-        if (auto* hydrant = dynamic_cast<Envirnoment::Gidrant*>(prop); hydrant && !hydrant->Used()) {
-            hydrantLeft = true;
-            if (usable(prop)) return prop;
+        if (auto* hydrant = dynamic_cast<Envirnoment::Gidrant*>(prop)) {
+            hydrants = true;
+            if (!hydrant->Used() && usable(prop)) return prop;
         }
+    // Where a hydrant soaks them, the charge waits until half of them are wet: it kills those.
     for (Envirnoment::Obstacle* prop : props)
         if (auto* tower = dynamic_cast<Envirnoment::ElectricityTower*>(prop);
-            tower && !tower->Used() && (someoneWet || !hydrantLeft) && usable(prop))
+            tower && !tower->Used() && (!hydrants || wet * 2 >= living) && usable(prop))
             return prop;
     if (!someoneClose)
         for (Envirnoment::Obstacle* prop : props)

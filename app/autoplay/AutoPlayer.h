@@ -14,8 +14,8 @@
 //    hand's touch region and drags until the hand points at it (an enemy's middle spine, a prop's
 //    middle), then holds (the beam fires while the finger is held), following it until it dies or
 //    breaks; then lifts, and a hand takes the next one. A hydrant comes first (it soaks the
-//    enemies), then a tower once an enemy is wet or no hydrant is left, then a crate while no enemy
-//    is coming close, else the nearest enemy.
+//    enemies), then a tower (where a hydrant stands, once half of the enemies are wet), then a crate
+//    while no enemy is coming close, else the nearest enemy.
 //
 // The game follows one finger only, so the player never has two down: a finger goes down at the
 // earliest the frame after the last one lifted. The hands take turns, the one that did not fire last
