@@ -1,4 +1,5 @@
 #include "game/levels/LevelsContent.h"
+#include "game/levels/AmbientPlayer.h"
 #include "game/levels/Coin.h"
 
 #include "engine/assets/Template.h"
@@ -24,6 +25,7 @@ void RegisterLevelsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::C
 
     components.Register<LevelSpawner>();
     components.Register<Envirnoment::Coin>();
+    components.Register<FX::SFX::AmbientPlayer>();
     components.Register<Player::PlayerController>();
     components.Register<LevelProgressHandler>();
     components.Register<StatsTracker>();
