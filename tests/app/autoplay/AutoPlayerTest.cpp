@@ -111,10 +111,13 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     EXPECT_EQ(signals.Count("LevelFailed"), 0);
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 3);
     ASSERT_GE(run.rewards.size(), 3u);
-    // The level rewards, and more for each video bonus the player took.
+    // The rewards and a coin from every crate the hands broke (one each), and more for each video
+    // bonus the player took.
     const int64_t rewards = int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2];
+    const int64_t coins = static_cast<int64_t>(signals.Count("SoftCurrencyChanged")) - 3;
+    EXPECT_GT(coins, 0);
     if (signals.Count("TrackShowRewarded") == 0)
-        EXPECT_EQ(PlayerProfile::SoftCurrency(), rewards);
+        EXPECT_EQ(PlayerProfile::SoftCurrency(), rewards + coins);
     else
         EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);

@@ -78,13 +78,16 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     ASSERT_EQ(dump.code, 0) << dump.out;
     nlohmann::json save = nlohmann::json::parse(dump.out);
     EXPECT_EQ(save["VisualLevelIndex"], 3);
-    // The level rewards, and more for each video bonus the player took.
+    // The rewards, the coins of the broken crates (one currency each, one change each), and more for
+    // each video bonus the player took.
     std::vector<std::string> balances = Lines(r.out, "signal SoftCurrencyChanged");
     ASSERT_FALSE(balances.empty());
     EXPECT_EQ(save["SoftCurrency"].get<int64_t>(),
               std::stoll(balances.back().substr(balances.back().rfind(' ') + 1)));
+    const int64_t coins = static_cast<int64_t>(balances.size()) - 3;
+    EXPECT_GT(coins, 0);
     if (Lines(r.out, "signal TrackShowRewarded").empty())
-        EXPECT_EQ(save["SoftCurrency"], rewards);
+        EXPECT_EQ(save["SoftCurrency"], rewards + coins);
     else
         EXPECT_GT(save["SoftCurrency"].get<int64_t>(), rewards);
 }
