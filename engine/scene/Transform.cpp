@@ -28,6 +28,7 @@ std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
 
 void Transform::Touch() {
     ++_version;
+    _stale = kAll;
     for (auto& child : _children) child->transform()->Touch();
 }
 
@@ -155,14 +156,22 @@ Vector3 Transform::ParentToLocal(Vector3 p) const {
 }
 
 Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (_stale & kPosition) {
+        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _stale &= ~kPosition;
+    }
+    return _worldPosition;
 }
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+    if (_stale & kRotation) {
+        _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+        _stale &= ~kRotation;
+    }
+    return _worldRotation;
 }
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * q : q);
@@ -173,7 +182,11 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    if (_stale & kScale) {
+        _worldScale = _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+        _stale &= ~kScale;
+    }
+    return _worldScale;
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {

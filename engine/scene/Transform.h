@@ -1,8 +1,9 @@
 #pragma once
 // Transform: position, rotation and scale of a GameObject and its place in the hierarchy. Every
 // GameObject has exactly one, created with it. A transform owns its children's objects, in sibling
-// order. World values are computed from the parent chain on demand (exact affine composition, so
-// point conversions stay right under non-uniform scale).
+// order. World position, rotation and scale are computed from the parent chain (exact affine
+// composition, so point conversions stay right under non-uniform scale) and kept until this
+// transform or an ancestor changes.
 
 #include <memory>
 #include <string_view>
@@ -98,7 +99,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    void Touch();  // bumps the version of this transform and of its descendants
+    void Touch();  // bumps the version of this transform and of its descendants, drops their cache
     Vector3 LocalToParent(Vector3 p) const;
     Vector3 ParentToLocal(Vector3 p) const;
     std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
@@ -109,6 +110,12 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     uint64_t _version = 0;
+    // World values as last computed; a bit of _stale is set while the value needs recomputing.
+    enum Cached : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    mutable uint8_t _stale = kAll;
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale;
 };
 
 }  // namespace Engine
