@@ -2,6 +2,7 @@
 // limb end), including the Awake / OnEnable of the copy and the end-of-frame teardown.
 #include <benchmark/benchmark.h>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/testing/Headless.h"
 
@@ -11,7 +12,11 @@ public:
     SPELLRAIL_CLONABLE(Part)
     Engine::Ref<Engine::Transform> anchor;
     float weight = 1;
-    void RemapReferences(const Engine::CloneMap& map) override { map.Remap(anchor); }
+    template <class V>
+    void Reflect(V& v) {
+        v("anchor", anchor);
+        v("weight", weight);
+    }
 
 protected:
     void Awake() override { weight += 1; }

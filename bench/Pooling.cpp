@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/Pooling/GenericPooler.h"

@@ -50,29 +50,30 @@ void Animator::Bind() {
             if (const Param* old = FindParam(np.hash); old && old->type == np.type) np.value = old->value;
             params.push_back(np);
         }
-    std::string_view oldState = _bound && _state >= 0 ? std::string_view(_bound->states[_state].name) : "";
+    std::string_view oldState =
+        _run._bound && _run._state >= 0 ? std::string_view(_run._bound->states[_run._state].name) : "";
     int keep = base && !oldState.empty() ? base->StateIndex(oldState) : -1;
-    _params = std::move(params);
-    _warned.clear();
-    _previous = -1;
-    _fade = _fadeDuration = 0;
+    _run._params = std::move(params);
+    _run._warned.clear();
+    _run._previous = -1;
+    _run._fade = _run._fadeDuration = 0;
     if (keep >= 0) {
-        _state = keep;  // same state, same time: an override only swaps clips
+        _run._state = keep;  // same state, same time: an override only swaps clips
     } else {
-        _state = base ? base->DefaultStateIndex() : -1;
-        _time = 0;
-        _entered = true;
+        _run._state = base ? base->DefaultStateIndex() : -1;
+        _run._time = 0;
+        _run._entered = true;
     }
-    _bound = base;
+    _run._bound = base;
 }
 
 Animator::Param* Animator::FindParam(int32_t hash) {
-    for (auto& p : _params)
+    for (auto& p : _run._params)
         if (p.hash == hash) return &p;
     return nullptr;
 }
 const Animator::Param* Animator::FindParam(int32_t hash) const {
-    for (auto& p : _params)
+    for (auto& p : _run._params)
         if (p.hash == hash) return &p;
     return nullptr;
 }
@@ -80,12 +81,12 @@ const Animator::Param* Animator::FindParam(int32_t hash) const {
 void Animator::EnsureBound() {
     // Components may talk to the animator before its own Awake (in creation order).
     const RuntimeAnimatorController* rc = _controller.get();
-    if (rc && rc->baseController() != _bound) Bind();
+    if (rc && rc->baseController() != _run._bound) Bind();
 }
 
 void Animator::WarnMissing(int32_t hash, std::string_view name) {
-    if (std::find(_warned.begin(), _warned.end(), hash) != _warned.end()) return;
-    _warned.push_back(hash);
+    if (std::find(_run._warned.begin(), _run._warned.end(), hash) != _run._warned.end()) return;
+    _run._warned.push_back(hash);
     std::string what = name.empty() ? "with hash " + std::to_string(hash) : "'" + std::string(name) + "'";
     Log::Warning("Animator:: Parameter " + what + " does not exist.", this);
 }
@@ -116,7 +117,7 @@ void Animator::ResetTrigger(int32_t hash) {
 
 void Animator::Play(std::string_view stateName) {
     EnsureBound();
-    int i = _bound ? _bound->StateIndex(stateName) : -1;
+    int i = _run._bound ? _run._bound->StateIndex(stateName) : -1;
     if (i < 0) {
         Log::Warning("Animator:: State '" + std::string(stateName) + "' does not exist.", this);
         return;
@@ -125,7 +126,7 @@ void Animator::Play(std::string_view stateName) {
 }
 
 const AnimatorState* Animator::currentState() const {
-    return _bound && _state >= 0 ? &_bound->states[_state] : nullptr;
+    return _run._bound && _run._state >= 0 ? &_run._bound->states[_run._state] : nullptr;
 }
 const AnimationClip* Animator::currentClip() const {
     const AnimatorState* s = currentState();
@@ -137,33 +138,33 @@ bool Animator::IsInState(std::string_view name) const {
 }
 float Animator::normalizedTime() const {
     const AnimationClip* c = currentClip();
-    return c && c->length > 0 ? _time / c->length : 0.0f;
+    return c && c->length > 0 ? _run._time / c->length : 0.0f;
 }
 const AnimatorState* Animator::previousState() const {
-    return _bound && _previous >= 0 ? &_bound->states[_previous] : nullptr;
+    return _run._bound && _run._previous >= 0 ? &_run._bound->states[_run._previous] : nullptr;
 }
 const AnimationClip* Animator::previousClip() const {
     const AnimatorState* s = previousState();
     return s ? &_controller->ClipOf(*s) : nullptr;
 }
 float Animator::transitionWeight() const {
-    if (_previous < 0 || _fadeDuration <= 0) return 1.0f;
-    return Mathf::Clamp01(_fade / _fadeDuration);
+    if (_run._previous < 0 || _run._fadeDuration <= 0) return 1.0f;
+    return Mathf::Clamp01(_run._fade / _run._fadeDuration);
 }
 
 void Animator::Enter(int state, float fade) {
-    if (fade > 0 && _state >= 0) {
-        _previous = _state;
-        _previousTime = _time;
+    if (fade > 0 && _run._state >= 0) {
+        _run._previous = _run._state;
+        _run._previousTime = _run._time;
     } else {
-        _previous = -1;
+        _run._previous = -1;
     }
-    _fade = 0;
-    _fadeDuration = fade;
-    _state = state;
-    _time = 0;
-    _entered = true;
-    _stateEntered.OnNext(_bound->states[state].name);
+    _run._fade = 0;
+    _run._fadeDuration = fade;
+    _run._state = state;
+    _run._time = 0;
+    _run._entered = true;
+    _run._stateEntered.OnNext(_run._bound->states[state].name);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
@@ -176,17 +177,17 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 }
 
 void Animator::TakeTransitions() {
-    const AnimatorState& current = _bound->states[_state];
+    const AnimatorState& current = _run._bound->states[_run._state];
     const AnimatorTransition* taken = nullptr;
     for (int pass = 0; pass < 2 && !taken; ++pass)
-        for (auto& t : _bound->transitions) {
+        for (auto& t : _run._bound->transitions) {
             bool anyState = t.from == "*";
             if (anyState != (pass == 0)) continue;
             if (!anyState && t.from != current.name) continue;
             if (anyState && t.to == current.name) continue;
             if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
             if (!ConditionsHold(t)) continue;
-            if (_bound->StateIndex(t.to) < 0) continue;
+            if (_run._bound->StateIndex(t.to) < 0) continue;
             taken = &t;
             break;
         }
@@ -194,7 +195,7 @@ void Animator::TakeTransitions() {
     for (auto& c : taken->conditions)
         if (Param* p = FindParam(StringToHash(c.parameter)); p && p->type == AnimatorParameterType::Trigger)
             p->value = false;
-    Enter(_bound->StateIndex(taken->to), taken->duration);
+    Enter(_run._bound->StateIndex(taken->to), taken->duration);
 }
 
 void Animator::FireEvents(const AnimationClip& clip, const AnimatorState& state, float from, float to,
@@ -204,7 +205,7 @@ void Animator::FireEvents(const AnimationClip& clip, const AnimatorState& state,
     if (!clip.loop) {
         for (auto& e : clip.events)
             if ((e.time > from || (inclusive && e.time == from)) && e.time <= to && e.time <= len)
-                _events.OnNext({e.function, state.name, e.time});
+                _run._events.OnNext({e.function, state.name, e.time});
         return;
     }
     // Each cycle the step touched, in order.
@@ -214,29 +215,29 @@ void Animator::FireEvents(const AnimationClip& clip, const AnimatorState& state,
         for (auto& e : clip.events) {
             float at = static_cast<float>(c) * len + e.time;
             if ((at > from || (inclusive && at == from)) && at <= to)
-                _events.OnNext({e.function, state.name, e.time});
+                _run._events.OnNext({e.function, state.name, e.time});
         }
 }
 
 void Animator::Advance(float dt) {
-    if (!_controller || !_bound) return;
-    if (_controller->baseController() != _bound) Bind();  // the asset was swapped behind our back
-    if (_state < 0) return;
+    if (!_controller || !_run._bound) return;
+    if (_controller->baseController() != _run._bound) Bind();  // the asset was swapped behind our back
+    if (_run._state < 0) return;
     TakeTransitions();
     float step = std::max(0.0f, dt) * std::max(0.0f, _speed);
-    if (_previous >= 0) {
-        _previousTime += step * _bound->states[_previous].speed;
-        _fade += step;
-        if (_fade >= _fadeDuration) _previous = -1;
+    if (_run._previous >= 0) {
+        _run._previousTime += step * _run._bound->states[_run._previous].speed;
+        _run._fade += step;
+        if (_run._fade >= _run._fadeDuration) _run._previous = -1;
     }
-    const AnimatorState& state = _bound->states[_state];
+    const AnimatorState& state = _run._bound->states[_run._state];
     const AnimationClip& clip = _controller->ClipOf(state);
-    float from = _time;
-    _time += step * state.speed;
-    if (!clip.loop) _time = std::min(_time, std::max(from, clip.length));
-    bool inclusive = _entered;
-    _entered = false;
-    FireEvents(clip, state, from, _time, inclusive);
+    float from = _run._time;
+    _run._time += step * state.speed;
+    if (!clip.loop) _run._time = std::min(_run._time, std::max(from, clip.length));
+    bool inclusive = _run._entered;
+    _run._entered = false;
+    FireEvents(clip, state, from, _run._time, inclusive);
 }
 
 }  // namespace Engine

@@ -23,6 +23,8 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
 
@@ -68,19 +70,19 @@ public:
     const AnimationClip* currentClip() const;
     bool IsInState(std::string_view name) const;
     // Seconds played in the current state (scaled by speeds).
-    float stateTime() const { return _time; }
+    float stateTime() const { return _run._time; }
     // stateTime / clip length (keeps growing for looping clips: 2.5 = half way through the third cycle).
     float normalizedTime() const;
     // The state being faded out and how far the fade is (0 = only the previous pose, 1 = done).
     const AnimatorState* previousState() const;
     const AnimationClip* previousClip() const;
-    float previousStateTime() const { return _previousTime; }
+    float previousStateTime() const { return _run._previousTime; }
     float transitionWeight() const;
 
     // Clip events, in the order they were reached.
-    Subject<AnimationEventInfo>& Events() { return _events; }
+    Subject<AnimationEventInfo>& Events() { return _run._events; }
     // Each state entered (by transition or Play), with its name.
-    Subject<std::string_view>& StateEntered() { return _stateEntered; }
+    Subject<std::string_view>& StateEntered() { return _run._stateEntered; }
 
     // One frame of `dt` seconds (what the frame loop does).
     void Advance(float dt);
@@ -99,8 +101,6 @@ protected:
     void OnDisable() override;
 
 private:
-    Animator(const Animator& other)
-        : Behaviour(other), _controller(other._controller), _speed(other._speed) {}
     struct Param {
         int32_t hash;
         AnimatorParameterType type;
@@ -121,17 +121,21 @@ private:
 
     Assets::AssetRef<RuntimeAnimatorController> _controller;
     float _speed = 1;
-    const AnimatorController* _bound = nullptr;  // the base the runtime state was built for
-    std::vector<Param> _params;
-    std::vector<int32_t> _warned;
-    int _state = -1;
-    float _time = 0;
-    bool _entered = false;  // the current state began in this frame (events at 0 fire)
-    int _previous = -1;
-    float _previousTime = 0;
-    float _fade = 0, _fadeDuration = 0;
-    Subject<AnimationEventInfo> _events;
-    Subject<std::string_view> _stateEntered;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        const AnimatorController* _bound = nullptr;  // the base the runtime state was built for
+        std::vector<Param> _params;
+        std::vector<int32_t> _warned;
+        int _state = -1;
+        float _time = 0;
+        bool _entered = false;  // the current state began in this frame (events at 0 fire)
+        int _previous = -1;
+        float _previousTime = 0;
+        float _fade = 0, _fadeDuration = 0;
+        Subject<AnimationEventInfo> _events;
+        Subject<std::string_view> _stateEntered;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

@@ -40,21 +40,16 @@ void HumanoidPose::OnDisable() {
     Enabled().Remove(this);
 }
 
-void HumanoidPose::RemapReferences(const CloneMap& map) {
-    map.Remap(_animator);
-    for (auto& b : _bones) map.Remap(b);
-}
-
 void HumanoidPose::SetBone(HumanBone b, Transform* t) {
     _bones[I(b)] = t;
-    if (t) _rest[I(b)] = t->localRotation();
-    if (b == HumanBone::Hips && t) _hipsRest = t->localPosition();
+    if (t) _run._rest[I(b)] = t->localRotation();
+    if (b == HumanBone::Hips && t) _run._hipsRest = t->localPosition();
 }
 
 void HumanoidPose::CaptureRestPose() {
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (Transform* t = _bones[i].get()) _rest[i] = t->localRotation();
-    if (Transform* hips = _bones[0].get()) _hipsRest = hips->localPosition();
+        if (Transform* t = _bones[i].get()) _run._rest[i] = t->localRotation();
+    if (Transform* hips = _bones[0].get()) _run._hipsRest = hips->localPosition();
 }
 
 HumanoidPoseOffsets HumanoidPose::Evaluate(std::string_view motion, float time, float length,
@@ -122,8 +117,9 @@ void HumanoidPose::Apply() {
         pose = HumanoidPoseOffsets::Lerp(from, pose, a->transitionWeight());
     }
     for (int i = 0; i < kHumanBoneCount; ++i)
-        if (Transform* t = _bones[i].get()) t->SetLocalRotation(_rest[i] * Quaternion::Euler(pose.euler[i]));
-    if (Transform* hips = _bones[0].get()) hips->SetLocalPosition(_hipsRest + pose.hips);
+        if (Transform* t = _bones[i].get())
+            t->SetLocalRotation(_run._rest[i] * Quaternion::Euler(pose.euler[i]));
+    if (Transform* hips = _bones[0].get()) hips->SetLocalPosition(_run._hipsRest + pose.hips);
 }
 
 void HumanoidPose::ApplyAll() {

@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -93,15 +95,15 @@ protected:
     void OnDisable() override;
 
 private:
-    HumanoidPose(const HumanoidPose& other)
-        : Behaviour(other), _animator(other._animator), _bones(other._bones), _walkSwing(other._walkSwing) {}
-    void RemapReferences(const CloneMap& map) override;
-
     Ref<Animator> _animator;
     std::array<Ref<Transform>, kHumanBoneCount> _bones{};
     float _walkSwing = 30;
-    std::array<Quaternion, kHumanBoneCount> _rest{};
-    Vector3 _hipsRest;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::array<Quaternion, kHumanBoneCount> _rest{};
+        Vector3 _hipsRest;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

@@ -29,24 +29,13 @@ RagdollPuppet::~RagdollPuppet() {
     DropJoints();
 }
 
-void RagdollPuppet::RemapReferences(const CloneMap& map) {
-    for (auto& m : _muscles) {
-        map.Remap(m.rigidbody);
-        map.Remap(m.target);
-    }
-}
-
-void MuscleCollisionBroadcaster::RemapReferences(const CloneMap& map) {
-    map.Remap(_puppet);
-}
-
 void MuscleCollisionBroadcaster::Hit(float unPin, Vector3 force, Vector3 position) {
     if (RagdollPuppet* p = _puppet.get()) p->Hit(_muscleIndex, unPin, force, position);
 }
 
 void RagdollPuppet::AddMuscle(const PuppetMuscle& muscle) {
     _muscles.push_back(muscle);
-    _prepared = false;
+    _run._prepared = false;
     AttachBroadcaster(_muscles.size() - 1);
     if (Rigidbody* rb = muscle.rigidbody.get()) rb->SetIsKinematic(_mode == PuppetMode::Kinematic);
 }
@@ -81,17 +70,17 @@ void RagdollPuppet::OnDisable() {
 }
 
 void RagdollPuppet::Prepare() {
-    _runtime.assign(_muscles.size(), MuscleRuntime{});
+    _run._runtime.assign(_muscles.size(), MuscleRuntime{});
     for (size_t i = 0; i < _muscles.size(); ++i) {
         Rigidbody* rb = _muscles[i].rigidbody.get();
         Transform* bone = _muscles[i].target.get();
         if (!rb || !bone) continue;
         Transform* mt = rb->transform();
         Quaternion inv = Quaternion::Inverse(bone->rotation());
-        _runtime[i].offsetRot = inv * mt->rotation();
-        _runtime[i].offsetPos = inv * (mt->position() - bone->position());
+        _run._runtime[i].offsetRot = inv * mt->rotation();
+        _run._runtime[i].offsetPos = inv * (mt->position() - bone->position());
     }
-    _prepared = true;
+    _run._prepared = true;
     CaptureTargets();
 }
 
@@ -100,15 +89,15 @@ void RagdollPuppet::CaptureTargets() {
         Transform* bone = _muscles[i].target.get();
         if (!bone) continue;
         Quaternion r = bone->rotation();
-        _runtime[i].targetRot = r * _runtime[i].offsetRot;
-        _runtime[i].targetPos = bone->position() + r * _runtime[i].offsetPos;
+        _run._runtime[i].targetRot = r * _run._runtime[i].offsetRot;
+        _run._runtime[i].targetPos = bone->position() + r * _run._runtime[i].offsetPos;
     }
 }
 
 void RagdollPuppet::DropJoints() {
-    if (_runtime.empty()) return;
+    if (_run._runtime.empty()) return;
     PhysicsWorld& world = PhysicsScene::World();
-    for (auto& r : _runtime) {
+    for (auto& r : _run._runtime) {
         if (r.joint.IsValid() && world.IsValid(r.joint)) world.DestroyJoint(r.joint);
         r.joint = {};
         r.jointBody = r.jointParent = {};
@@ -119,7 +108,7 @@ void RagdollPuppet::EnsureJoints() {
     PhysicsWorld& world = PhysicsScene::World();
     for (size_t i = 0; i < _muscles.size(); ++i) {
         const PuppetMuscle& m = _muscles[i];
-        MuscleRuntime& r = _runtime[i];
+        MuscleRuntime& r = _run._runtime[i];
         if (m.parent < 0 || m.parent >= static_cast<int>(_muscles.size()) || m.parent == static_cast<int>(i))
             continue;
         Rigidbody* body = m.rigidbody.get();
@@ -151,8 +140,8 @@ void RagdollPuppet::SetState(PuppetState state) {
     _state = state;
     if (state == PuppetState::Alive) {
         // Getting up from limp: the pins come back over time.
-        for (auto& r : _runtime) r.pin = 0;
-        _unbalanced = false;
+        for (auto& r : _run._runtime) r.pin = 0;
+        _run._unbalanced = false;
     }
 }
 
@@ -169,11 +158,11 @@ void RagdollPuppet::ApplyLimpDrag(bool limp) {
     constexpr float kLimpDrag = 0.4f, kLimpAngularDrag = 0.9f;
     constexpr float kSleepSpeed = 0.8f, kSleepSpin = 1.0f, kLimpSleepSpeed = 0.8f, kLimpSleepSpin = 6.0f;
     PhysicsWorld& world = PhysicsScene::World();
-    _limp = limp;
+    _run._limp = limp;
     for (size_t i = 0; i < _muscles.size(); ++i) {
         Rigidbody* rb = _muscles[i].rigidbody.get();
         if (!rb) continue;
-        MuscleRuntime& r = _runtime[i];
+        MuscleRuntime& r = _run._runtime[i];
         if (limp) {
             r.drag = rb->drag();
             r.angularDrag = rb->angularDrag();
@@ -202,12 +191,12 @@ void RagdollPuppet::Hit(int i, float unpin, Vector3 force, Vector3 position) {
     if (_mode == PuppetMode::Kinematic) return;
     if (Rigidbody* rb = _muscles[static_cast<size_t>(i)].rigidbody.get())
         rb->AddForceAtPosition(force, position, ForceMode::Force);
-    if (_state != PuppetState::Alive || _unbalanced) return;
-    if (!_prepared) Prepare();
+    if (_state != PuppetState::Alive || _run._unbalanced) return;
+    if (!_run._prepared) Prepare();
     float loss = unpin * _unpinPerUnit;
     auto lower = [&](int k, float amount) {
         if (k < 0 || k >= muscleCount()) return;
-        float& p = _runtime[static_cast<size_t>(k)].pin;
+        float& p = _run._runtime[static_cast<size_t>(k)].pin;
         p = std::max(0.0f, p - amount);
     };
     lower(i, loss);
@@ -215,24 +204,24 @@ void RagdollPuppet::Hit(int i, float unpin, Vector3 force, Vector3 position) {
     for (int k = 0; k < muscleCount(); ++k)
         if (_muscles[static_cast<size_t>(k)].parent == i) lower(k, loss * 0.5f);
     float mean = 0;
-    for (auto& r : _runtime) mean += r.pin;
-    mean /= static_cast<float>(_runtime.size());
+    for (auto& r : _run._runtime) mean += r.pin;
+    mean /= static_cast<float>(_run._runtime.size());
     if (mean < _loseBalanceAt) {
-        _unbalanced = true;
-        _downTimer = _getUpDelay;
-        for (auto& r : _runtime) r.pin = 0;
-        _loseBalance.OnNext(Unit{});
+        _run._unbalanced = true;
+        _run._downTimer = _getUpDelay;
+        for (auto& r : _run._runtime) r.pin = 0;
+        _run._loseBalance.OnNext(Unit{});
     }
 }
 
 void RagdollPuppet::Balance(float dt) {
-    if (_unbalanced) {
-        _downTimer -= dt;
-        if (_downTimer > 0) return;
-        _unbalanced = false;
-        _regainBalance.OnNext(Unit{});
+    if (_run._unbalanced) {
+        _run._downTimer -= dt;
+        if (_run._downTimer > 0) return;
+        _run._unbalanced = false;
+        _run._regainBalance.OnNext(Unit{});
     }
-    for (auto& r : _runtime) r.pin = std::min(1.0f, r.pin + _regainPinSpeed * dt);
+    for (auto& r : _run._runtime) r.pin = std::min(1.0f, r.pin + _regainPinSpeed * dt);
 }
 
 void RagdollPuppet::Pin(float dt) {
@@ -240,7 +229,7 @@ void RagdollPuppet::Pin(float dt) {
         const PuppetMuscle& m = _muscles[i];
         Rigidbody* rb = m.rigidbody.get();
         if (!rb || !m.target) continue;
-        const MuscleRuntime& r = _runtime[i];
+        const MuscleRuntime& r = _run._runtime[i];
         float pin = Mathf::Clamp01(_pinWeight * m.pinWeight * r.pin);
         float k = _pinSpring * pin;
         Vector3 v = rb->velocity();
@@ -254,17 +243,18 @@ void RagdollPuppet::Pin(float dt) {
 }
 
 void RagdollPuppet::FixedUpdate() {
-    if (!_prepared) Prepare();
+    if (!_run._prepared) Prepare();
     float dt = Clock::Main().fixedDeltaTime();
     if (_mode == PuppetMode::Kinematic) {
         // Kinematic bodies follow their transforms to the animated pose at the coming step.
         for (size_t i = 0; i < _muscles.size(); ++i)
             if (Rigidbody* rb = _muscles[i].rigidbody.get())
-                rb->transform()->SetPositionAndRotation(_runtime[i].targetPos, _runtime[i].targetRot);
+                rb->transform()->SetPositionAndRotation(_run._runtime[i].targetPos,
+                                                        _run._runtime[i].targetRot);
         return;
     }
     EnsureJoints();
-    if ((_state == PuppetState::Dead) != _limp) ApplyLimpDrag(_state == PuppetState::Dead);
+    if ((_state == PuppetState::Dead) != _run._limp) ApplyLimpDrag(_state == PuppetState::Dead);
     if (_state != PuppetState::Alive) return;
     Balance(dt);
     Pin(dt);
@@ -279,10 +269,10 @@ void RagdollPuppet::MapToModel() {
         float w = Mathf::Clamp01(_mappingWeight * m.mappingWeight);
         if (w <= 0) continue;
         Transform* mt = rb->transform();
-        Quaternion muscleBoneRot = mt->rotation() * Quaternion::Inverse(_runtime[i].offsetRot);
+        Quaternion muscleBoneRot = mt->rotation() * Quaternion::Inverse(_run._runtime[i].offsetRot);
         Quaternion rot = Quaternion::Slerp(bone->rotation(), muscleBoneRot, w);
         if (m.parent < 0) {
-            Vector3 musclePos = mt->position() - muscleBoneRot * _runtime[i].offsetPos;
+            Vector3 musclePos = mt->position() - muscleBoneRot * _run._runtime[i].offsetPos;
             bone->SetPositionAndRotation(Vector3::Lerp(bone->position(), musclePos, w), rot);
         } else {
             bone->SetRotation(rot);
@@ -291,7 +281,7 @@ void RagdollPuppet::MapToModel() {
 }
 
 void RagdollPuppet::LateUpdate() {
-    if (!_prepared) Prepare();
+    if (!_run._prepared) Prepare();
     CaptureTargets();
     if (_mode == PuppetMode::Active) MapToModel();
 }

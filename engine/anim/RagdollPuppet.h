@@ -28,6 +28,8 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -92,16 +94,17 @@ public:
     int MuscleIndexOf(const Rigidbody* body) const;
     // Pin multiplier of a muscle (1 = fully pinned, 0 = free), lowered by hits.
     float PinMultiplier(int i) const {
-        return i >= 0 && static_cast<size_t>(i) < _runtime.size() ? _runtime[static_cast<size_t>(i)].pin
-                                                                  : 1.0f;
+        return i >= 0 && static_cast<size_t>(i) < _run._runtime.size()
+                   ? _run._runtime[static_cast<size_t>(i)].pin
+                   : 1.0f;
     }
 
     // A blow to muscle `i`: unpin amount (typical 5), a force in newtons at a world position.
     // Out-of-range muscles are ignored.
     void Hit(int i, float unpin, Vector3 force, Vector3 position);
-    bool hasBalance() const { return !_unbalanced; }
-    Subject<Unit>& LoseBalance() { return _loseBalance; }
-    Subject<Unit>& RegainBalance() { return _regainBalance; }
+    bool hasBalance() const { return !_run._unbalanced; }
+    Subject<Unit>& LoseBalance() { return _run._loseBalance; }
+    Subject<Unit>& RegainBalance() { return _run._regainBalance; }
 
     // Settings (designer data).
     float pinSpring() const { return _pinSpring; }
@@ -133,20 +136,6 @@ protected:
     void OnDisable() override;
 
 private:
-    RagdollPuppet(const RagdollPuppet& o)
-        : Behaviour(o),
-          _muscles(o._muscles),
-          _state(o._state),
-          _mode(o._mode),
-          _mappingWeight(o._mappingWeight),
-          _pinWeight(o._pinWeight),
-          _pinSpring(o._pinSpring),
-          _muscleSpring(o._muscleSpring),
-          _unpinPerUnit(o._unpinPerUnit),
-          _loseBalanceAt(o._loseBalanceAt),
-          _getUpDelay(o._getUpDelay),
-          _regainPinSpeed(o._regainPinSpeed) {}
-    void RemapReferences(const CloneMap& map) override;
     struct MuscleRuntime {
         Vector3 offsetPos;  // muscle pose in its target bone's frame
         Quaternion offsetRot;
@@ -180,13 +169,17 @@ private:
     float _getUpDelay = 1.5f;
     float _regainPinSpeed = 1.0f;
 
-    std::vector<MuscleRuntime> _runtime;
-    bool _prepared = false;
-    bool _unbalanced = false;
-    bool _limp = false;  // dead, its muscles dragged to rest
-    float _downTimer = 0;
-    Subject<Unit> _loseBalance;
-    Subject<Unit> _regainBalance;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::vector<MuscleRuntime> _runtime;
+        bool _prepared = false;
+        bool _unbalanced = false;
+        bool _limp = false;  // dead, its muscles dragged to rest
+        float _downTimer = 0;
+        Subject<Unit> _loseBalance;
+        Subject<Unit> _regainBalance;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 // On every muscle's object (the puppet adds it): how a weapon that hit the muscle's collider reaches
@@ -201,11 +194,15 @@ public:
     RagdollPuppet* puppet() const { return _puppet.get(); }
     int muscleIndex() const { return _muscleIndex; }
 
+    // Set by the puppet, not by data; declared so that a copy follows the copied puppet.
+    template <class V>
+    void Reflect(V& v) {
+        v("_puppet", _puppet);
+        v("_muscleIndex", _muscleIndex);
+    }
+
 private:
     friend class RagdollPuppet;
-    MuscleCollisionBroadcaster(const MuscleCollisionBroadcaster& o)
-        : Component(o), _puppet(o._puppet), _muscleIndex(o._muscleIndex) {}
-    void RemapReferences(const CloneMap& map) override;
     Ref<RagdollPuppet> _puppet;
     int _muscleIndex = -1;
 };

@@ -26,6 +26,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/DataReader.h"
 #include "engine/assets/FieldDump.h"
+#include "engine/assets/SampleFields.h"
 #include "engine/assets/TypeList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
@@ -46,6 +47,8 @@ public:
         std::function<bool(const DataValue&, ReadContext&)> check;
         // The component's designer fields as JSON (FieldDump).
         std::function<std::string(const Component&)> dump;
+        // Sets every designer field to a non-default value (SampleFields), for tests.
+        std::function<void(Component&)> sample;
         // Free-form labels game rules look for (e.g. "enemy").
         std::vector<std::string> tags;
         bool HasTag(std::string_view tag) const {
@@ -81,6 +84,7 @@ public:
                           else
                               return "{}";
                       },
+                      [](Component& c) { SampleFields(static_cast<T&>(c), *c.gameObject()); },
                       std::move(tags)});
     }
     const Entry* Find(std::string_view typeName) const { return _entries.Find(typeName); }
@@ -88,6 +92,7 @@ public:
     const Entry* EntryOf(const Component& component) const;
     // Registered type names, for messages.
     std::string Names() const { return _entries.Names(); }
+    const std::vector<Entry>& entries() const { return _entries.entries(); }
     // Whether any registered type carries `tag`.
     bool AnyHasTag(std::string_view tag) const {
         for (auto& e : _entries.entries())

@@ -14,19 +14,6 @@ float Finite(float v, float fallback) {
 }
 }  // namespace
 
-// A copy takes the settings, not the playback state.
-AudioSource::AudioSource(const AudioSource& o)
-    : Behaviour(o),
-      _clip(o._clip),
-      _group(o._group),
-      _volume(o._volume),
-      _pitch(o._pitch),
-      _spatialBlend(o._spatialBlend),
-      _priority(o._priority),
-      _loop(o._loop),
-      _mute(o._mute),
-      _playOnAwake(o._playOnAwake) {}
-
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == _clip) return;
     Stop();
@@ -51,49 +38,49 @@ void AudioSource::Play() {
         Log::Warning("Can not play a disabled audio source", this);
         return;
     }
-    if (_playing || _paused) _time = 0;
-    _paused = false;
-    _playing = _clip && _clip->samples() > 0;
-    if (!_playing) _time = 0;
+    if (_run._playing || _run._paused) _run._time = 0;
+    _run._paused = false;
+    _run._playing = _clip && _clip->samples() > 0;
+    if (!_run._playing) _run._time = 0;
 }
 
 void AudioSource::Stop() {
-    _playing = false;
-    _paused = false;
-    _time = 0;
+    _run._playing = false;
+    _run._paused = false;
+    _run._time = 0;
 }
 
 void AudioSource::Pause() {
-    if (_playing) _paused = true;
+    if (_run._playing) _run._paused = true;
 }
 
 void AudioSource::UnPause() {
-    _paused = false;
+    _run._paused = false;
 }
 
 void AudioSource::SetTime(float seconds) {
     float length = _clip ? _clip->length() : 0.0f;
-    _time = Mathf::Clamp(Finite(seconds, 0), 0.0f, length);
+    _run._time = Mathf::Clamp(Finite(seconds, 0), 0.0f, length);
 }
 
 int AudioSource::timeSamples() const {
     if (!_clip) return 0;
-    return std::min(_clip->samples(), static_cast<int>(_time * _clip->frequency()));
+    return std::min(_clip->samples(), static_cast<int>(_run._time * _clip->frequency()));
 }
 
 void AudioSource::SetTimeSamples(int samples) {
     if (!_clip) return;
-    _time = static_cast<double>(Mathf::Clamp(samples, 0, _clip->samples())) / _clip->frequency();
+    _run._time = static_cast<double>(Mathf::Clamp(samples, 0, _clip->samples())) / _clip->frequency();
 }
 
 void AudioSource::Advance(float dt) {
     if (!isPlaying() || !_clip) return;
     const double length = _clip->length();
-    _time += static_cast<double>(_pitch) * dt;
-    if (_time >= 0 && _time < length) return;
+    _run._time += static_cast<double>(_pitch) * dt;
+    if (_run._time >= 0 && _run._time < length) return;
     if (_loop) {
-        _time = std::fmod(_time, length);
-        if (_time < 0) _time += length;
+        _run._time = std::fmod(_run._time, length);
+        if (_run._time < 0) _run._time += length;
     } else {
         Stop();
     }

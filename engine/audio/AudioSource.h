@@ -9,8 +9,10 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Engine {
@@ -56,11 +58,11 @@ public:
     // Holds the position; isPlaying reads false until UnPause.
     void Pause();
     void UnPause();
-    bool isPlaying() const { return _playing && !_paused; }
-    bool isPaused() const { return _paused; }
+    bool isPlaying() const { return _run._playing && !_run._paused; }
+    bool isPaused() const { return _run._paused; }
 
     // Position in seconds, 0..clip length; setting it clamps.
-    float time() const { return static_cast<float>(_time); }
+    float time() const { return static_cast<float>(_run._time); }
     void SetTime(float seconds);
     // Position in samples, 0..clip samples.
     int timeSamples() const;
@@ -70,7 +72,6 @@ public:
     void Advance(float dt);
 
 protected:
-    AudioSource(const AudioSource& other);
     void OnEnable() override;
     void OnDisable() override;
 
@@ -85,9 +86,13 @@ private:
     bool _loop = false;
     bool _mute = false;
     bool _playOnAwake = true;
-    bool _playing = false;
-    bool _paused = false;
-    double _time = 0;  // seconds into the clip
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _playing = false;
+        bool _paused = false;
+        double _time = 0;  // seconds into the clip
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

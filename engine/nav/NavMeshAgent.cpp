@@ -34,7 +34,7 @@ void NavMeshAgent::OnEnable() {
 }
 void NavMeshAgent::OnDisable() {
     Enabled().Remove(this);
-    _velocity = Vector3::zero();
+    _run._velocity = Vector3::zero();
 }
 
 void NavMeshAgent::SetGroundProbe(GroundProbe probe) {
@@ -47,38 +47,38 @@ Vector3 NavMeshAgent::position() const {
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!isActiveAndEnabled()) return false;
-    _destination = target;
-    _hasPath = true;
+    _run._destination = target;
+    _run._hasPath = true;
     return true;
 }
 
 float NavMeshAgent::remainingDistance() const {
-    return _hasPath ? Flat(_destination - position()).magnitude() : 0.0f;
+    return _run._hasPath ? Flat(_run._destination - position()).magnitude() : 0.0f;
 }
 
 void NavMeshAgent::Warp(Vector3 position) {
     transform()->SetPosition(position);
-    _hasPath = false;
-    _velocity = Vector3::zero();
+    _run._hasPath = false;
+    _run._velocity = Vector3::zero();
 }
 
 void NavMeshAgent::ResetPath() {
-    _hasPath = false;
-    _velocity = Vector3::zero();
+    _run._hasPath = false;
+    _run._velocity = Vector3::zero();
 }
 
 void NavMeshAgent::Step(float dt) {
     if (!Moving() || dt <= 0) {
-        _velocity = Vector3::zero();
+        _run._velocity = Vector3::zero();
         return;
     }
     Transform* t = transform();
     Vector3 pos = t->position();
-    Vector3 to = Flat(_destination - pos);
+    Vector3 to = Flat(_run._destination - pos);
     float dist = to.magnitude();
     float travel = std::min(_speed * dt, dist - _stoppingDistance);
     if (travel <= 0 || dist <= 1e-5f) {
-        _velocity = Vector3::zero();
+        _run._velocity = Vector3::zero();
         return;
     }
     Vector3 dir = to / dist;
@@ -87,7 +87,7 @@ void NavMeshAgent::Step(float dt) {
         if (auto h = probe(next)) next.y = *h;
     t->SetPositionAndRotation(
         next, Quaternion::RotateTowards(t->rotation(), Quaternion::LookRotation(dir), _angularSpeed * dt));
-    _velocity = (next - pos) / dt;
+    _run._velocity = (next - pos) / dt;
 }
 
 void NavMeshAgent::StepAll(float dt) {
@@ -106,7 +106,7 @@ void NavMeshAgent::StepAll(float dt) {
             // Coincident agents part along x, the first to the right, so the result repeats.
             Vector3 dir = dist > 1e-5f ? d / dist : Vector3::right();
             float overlap = minDist - dist;
-            bool aMoves = a->_velocity.sqrMagnitude() > 0, bMoves = b->_velocity.sqrMagnitude() > 0;
+            bool aMoves = a->_run._velocity.sqrMagnitude() > 0, bMoves = b->_run._velocity.sqrMagnitude() > 0;
             float shareA = aMoves == bMoves ? 0.5f : (aMoves ? 1.0f : 0.0f);
             if (shareA > 0) a->transform()->SetPosition(pa + dir * (overlap * shareA));
             if (shareA < 1) b->transform()->SetPosition(pb - dir * (overlap * (1 - shareA)));

@@ -20,6 +20,8 @@
 #include <optional>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 
@@ -48,15 +50,15 @@ public:
     // Gives the agent a path to `target`. Refused (false, nothing changes) when the agent is not
     // active and enabled.
     bool SetDestination(Vector3 target);
-    Vector3 destination() const { return _hasPath ? _destination : position(); }
-    bool hasPath() const { return _hasPath; }
+    Vector3 destination() const { return _run._hasPath ? _run._destination : position(); }
+    bool hasPath() const { return _run._hasPath; }
     // Horizontal distance still to walk; 0 without a path.
     float remainingDistance() const;
-    bool isStopped() const { return _isStopped; }
-    void SetIsStopped(bool v) { _isStopped = v; }
-    Vector3 velocity() const { return _velocity; }
+    bool isStopped() const { return _run._isStopped; }
+    void SetIsStopped(bool v) { _run._isStopped = v; }
+    Vector3 velocity() const { return _run._velocity; }
     // Sets the velocity read back until the next move (zero stops the motion the agent reports).
-    void SetVelocity(Vector3 v) { _velocity = v; }
+    void SetVelocity(Vector3 v) { _run._velocity = v; }
     // Places the agent at once and clears its path and velocity.
     void Warp(Vector3 position);
     // Clears the path; the agent stands.
@@ -87,22 +89,20 @@ protected:
     void OnDisable() override;
 
 private:
-    NavMeshAgent(const NavMeshAgent& other)
-        : Behaviour(other),
-          _speed(other._speed),
-          _angularSpeed(other._angularSpeed),
-          _stoppingDistance(other._stoppingDistance),
-          _radius(other._radius) {}
-    bool Moving() const { return _hasPath && !_isStopped; }
+    bool Moving() const { return _run._hasPath && !_run._isStopped; }
 
     float _speed = 3.5f;
     float _angularSpeed = 120;
     float _stoppingDistance = 0;
     float _radius = 0.5f;
-    Vector3 _destination;
-    Vector3 _velocity;
-    bool _hasPath = false;
-    bool _isStopped = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Vector3 _destination;
+        Vector3 _velocity;
+        bool _hasPath = false;
+        bool _isStopped = false;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

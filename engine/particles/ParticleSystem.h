@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Behaviour.h"
@@ -39,7 +41,7 @@ struct ParticleBurst {
     template <class V>
     void Reflect(V& v) {
         v("time", time, {.min = 0});
-        v("count", count, {.min = 0});
+        v("count", count, {.min = 0, .max = 10000});
     }
 };
 
@@ -70,16 +72,16 @@ public:
     // Emits `count` particles now, playing or not.
     void Emit(int count);
 
-    bool isPlaying() const { return _playing; }
-    bool isEmitting() const { return _emitting; }
-    bool isPaused() const { return _paused; }
-    bool isStopped() const { return !_playing && !_paused && _particles.empty(); }
+    bool isPlaying() const { return _run._playing; }
+    bool isEmitting() const { return _run._emitting; }
+    bool isPaused() const { return _run._paused; }
+    bool isStopped() const { return !_run._playing && !_run._paused && _run._particles.empty(); }
     // Playing, or with live particles (of this system or, with `withChildren`, one below it).
     bool IsAlive(bool withChildren = true) const;
     // Seconds into the current cycle.
-    float time() const { return _time; }
-    int particleCount() const { return static_cast<int>(_particles.size()); }
-    std::span<const Particle> particles() const { return _particles; }
+    float time() const { return _run._time; }
+    int particleCount() const { return static_cast<int>(_run._particles.size()); }
+    std::span<const Particle> particles() const { return _run._particles; }
 
     // --- settings (designer data; code may change them) ---
     float duration() const { return _duration; }
@@ -122,7 +124,7 @@ public:
         v("_startSize", _startSize);
         v("_startColor", _startColor);
         v("_gravityModifier", _gravityModifier);
-        v("_maxParticles", _maxParticles, {.min = 0, .max = 100000});
+        v("_maxParticles", _maxParticles, {.min = 0, .max = 10000});
         v("_simulationSpace", _space);
         v("_rateOverTime", _rateOverTime, {.min = 0});
         v("_bursts", _bursts);
@@ -138,7 +140,6 @@ protected:
     void OnDisable() override;
 
 private:
-    ParticleSystem(const ParticleSystem& other);
     template <class Fn>
     void ForEach(bool withChildren, Fn&& fn);
     void EmitOne();
@@ -161,11 +162,15 @@ private:
     float _shapeAngle = 25;
     uint32_t _randomSeed = 0;  // 0: derived from the object's id
 
-    RandomGenerator _random;
-    std::vector<Particle> _particles;
-    float _time = 0;
-    float _emitDebt = 0;  // fractional particles owed by the rate
-    bool _playing = false, _emitting = false, _paused = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        RandomGenerator _random;
+        std::vector<Particle> _particles;
+        float _time = 0;
+        float _emitDebt = 0;  // fractional particles owed by the rate
+        bool _playing = false, _emitting = false, _paused = false;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

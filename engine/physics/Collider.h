@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Behaviour.h"
 

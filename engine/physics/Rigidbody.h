@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Behaviour.h"
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/render/Projection.h"
 #include "engine/scene/Behaviour.h"
 
@@ -18,11 +19,6 @@ public:
     static constexpr const char* MainCameraTag = "MainCamera";
 
     Camera() = default;
-    Camera(const Camera& other)
-        : Behaviour(other),
-          _fieldOfView(other._fieldOfView),
-          _nearClipPlane(other._nearClipPlane),
-          _farClipPlane(other._farClipPlane) {}
     SPELLRAIL_CLONABLE(Camera)
     std::string TypeName() const override { return "Camera"; }
 

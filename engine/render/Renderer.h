@@ -13,6 +13,7 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"

@@ -3,10 +3,11 @@
 // their object.
 //
 // Copying for Instantiate goes through the virtual Clone hook: a component type that may be part of
-// an instantiated tree overrides it (SPELLRAIL_CLONABLE(Type) writes the usual copy-constructor
-// form). We chose a virtual hook over a factory registry because the copy constructor already knows
-// every field, and the compiler checks it; references to other objects of the copied tree are fixed
-// afterwards in RemapReferences.
+// an instantiated tree overrides it with SPELLRAIL_CLONABLE(Type) (engine/assets/RemapFields.h,
+// since it needs Reflect). The copy is the compiler's own copy constructor, so it knows every
+// field; runtime state that a copy must not take lives in one FreshOnCopy member. References to
+// other objects of the copied tree are then pointed at the copies through the type's Reflect, the
+// one declaration of its designer fields.
 
 #include <memory>
 #include <string>
@@ -47,8 +48,8 @@ private:
 
 }  // namespace Engine
 
-// Inside a component class: implements Clone with the copy constructor.
-#define SPELLRAIL_CLONABLE(Type)                                      \
+// Inside a component class: Clone by the copy constructor.
+#define SPELLRAIL_CLONE_BY_COPY(Type)                                 \
     std::unique_ptr<::Engine::Component> Clone() const override {     \
         return std::unique_ptr<::Engine::Component>(new Type(*this)); \
     }

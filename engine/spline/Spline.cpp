@@ -8,7 +8,7 @@ namespace Engine {
 void Spline::SetInterpolation(SplinePath::Interpolation mode) {
     if (_interpolation == mode) return;
     _interpolation = mode;
-    _built = false;
+    _run._built = false;
 }
 
 int Spline::pointCount() const {
@@ -45,24 +45,24 @@ float Spline::ParameterOf(const GameObject* point) const {
 
 const SplinePath& Spline::path() const {
     int n = pointCount();
-    bool stale = !_built || static_cast<int>(_builtFrom.size()) != n;
+    bool stale = !_run._built || static_cast<int>(_run._builtFrom.size()) != n;
     for (int i = 0; !stale && i < n; ++i) {
         Transform* t = transform()->GetChild(i);
-        stale = _builtFrom[static_cast<size_t>(i)] !=
+        stale = _run._builtFrom[static_cast<size_t>(i)] !=
                 std::pair(t->gameObject()->GetInstanceID(), t->changeVersion());
     }
     if (stale) {
         std::vector<Vector3> points;
-        _builtFrom.clear();
+        _run._builtFrom.clear();
         for (int i = 0; i < n; ++i) {
             Transform* t = transform()->GetChild(i);
             points.push_back(t->localPosition());
-            _builtFrom.emplace_back(t->gameObject()->GetInstanceID(), t->changeVersion());
+            _run._builtFrom.emplace_back(t->gameObject()->GetInstanceID(), t->changeVersion());
         }
-        _path = SplinePath(std::move(points), _interpolation);
-        _built = true;
+        _run._path = SplinePath(std::move(points), _interpolation);
+        _run._built = true;
     }
-    return _path;
+    return _run._path;
 }
 
 Vector3 Spline::PositionAt(float t) const {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Component.h"
 #include "engine/spline/SplinePath.h"
 
@@ -67,13 +69,15 @@ public:
     }
 
 private:
-    Spline(const Spline& other) : Component(other), _interpolation(other._interpolation) {}
-
     SplinePath::Interpolation _interpolation = SplinePath::Interpolation::CatmullRom;
     // What the cached curve was built from: each point's object id and transform version.
-    mutable std::vector<std::pair<uint64_t, uint64_t>> _builtFrom;
-    mutable bool _built = false;
-    mutable SplinePath _path;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        mutable std::vector<std::pair<uint64_t, uint64_t>> _builtFrom;
+        mutable bool _built = false;
+        mutable SplinePath _path;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

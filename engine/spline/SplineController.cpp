@@ -54,34 +54,31 @@ void SplineController::AdvanceAll(float dt) {
         if (std::find(Enabled().begin(), Enabled().end(), c) != Enabled().end()) c->Advance(dt);
 }
 
-void SplineController::RemapReferences(const CloneMap& map) {
-    map.Remap(_spline);
-}
-
 void SplineController::SetSpline(Spline* spline) {
     _spline = spline;
-    _distance = 0;
-    ++_placement;
+    _run._distance = 0;
+    ++_run._placement;
     Place();
 }
 
 float SplineController::relativePosition() const {
     Spline* s = _spline.get();
     float length = s ? s->length() : 0;
-    return length > 0 ? Mathf::Clamp01(_distance / length) : 0.0f;
+    return length > 0 ? Mathf::Clamp01(_run._distance / length) : 0.0f;
 }
 
 void SplineController::SetRelativePosition(float t) {
-    ++_placement;
+    ++_run._placement;
     Spline* s = _spline.get();
     if (!s) {
-        _distance = 0;
+        _run._distance = 0;
         return;
     }
     const SplinePath& path = s->path();
-    _distance = Mathf::Clamp01(t) * path.length();
+    _run._distance = Mathf::Clamp01(t) * path.length();
     for (int i = 0; i < path.pointCount(); ++i)
-        if (std::fabs(path.DistanceOfPoint(i) - _distance) < kOnPoint) _distance = path.DistanceOfPoint(i);
+        if (std::fabs(path.DistanceOfPoint(i) - _run._distance) < kOnPoint)
+            _run._distance = path.DistanceOfPoint(i);
     Place();
 }
 
@@ -101,33 +98,33 @@ void SplineController::SetRotation(Quaternion rotation) {
 void SplineController::Place() {
     Spline* s = _spline.get();
     if (!s || !gameObject()) return;
-    transform()->SetPosition(s->WorldPositionAtDistance(_distance));
+    transform()->SetPosition(s->WorldPositionAtDistance(_run._distance));
 }
 
 void SplineController::Advance(float dt) {
     Spline* s = _spline.get();
     if (!s || !gameObject() || IsDestroyed() || dt <= 0) return;
     float remaining = _speed * dt;
-    uint64_t placement = _placement;
+    uint64_t placement = _run._placement;
     while (remaining > 0) {
         const SplinePath& path = s->path();
-        int next = path.NextPointAfter(_distance);
+        int next = path.NextPointAfter(_run._distance);
         if (next < 0) break;  // at the end
         float target = path.DistanceOfPoint(next);
-        if (_distance + remaining < target) {
-            _distance += remaining;
+        if (_run._distance + remaining < target) {
+            _run._distance += remaining;
             break;
         }
-        remaining -= target - _distance;
-        _distance = target;
+        remaining -= target - _run._distance;
+        _run._distance = target;
         Place();
-        _pointPassed.OnNext(s->GetPoint(next));
+        _run._pointPassed.OnNext(s->GetPoint(next));
         // A handler may have stopped us, moved us, switched splines or destroyed us.
-        if (IsDestroyed() || _placement != placement || _spline.get() != s) return;
+        if (IsDestroyed() || _run._placement != placement || _spline.get() != s) return;
         remaining = _speed > 0 ? remaining : 0;
     }
     Place();
-    Quaternion target = s->WorldOrientationAtDistance(_distance);
+    Quaternion target = s->WorldOrientationAtDistance(_run._distance);
     Quaternion now = transform()->rotation();
     transform()->SetRotation(_turnSpeed > 0 ? Quaternion::RotateTowards(now, target, _turnSpeed * dt)
                                             : target);

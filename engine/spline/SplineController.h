@@ -14,6 +14,8 @@
 #include <string>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -36,7 +38,7 @@ public:
     float relativePosition() const;
     void SetRelativePosition(float t);
     // Distance along the spline, in the spline's own units.
-    float distance() const { return _distance; }
+    float distance() const { return _run._distance; }
 
     // World units per second; 0 = stopped. Negative speeds are taken as 0 (the path runs one way).
     float speed() const { return _speed; }
@@ -51,7 +53,7 @@ public:
     void SetRotation(Quaternion rotation);
 
     // Each control point reached while moving forward, with its object.
-    Subject<GameObject*>& PointPassed() { return _pointPassed; }
+    Subject<GameObject*>& PointPassed() { return _run._pointPassed; }
 
     // Moves and turns for a frame of `dt` seconds (what the frame loop does).
     void Advance(float dt);
@@ -70,17 +72,18 @@ protected:
     void OnDisable() override;
 
 private:
-    SplineController(const SplineController& other)
-        : Behaviour(other), _spline(other._spline), _speed(other._speed), _turnSpeed(other._turnSpeed) {}
-    void RemapReferences(const CloneMap& map) override;
     void Place();
 
     Ref<Spline> _spline;
     float _speed = 0;
     float _turnSpeed = 180;
-    float _distance = 0;
-    uint64_t _placement = 0;  // bumped whenever the spline or the place is set from outside
-    Subject<GameObject*> _pointPassed;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        float _distance = 0;
+        uint64_t _placement = 0;  // bumped whenever the spline or the place is set from outside
+        Subject<GameObject*> _pointPassed;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

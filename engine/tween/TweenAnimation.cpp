@@ -10,45 +10,30 @@
 
 namespace Engine {
 
-TweenAnimation::TweenAnimation(const TweenAnimation& other)
-    : Behaviour(other),
-      kind(other.kind),
-      endValue(other.endValue),
-      endFloat(other.endFloat),
-      endColor(other.endColor),
-      isRelative(other.isRelative),
-      duration(other.duration),
-      delay(other.delay),
-      ease(other.ease),
-      loops(other.loops),
-      loopType(other.loopType),
-      autoPlay(other.autoPlay),
-      ignoreTimeScale(other.ignoreTimeScale) {}
-
 void TweenAnimation::Start() {
     if (autoPlay) Play();
 }
 
 void TweenAnimation::OnDestroy() {
-    _tween.Kill();
+    _run._tween.Kill();
 }
 
 void TweenAnimation::Play() {
-    if (_tween.IsActive()) {
-        _tween.Play();
+    if (_run._tween.IsActive()) {
+        _run._tween.Play();
         return;
     }
-    if (!_hasOrigin) _hasOrigin = Capture(_origin);
-    _tween = Create();
+    if (!_run._hasOrigin) _run._hasOrigin = Capture(_run._origin);
+    _run._tween = Create();
 }
 
 void TweenAnimation::Pause() {
-    _tween.Pause();
+    _run._tween.Pause();
 }
 
 void TweenAnimation::Restart() {
-    _tween.Kill();
-    if (_hasOrigin) Apply(_origin);
+    _run._tween.Kill();
+    if (_run._hasOrigin) Apply(_run._origin);
     Play();
 }
 

@@ -5,6 +5,8 @@
 // The tween is bound to the animated component, so destroying the object ends it.
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/tween/Tween.h"
 
@@ -25,8 +27,6 @@ public:
     };
 
     TweenAnimation() = default;
-    // A copy has the settings, not the running tween.
-    TweenAnimation(const TweenAnimation& other);
     SPELLRAIL_CLONABLE(TweenAnimation)
     std::string TypeName() const override { return "TweenAnimation"; }
 
@@ -35,8 +35,8 @@ public:
     void Pause();
     // Puts the property back to where the animation first started from and plays it again.
     void Restart();
-    bool IsPlaying() const { return _tween.IsPlaying(); }
-    const Tween& tween() const { return _tween; }
+    bool IsPlaying() const { return _run._tween.IsPlaying(); }
+    const Tween& tween() const { return _run._tween; }
 
     // Designer settings; changes apply to the next start.
     Kind kind = Kind::Scale;
@@ -78,9 +78,13 @@ private:
     void Apply(const Vector4& value);
     Tween Create();
 
-    Tween _tween;
-    Vector4 _origin;  // the value before the first start, for Restart
-    bool _hasOrigin = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Tween _tween;
+        Vector4 _origin;  // the value before the first start, for Restart
+        bool _hasOrigin = false;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

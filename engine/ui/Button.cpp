@@ -9,7 +9,7 @@ bool Button::IsInteractable() const {
 }
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) _onClick.OnNext(Unit{});
+    if (IsInteractable()) _run._onClick.OnNext(Unit{});
 }
 
 }  // namespace Engine

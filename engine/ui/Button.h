@@ -1,6 +1,8 @@
 #pragma once
 // Button: fires onClick when it is clicked (pressed and released over it) while interactable.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/ui/EventHandlers.h"
@@ -11,7 +13,6 @@ class Button final : public Behaviour, public IPointerClickHandler {
 public:
     Button() = default;
     // A copy keeps the settings; its onClick has no subscribers.
-    Button(const Button& other) : Behaviour(other), _interactable(other._interactable) {}
     SPELLRAIL_CLONABLE(Button)
     std::string TypeName() const override { return "Button"; }
 
@@ -19,7 +20,7 @@ public:
     void SetInteractable(bool value) { _interactable = value; }
     // Interactable, active and enabled, and no canvas group above forbids interaction.
     bool IsInteractable() const;
-    Subject<Unit>& onClick() { return _onClick; }
+    Subject<Unit>& onClick() { return _run._onClick; }
 
     void OnPointerClick(PointerEventData& eventData) override;
 
@@ -30,7 +31,11 @@ public:
 
 private:
     bool _interactable = true;
-    Subject<Unit> _onClick;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Subject<Unit> _onClick;
+    };
+    FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine

@@ -26,15 +26,6 @@ void FollowScreen() {
 }
 }  // namespace
 
-Canvas::Canvas(const Canvas& other)
-    : Behaviour(other),
-      _renderMode(other._renderMode),
-      _sortingOrder(other._sortingOrder),
-      _overrideSorting(other._overrideSorting),
-      _referenceResolution(other._referenceResolution),
-      _matchWidthOrHeight(other._matchWidthOrHeight),
-      _worldCamera(other._worldCamera) {}
-
 const std::vector<Canvas*>& Canvas::allCanvases() {
     return Enabled();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -32,7 +33,6 @@ enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 class Canvas final : public Behaviour {
 public:
     Canvas() = default;
-    Canvas(const Canvas& other);
     SPELLRAIL_CLONABLE(Canvas)
     std::string TypeName() const override { return "Canvas"; }
 

@@ -3,6 +3,7 @@
 // interface. Groups combine down the hierarchy: the alphas multiply and the flags are and-ed, up to
 // and including the first group that ignores its parent groups. A disabled group has no effect.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Engine {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 

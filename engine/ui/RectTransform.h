@@ -16,6 +16,7 @@
 
 #include <array>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 

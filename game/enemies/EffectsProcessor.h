@@ -20,8 +20,7 @@ class EffectsProcessor {
 public:
     EffectsProcessor() = default;
     // `target` receives the effect damage and must outlive the processor (its owner).
-    explicit EffectsProcessor(Data::Contracts::IDamagable* target)
-        : _hasTarget(target != nullptr), _target(target) {}
+    explicit EffectsProcessor(Data::Contracts::IDamagable* target) { SetTarget(target); }
     EffectsProcessor(const EffectsProcessor&) = delete;
     EffectsProcessor& operator=(const EffectsProcessor&) = delete;
 
@@ -30,6 +29,12 @@ public:
     Engine::Subject<Data::Elements::ElementEffect> EffectUpdated;
     Engine::Subject<Data::Elements::ElementEffect> EffectRemoved;
     Engine::ReactiveBool ImmobilizationState{false};
+
+    // The same as at construction, for an owner that is made before it can name itself.
+    void SetTarget(Data::Contracts::IDamagable* target) {
+        _hasTarget = target != nullptr;
+        _target = target;
+    }
 
     void ApplyEffect(const Data::Elements::ElementEffect& effect);
     // Durations first, then (with a target) the damage of `dt` seconds.

@@ -1,4 +1,5 @@
 #include "game/enemies/Enemy.h"
+#include "engine/assets/RemapFields.h"
 
 #include <algorithm>
 
@@ -25,32 +26,11 @@ float Now() {
 }
 }  // namespace
 
-Enemy::Enemy(const Enemy& o)
-    : Behaviour(o),
-      IHealth(o),
-      IDamagable(o),
-      _maxHealth(o._maxHealth),
-      _balanceRegainTime(o._balanceRegainTime),
-      _fatalMetallicPower(o._fatalMetallicPower),
-      _fatalGlassPower(o._fatalGlassPower),
-      _fatalIcePower(o._fatalIcePower),
-      _fatalMeltPower(o._fatalMeltPower),
-      _meltPowerReduceSpeed(o._meltPowerReduceSpeed),
-      _blackHoleReduceSpeed(o._blackHoleReduceSpeed),
-      _movement(o._movement),
-      _body(o._body),
-      _hitSound(o._hitSound),
-      _hitVoiceSound(o._hitVoiceSound),
-      _hitSoundsInterval(o._hitSoundsInterval) {}
+SPELLRAIL_REMAP_REFLECTED(Enemy)
 
 Enemy::~Enemy() {
     // The handlers point at this enemy: they go before the processor does.
-    _processorSubscriptions.Dispose();
-}
-
-void Enemy::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_movement);
-    map.Remap(_body);
+    _run._processorSubscriptions.Dispose();
 }
 
 void Enemy::SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice) {
@@ -67,15 +47,16 @@ void Enemy::Awake() {
             if (EnemyBody* b = bodyRef.get()) b->ToggleMovement(moving);
         }));
     }
-    _currentHealth = _maxHealth;
-    EffectsProcessor& p = *_effectsProcessor;
-    _processorSubscriptions.Add(
+    _run._currentHealth = _maxHealth;
+    EffectsProcessor& p = *_run._effectsProcessor;
+    p.SetTarget(this);
+    _run._processorSubscriptions.Add(
         p.ImmobilizationState.Subscribe([this](bool s) { OnImmobilizationState(s); }));
-    _processorSubscriptions.Add(
+    _run._processorSubscriptions.Add(
         p.EffectAdded.Subscribe([this](const ElementEffect& e) { OnEffectAdded(e); }));
-    _processorSubscriptions.Add(
+    _run._processorSubscriptions.Add(
         p.EffectUpdated.Subscribe([this](const ElementEffect& e) { OnEffectUpdated(e); }));
-    _processorSubscriptions.Add(
+    _run._processorSubscriptions.Add(
         p.EffectRemoved.Subscribe([this](const ElementEffect& e) { OnEffectRemoved(e); }));
     // The ragdoll tells when it is knocked down and when it gets up.
     if (Engine::RagdollPuppet* puppet = body ? body->Ragdoll() : nullptr) {
@@ -89,54 +70,54 @@ void Enemy::Awake() {
 void Enemy::Update() {
     float dt = Engine::Clock::Main().deltaTime();
     float now = Now();
-    _effectsProcessor->ProcessEffects(dt);
-    if (_currentHealth <= 0) return;
+    _run._effectsProcessor->ProcessEffects(dt);
+    if (_run._currentHealth <= 0) return;
     EnemyMovement* movement = _movement.get();
-    if (_isRegainingBalance && _regainingBalanceTimer >= 0) {
-        _regainingBalanceTimer -= dt;
-        if (_regainingBalanceTimer <= 0) {
-            _isRegainingBalance = false;
-            if (!_isImmobilized && movement) movement->Move();
-            _hasBalance = true;
+    if (_run._isRegainingBalance && _run._regainingBalanceTimer >= 0) {
+        _run._regainingBalanceTimer -= dt;
+        if (_run._regainingBalanceTimer <= 0) {
+            _run._isRegainingBalance = false;
+            if (!_run._isImmobilized && movement) movement->Move();
+            _run._hasBalance = true;
         }
     }
-    if (now >= _meltPowerAddTime + _meltPowerReduceDelay)
-        SetMeltPower(_meltPower - _meltPowerReduceSpeed * dt);
-    if (_currentHealth <= 0) return;  // a fatal melt in the call above
-    if (now >= _blackHoleAddTime + _blackHoleReduceDelay && !_isInBlackHole)
-        SetBlackHolePower(_blackHolePower - _blackHoleReduceSpeed * dt);
+    if (now >= _run._meltPowerAddTime + _meltPowerReduceDelay)
+        SetMeltPower(_run._meltPower - _meltPowerReduceSpeed * dt);
+    if (_run._currentHealth <= 0) return;  // a fatal melt in the call above
+    if (now >= _run._blackHoleAddTime + _blackHoleReduceDelay && !_run._isInBlackHole)
+        SetBlackHolePower(_run._blackHolePower - _blackHoleReduceSpeed * dt);
     // An enemy attacks once: when it stands at its destination, free and balanced.
-    if (!_attacked && !_isImmobilized && _hasBalance && movement && movement->DestReached()) {
-        _attacked = true;
+    if (!_run._attacked && !_run._isImmobilized && _run._hasBalance && movement && movement->DestReached()) {
+        _run._attacked = true;
         Fire(Data::Hub::EnemyAttack);
     }
 }
 
 void Enemy::FixedUpdate() {
-    if (!_isFlying) return;
+    if (!_run._isFlying) return;
     EnemyBody* body = _body.get();
     EnemyBone* spine = body ? body->MiddleSpine() : nullptr;
     if (!spine) return;
-    spine->SetVelocity(_flyingVelocity);
-    _eulerAngles += _flyingRotationSpeed * Engine::Clock::Main().fixedDeltaTime();
-    spine->SetEulerAngles(_eulerAngles);
+    spine->SetVelocity(_run._flyingVelocity);
+    _run._eulerAngles += _run._flyingRotationSpeed * Engine::Clock::Main().fixedDeltaTime();
+    spine->SetEulerAngles(_run._eulerAngles);
 }
 
 void Enemy::TakeDamage(float damage, ElementType) {
-    if (_currentHealth <= 0) return;
-    _currentHealth -= damage;
+    if (_run._currentHealth <= 0) return;
+    _run._currentHealth -= damage;
     float now = Now();
-    if (now >= _lastHitSoundTime + _hitSoundsInterval) {
-        _lastHitSoundTime = now;
+    if (now >= _run._lastHitSoundTime + _hitSoundsInterval) {
+        _run._lastHitSoundTime = now;
         // An enemy without sounds is silent; it still dies below.
         if (_hitSound) Audio::AudioEventExt::PoolPlay(_hitSound);
         if (_hitVoiceSound) Audio::AudioEventExt::PoolPlay(_hitVoiceSound);
     }
-    if (_currentHealth <= 0) Die();
+    if (_run._currentHealth <= 0) Die();
 }
 
 void Enemy::Kill() {
-    TakeDamage(_currentHealth, ElementType::Other);
+    TakeDamage(_run._currentHealth, ElementType::Other);
 }
 
 void Enemy::Die() {
@@ -150,18 +131,18 @@ void Enemy::Die() {
     body->BreakShards();
     body->ApplyDeadAppearance();
     // A frozen enemy keeps its pose; a dissolved one is handled by its dissolve visuals.
-    if (!body->IsFrozen() && !_isDissolved)
+    if (!body->IsFrozen() && !_run._isDissolved)
         if (Engine::RagdollPuppet* puppet = body->Ragdoll()) puppet->SetState(Engine::PuppetState::Dead);
 }
 
 void Enemy::ApplyEffect(const ElementEffect& effect) {
-    if (_isDissolved) return;
-    _effectsProcessor->ApplyEffect(effect);
+    if (_run._isDissolved) return;
+    _run._effectsProcessor->ApplyEffect(effect);
 }
 
 Engine::Routine Enemy::KillAfter(float delay) {
     co_await Engine::WaitSeconds(delay);
-    TakeDamage(_currentHealth, ElementType::Other);
+    TakeDamage(_run._currentHealth, ElementType::Other);
 }
 
 void Enemy::KillWithDelay(float delay) {
@@ -186,12 +167,12 @@ void Enemy::ContinueMovement() {
 }
 
 void Enemy::Immobilize() {
-    _isImmobilized = true;
+    _run._isImmobilized = true;
     if (EnemyMovement* m = _movement.get()) m->Stop();
 }
 
 void Enemy::BreakImmobilization() {
-    _isImmobilized = false;
+    _run._isImmobilized = false;
     if (EnemyMovement* m = _movement.get()) m->Move();
 }
 
@@ -200,12 +181,12 @@ void Enemy::BreakImmobilization() {
 void Enemy::OnLoseBalance() {
     if (EnemyMovement* m = _movement.get()) m->Stop();
     if (EnemyBody* b = _body.get()) b->BreakShards();
-    _hasBalance = false;
+    _run._hasBalance = false;
 }
 
 void Enemy::OnRegainBalance() {
-    _isRegainingBalance = true;
-    _regainingBalanceTimer = _balanceRegainTime;
+    _run._isRegainingBalance = true;
+    _run._regainingBalanceTimer = _balanceRegainTime;
 }
 
 // --- powers ---
@@ -216,46 +197,46 @@ void Enemy::LowerSpeed(float coating) {
 }
 
 void Enemy::SetMetallicPower(float p) {
-    _metallicPower = Engine::Mathf::Clamp01(p);
-    if (EnemyBody* b = _body.get()) b->SetMetallicPower(_metallicPower);
-    LowerSpeed(_metallicPower);
-    if (_metallicPower >= _fatalMetallicPower) Kill();
+    _run._metallicPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetMetallicPower(_run._metallicPower);
+    LowerSpeed(_run._metallicPower);
+    if (_run._metallicPower >= _fatalMetallicPower) Kill();
 }
 
 void Enemy::SetGlassPower(float p) {
-    _glassPower = Engine::Mathf::Clamp01(p);
-    if (EnemyBody* b = _body.get()) b->SetGlassPower(_glassPower);
-    LowerSpeed(_glassPower);
-    if (_glassPower >= _fatalGlassPower) Kill();
+    _run._glassPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetGlassPower(_run._glassPower);
+    LowerSpeed(_run._glassPower);
+    if (_run._glassPower >= _fatalGlassPower) Kill();
 }
 
 void Enemy::SetIcePower(float p) {
-    _icePower = Engine::Mathf::Clamp01(p);
-    if (EnemyBody* b = _body.get()) b->SetIcePower(_icePower);
-    LowerSpeed(_icePower);
-    if (_icePower >= _fatalIcePower) Kill();
+    _run._icePower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetIcePower(_run._icePower);
+    LowerSpeed(_run._icePower);
+    if (_run._icePower >= _fatalIcePower) Kill();
 }
 
 void Enemy::SetPumpPower(float p) {
-    _pumpPower = Engine::Mathf::Clamp01(p);
-    if (EnemyBody* b = _body.get()) b->SetPumpPower(_pumpPower);
+    _run._pumpPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetPumpPower(_run._pumpPower);
 }
 
 void Enemy::AddMeltPower(float p) {
-    SetMeltPower(_meltPower + p);
-    _meltPowerAddTime = Now();
+    SetMeltPower(_run._meltPower + p);
+    _run._meltPowerAddTime = Now();
 }
 
 void Enemy::AddBlackHolePower(float p) {
-    SetBlackHolePower(_blackHolePower + p);
-    _blackHoleAddTime = Now();
+    SetBlackHolePower(_run._blackHolePower + p);
+    _run._blackHoleAddTime = Now();
 }
 
 void Enemy::ReleaseIfFree() {
     // Every source must have let go: melt, black hole and the immobilising effects.
-    if (_meltPower <= 0 && _blackHolePower <= 0 && !_effectsProcessor->ImmobilizationState.Value() &&
-        _isImmobilized) {
-        _isImmobilized = false;
+    if (_run._meltPower <= 0 && _run._blackHolePower <= 0 &&
+        !_run._effectsProcessor->ImmobilizationState.Value() && _run._isImmobilized) {
+        _run._isImmobilized = false;
         // A dead enemy stays where it fell.
         if (IsAlive())
             if (EnemyMovement* m = _movement.get()) m->Move();
@@ -263,24 +244,24 @@ void Enemy::ReleaseIfFree() {
 }
 
 void Enemy::SetMeltPower(float p) {
-    if (p > 0 && _isFlying) return;
-    _meltPower = Engine::Mathf::Clamp01(p);
-    if (EnemyBody* b = _body.get()) b->SetMeltPower(_meltPower);
-    if (_meltPower > 0 && !_isImmobilized) {
-        _isImmobilized = true;
+    if (p > 0 && _run._isFlying) return;
+    _run._meltPower = Engine::Mathf::Clamp01(p);
+    if (EnemyBody* b = _body.get()) b->SetMeltPower(_run._meltPower);
+    if (_run._meltPower > 0 && !_run._isImmobilized) {
+        _run._isImmobilized = true;
         if (EnemyMovement* m = _movement.get()) m->Stop();
     } else {
         ReleaseIfFree();
     }
-    if (_meltPower >= _fatalMeltPower) Kill();
+    if (_run._meltPower >= _fatalMeltPower) Kill();
 }
 
 void Enemy::SetBlackHolePower(float p) {
-    _blackHolePower = Engine::Mathf::Clamp01(p);
+    _run._blackHolePower = Engine::Mathf::Clamp01(p);
     // The hole's visuals react to the value as it came (above 0, at or above 1, its size).
     if (EnemyBody* b = _body.get()) b->SetBlackHolePower(p);
-    if (_blackHolePower > 0 && !_isImmobilized) {
-        _isImmobilized = true;
+    if (_run._blackHolePower > 0 && !_run._isImmobilized) {
+        _run._isImmobilized = true;
         if (EnemyMovement* m = _movement.get()) m->Stop();
     } else {
         ReleaseIfFree();
@@ -288,9 +269,9 @@ void Enemy::SetBlackHolePower(float p) {
 }
 
 void Enemy::OnImmobilizationState(bool state) {
-    if (state == _isImmobilized) return;
+    if (state == _run._isImmobilized) return;
     if (state) {
-        _isImmobilized = true;
+        _run._isImmobilized = true;
         if (EnemyMovement* m = _movement.get()) m->Stop();
     } else {
         ReleaseIfFree();
@@ -303,14 +284,14 @@ void Enemy::OnEffectAdded(const ElementEffect& e) {
     if (EnemyBody* b = _body.get()) b->ToggleEffect(e.Element, true);
     switch (e.Element) {
         case ElementType::Water:
-            _effectsProcessor->RemoveEffectOfElement(ElementType::Fire);
+            _run._effectsProcessor->RemoveEffectOfElement(ElementType::Fire);
             break;
         case ElementType::Fire:
-            _effectsProcessor->RemoveEffectOfElement(ElementType::Water);
+            _run._effectsProcessor->RemoveEffectOfElement(ElementType::Water);
             break;
         case ElementType::Electricity:
-            if (_effectsProcessor->HasEffect(ElementType::Water))
-                TakeDamage(_currentHealth, ElementType::Electricity);
+            if (_run._effectsProcessor->HasEffect(ElementType::Water))
+                TakeDamage(_run._currentHealth, ElementType::Electricity);
             break;
         default:
             break;
@@ -328,15 +309,15 @@ void Enemy::OnEffectRemoved(const ElementEffect& e) {
 // --- special states ---
 
 void Enemy::Fly(Engine::Vector3 velocity, Engine::Vector3 rotationSpeed) {
-    if (_meltPower > 0) SetMeltPower(0);
+    if (_run._meltPower > 0) SetMeltPower(0);
     Stun();
     EnemyBody* body = _body.get();
     if (body) body->ToggleGravity(false);
-    _flyingVelocity = velocity;
-    _flyingRotationSpeed = rotationSpeed;
+    _run._flyingVelocity = velocity;
+    _run._flyingRotationSpeed = rotationSpeed;
     EnemyBone* spine = body ? body->MiddleSpine() : nullptr;
-    _eulerAngles = spine ? spine->EulerAngles() : Engine::Vector3::zero();
-    _isFlying = true;
+    _run._eulerAngles = spine ? spine->EulerAngles() : Engine::Vector3::zero();
+    _run._isFlying = true;
 }
 
 void Enemy::Stun() {
@@ -356,10 +337,10 @@ void Enemy::BreakStun() {
 
 void Enemy::Dissolve() {
     // The dark beam rests on the body step after step: dissolving happens once.
-    if (_isDissolved) return;
-    _isDissolved = true;
-    _effectsProcessor->RemoveAllEffects();
-    TakeDamage(_currentHealth, ElementType::Other);
+    if (_run._isDissolved) return;
+    _run._isDissolved = true;
+    _run._effectsProcessor->RemoveAllEffects();
+    TakeDamage(_run._currentHealth, ElementType::Other);
     if (EnemyMovement* m = _movement.get()) m->DisablePhysics();
     if (EnemyBody* b = _body.get()) b->Dissolve();
 }

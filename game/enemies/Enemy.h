@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
@@ -36,28 +38,28 @@ class Enemy final : public Engine::Behaviour,
 public:
     Enemy() = default;
     ~Enemy() override;
-    SPELLRAIL_CLONABLE(Enemy)
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(Enemy)
     std::string TypeName() const override { return "Enemy"; }
 
     // --- health and damage ---
     float MaxHealth() const override { return _maxHealth; }
-    float CurrentHealth() const override { return _currentHealth; }
+    float CurrentHealth() const override { return _run._currentHealth; }
     // The enemy's own object, standing for it as a whole.
     Engine::GameObject* Root() const override { return gameObject(); }
     Data::Contracts::IHealth* Target() const override { return const_cast<Enemy*>(this); }
     Data::Contracts::TargetType Type() const override { return Data::Contracts::TargetType::Creature; }
-    bool IsAlive() const { return _currentHealth > 0; }
+    bool IsAlive() const { return _run._currentHealth > 0; }
     // Ignored unless alive; subtracts `damage` as it is (negative damage heals), plays the hit
     // sounds at most once per _hitSoundsInterval, and dies at 0 or below.
     void TakeDamage(float damage, Data::Elements::ElementType element) override;
     // TakeDamage with the whole current health.
     void Kill() override;
     // Adds health, with no upper clamp.
-    void Heal(float healValue) override { _currentHealth += healValue; }
+    void Heal(float healValue) override { _run._currentHealth += healValue; }
     // Ignored once dissolved; otherwise held by the effect processor.
     void ApplyEffect(const Data::Elements::ElementEffect& effect) override;
     bool HasEffect(Data::Elements::ElementType element) const {
-        return _effectsProcessor->HasEffect(element);
+        return _run._effectsProcessor->HasEffect(element);
     }
     // Kills the enemy `delay` seconds of game time from now (nothing if it is dead by then, or its
     // object was deactivated meanwhile).
@@ -77,19 +79,19 @@ public:
     void StartRegaininBalance() { OnRegainBalance(); }
 
     // --- powers (0..1; each Add adds to the current value and sets it) ---
-    void AddMetallicPower(float p) { SetMetallicPower(_metallicPower + p); }
+    void AddMetallicPower(float p) { SetMetallicPower(_run._metallicPower + p); }
     void SetMetallicPower(float p);
-    void AddGlassPower(float p) { SetGlassPower(_glassPower + p); }
+    void AddGlassPower(float p) { SetGlassPower(_run._glassPower + p); }
     void SetGlassPower(float p);
-    void AddIcePower(float p) { SetIcePower(_icePower + p); }
+    void AddIcePower(float p) { SetIcePower(_run._icePower + p); }
     void SetIcePower(float p);
-    void AddPumpPower(float p) { SetPumpPower(_pumpPower + p); }
+    void AddPumpPower(float p) { SetPumpPower(_run._pumpPower + p); }
     void SetPumpPower(float p);
     void AddMeltPower(float p);
-    void ReduceMeltPower(float p) { SetMeltPower(_meltPower - p); }
+    void ReduceMeltPower(float p) { SetMeltPower(_run._meltPower - p); }
     void SetMeltPower(float p);
     void AddBlackHolePower(float p);
-    void ReduceBlackHolePower(float p) { SetBlackHolePower(_blackHolePower - p); }
+    void ReduceBlackHolePower(float p) { SetBlackHolePower(_run._blackHolePower - p); }
     void SetBlackHolePower(float p);
 
     // --- special states ---
@@ -105,24 +107,24 @@ public:
     void SetPuppetWeight(float weight);
 
     // --- state ---
-    bool IsImmobilized() const { return _isImmobilized; }
-    void SetIsImmobilized(bool value) { _isImmobilized = value; }
-    bool IsDissolved() const { return _isDissolved; }
-    void SetIsDissolved(bool value) { _isDissolved = value; }
-    float MetallicPower() const { return _metallicPower; }
-    float GlassPower() const { return _glassPower; }
-    float PumpPower() const { return _pumpPower; }
-    float IcePower() const { return _icePower; }
-    float MeltPower() const { return _meltPower; }
-    float BlackHolePower() const { return _blackHolePower; }
-    bool HasBalance() const { return _hasBalance; }
-    void SetHasBalance(bool value) { _hasBalance = value; }
-    bool IsInBlackHole() const { return _isInBlackHole; }
-    void SetIsInBlackHole(bool value) { _isInBlackHole = value; }
-    bool IsBubbled() const { return _isBubbled; }
-    void SetIsBubbled(bool value) { _isBubbled = value; }
-    bool IsFlying() const { return _isFlying; }
-    void SetIsFlying(bool value) { _isFlying = value; }
+    bool IsImmobilized() const { return _run._isImmobilized; }
+    void SetIsImmobilized(bool value) { _run._isImmobilized = value; }
+    bool IsDissolved() const { return _run._isDissolved; }
+    void SetIsDissolved(bool value) { _run._isDissolved = value; }
+    float MetallicPower() const { return _run._metallicPower; }
+    float GlassPower() const { return _run._glassPower; }
+    float PumpPower() const { return _run._pumpPower; }
+    float IcePower() const { return _run._icePower; }
+    float MeltPower() const { return _run._meltPower; }
+    float BlackHolePower() const { return _run._blackHolePower; }
+    bool HasBalance() const { return _run._hasBalance; }
+    void SetHasBalance(bool value) { _run._hasBalance = value; }
+    bool IsInBlackHole() const { return _run._isInBlackHole; }
+    void SetIsInBlackHole(bool value) { _run._isInBlackHole = value; }
+    bool IsBubbled() const { return _run._isBubbled; }
+    void SetIsBubbled(bool value) { _run._isBubbled = value; }
+    bool IsFlying() const { return _run._isFlying; }
+    void SetIsFlying(bool value) { _run._isFlying = value; }
     bool IsFrozen() const;
     bool IsMoving() const;
     // The movement's position; the enemy's own without one.
@@ -130,18 +132,20 @@ public:
 
     EnemyBody* Body() const { return _body.get(); }
     EnemyMovement* Movement() const { return _movement.get(); }
-    Engine::Subject<Data::Elements::ElementEffect>& EffectAdded() { return _effectsProcessor->EffectAdded; }
-    Engine::Subject<Data::Elements::ElementEffect>& EffectRemoved() {
-        return _effectsProcessor->EffectRemoved;
+    Engine::Subject<Data::Elements::ElementEffect>& EffectAdded() {
+        return _run._effectsProcessor->EffectAdded;
     }
-    EffectsProcessor& Effects() { return *_effectsProcessor; }
+    Engine::Subject<Data::Elements::ElementEffect>& EffectRemoved() {
+        return _run._effectsProcessor->EffectRemoved;
+    }
+    EffectsProcessor& Effects() { return *_run._effectsProcessor; }
 
     // Sound events played when damage is taken (none: silent).
     void SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice);
 
     template <class V>
     void Reflect(V& v) {
-        v("_maxHealth", _maxHealth, {.required = true});
+        v("_maxHealth", _maxHealth, {.required = true, .positive = true});
         v("_balanceRegainTime", _balanceRegainTime, {.min = 0});
         v("_fatalMetallicPower", _fatalMetallicPower, {.min = 0, .max = 1});
         v("_fatalGlassPower", _fatalGlassPower, {.min = 0, .max = 1});
@@ -162,8 +166,6 @@ protected:
     void FixedUpdate() override;
 
 private:
-    Enemy(const Enemy& o);
-    void RemapReferences(const Engine::CloneMap& map) override;
     void Die();
     void LowerSpeed(float coating);
     void OnImmobilizationState(bool state);
@@ -189,21 +191,26 @@ private:
     float _hitSoundsInterval = 0.6f;
 
     // State.
-    bool _isImmobilized = false;
-    bool _isDissolved = false;
-    float _metallicPower = 0, _glassPower = 0, _pumpPower = 0, _icePower = 0, _meltPower = 0;
-    bool _hasBalance = true;
-    float _blackHolePower = 0;
-    bool _isInBlackHole = false, _isBubbled = false, _isFlying = false;
-    bool _attacked = false;
-    float _currentHealth = 0;
-    std::unique_ptr<EffectsProcessor> _effectsProcessor = std::make_unique<EffectsProcessor>(this);
-    Engine::CompositeDisposable _processorSubscriptions;
-    float _lastHitSoundTime = 0;
-    bool _isRegainingBalance = false;
-    float _regainingBalanceTimer = 0;
-    Engine::Vector3 _flyingVelocity, _flyingRotationSpeed, _eulerAngles;
-    float _meltPowerAddTime = 0, _blackHoleAddTime = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isImmobilized = false;
+        bool _isDissolved = false;
+        float _metallicPower = 0, _glassPower = 0, _pumpPower = 0, _icePower = 0, _meltPower = 0;
+        bool _hasBalance = true;
+        float _blackHolePower = 0;
+        bool _isInBlackHole = false, _isBubbled = false, _isFlying = false;
+        bool _attacked = false;
+        float _currentHealth = 0;
+        std::unique_ptr<EffectsProcessor> _effectsProcessor =
+            std::make_unique<EffectsProcessor>();  // targets us from Awake
+        Engine::CompositeDisposable _processorSubscriptions;
+        float _lastHitSoundTime = 0;
+        bool _isRegainingBalance = false;
+        float _regainingBalanceTimer = 0;
+        Engine::Vector3 _flyingVelocity, _flyingRotationSpeed, _eulerAngles;
+        float _meltPowerAddTime = 0, _blackHoleAddTime = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
     static constexpr float _meltPowerReduceDelay = 0.3f;
     static constexpr float _blackHoleReduceDelay = 0.3f;
 };

@@ -1,4 +1,5 @@
 #include "game/enemies/EnemyBody.h"
+#include "engine/assets/RemapFields.h"
 
 #include <algorithm>
 
@@ -13,54 +14,7 @@ namespace Enemies {
 using Data::Elements::ElementType;
 using Engine::Mathf::Clamp01;
 
-EnemyBody::EnemyBody(const EnemyBody& o)
-    : Behaviour(o),
-      _freezingMetallicPower(o._freezingMetallicPower),
-      _freezingGlassPower(o._freezingGlassPower),
-      _freezingIcePower(o._freezingIcePower),
-      _freezingMeltPower(o._freezingMeltPower),
-      _breakingPumpPower(o._breakingPumpPower),
-      _breakingMeltPower(o._breakingMeltPower),
-      _self(o._self),
-      _defaultController(o._defaultController),
-      _animator(o._animator),
-      _renderer(o._renderer),
-      _deadMaterial(o._deadMaterial),
-      _ragdoll(o._ragdoll),
-      _rootBone(o._rootBone),
-      _middleSpine(o._middleSpine),
-      _head(o._head),
-      _allBones(o._allBones),
-      _effectsFX(o._effectsFX),
-      _metalLiquidFX(o._metalLiquidFX),
-      _glassFX(o._glassFX),
-      _iceFX(o._iceFX),
-      _pumpFX(o._pumpFX),
-      _meltFX(o._meltFX),
-      _dissolveFX(o._dissolveFX),
-      _blackHoleFX(o._blackHoleFX),
-      _knifeHitVFX(o._knifeHitVFX),
-      _blackHoleTemplate(o._blackHoleTemplate) {}
-
-void EnemyBody::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_self);
-    map.Remap(_animator);
-    map.Remap(_renderer);
-    map.Remap(_ragdoll);
-    map.Remap(_rootBone);
-    map.Remap(_middleSpine);
-    map.Remap(_head);
-    for (auto& b : _allBones) map.Remap(b);
-    for (auto& e : _effectsFX) map.Remap(e.FX);
-    map.Remap(_metalLiquidFX);
-    map.Remap(_glassFX);
-    map.Remap(_iceFX);
-    map.Remap(_pumpFX);
-    map.Remap(_meltFX);
-    map.Remap(_dissolveFX);
-    map.Remap(_blackHoleFX);
-    map.Remap(_knifeHitVFX);
-}
+SPELLRAIL_REMAP_REFLECTED(EnemyBody)
 
 Engine::Transform* EnemyBody::ModelRoot() const {
     Engine::Animator* a = _animator.get();
@@ -139,20 +93,20 @@ void EnemyBody::SetCoatingPower(float& power, const Engine::Ref<FX::EnemyPowerFX
 }
 
 void EnemyBody::SetMetallicPower(float p) {
-    SetCoatingPower(_metallicPower, _metalLiquidFX, p);
+    SetCoatingPower(_run._metallicPower, _metalLiquidFX, p);
 }
 
 void EnemyBody::SetGlassPower(float p) {
-    SetCoatingPower(_glassPower, _glassFX, p);
+    SetCoatingPower(_run._glassPower, _glassFX, p);
 }
 
 void EnemyBody::SetIcePower(float p) {
-    SetCoatingPower(_icePower, _iceFX, p);
+    SetCoatingPower(_run._icePower, _iceFX, p);
 }
 
 void EnemyBody::SetPumpPower(float p) {
     p = Clamp01(p);
-    _pumpPower = p;
+    _run._pumpPower = p;
     FeedPower(_pumpFX, p);
     if (p >= _breakingPumpPower) {
         BreakProtectiveElements();
@@ -162,7 +116,7 @@ void EnemyBody::SetPumpPower(float p) {
 
 void EnemyBody::SetMeltPower(float raw) {
     float p = Clamp01(raw);
-    _meltPower = p;
+    _run._meltPower = p;
     FeedPower(_meltFX, p);
     if (Engine::Animator* a = _animator.get()) a->SetBool(_meltAnimParameter, p > 0);
     // At full melt the body is 5 % of its height.
@@ -176,17 +130,17 @@ void EnemyBody::SetMeltPower(float raw) {
 }
 
 IEnemyBlackHole* EnemyBody::OwnBlackHole() {
-    IEnemyBlackHole* hole = _blackHole.get();
+    IEnemyBlackHole* hole = _run._blackHole.get();
     // A hole that went back to its pool (after swallowing us) may already serve another enemy.
     if (hole && (!hole->IsCommissioned() || hole->GetTarget() != _self.get())) {
-        _blackHole.Reset();
+        _run._blackHole.Reset();
         hole = nullptr;
     }
     return hole;
 }
 
 void EnemyBody::SetBlackHolePower(float p) {
-    _blackHolePower = p;
+    _run._blackHolePower = p;
     if (Engine::Animator* a = _animator.get()) a->SetBool(_blackHoleAnimParameter, p > 0);
     if (FX::EnemyFX* fx = _blackHoleFX.get()) p > 0 ? fx->Play() : fx->Stop();
     IEnemyBlackHole* hole = OwnBlackHole();
@@ -194,11 +148,11 @@ void EnemyBody::SetBlackHolePower(float p) {
         hole = Pooling::PoolingExt::Pool<IEnemyBlackHole>(_blackHoleTemplate);
         if (hole) {
             hole->SetTarget(_self.get());
-            _blackHole = hole;
+            _run._blackHole = hole;
         }
     } else if (p <= 0 && hole) {
         hole->Decommission();
-        _blackHole.Reset();
+        _run._blackHole.Reset();
         hole = nullptr;
     }
     if (hole && !hole->IsActivated()) {
@@ -208,21 +162,21 @@ void EnemyBody::SetBlackHolePower(float p) {
 }
 
 void EnemyBody::FreezeCheck() {
-    SetFreeze(_glassPower >= _freezingGlassPower || _metallicPower >= _freezingMetallicPower ||
-              _icePower >= _freezingIcePower || _meltPower >= _freezingMeltPower);
+    SetFreeze(_run._glassPower >= _freezingGlassPower || _run._metallicPower >= _freezingMetallicPower ||
+              _run._icePower >= _freezingIcePower || _run._meltPower >= _freezingMeltPower);
 }
 
 void EnemyBody::SetFreeze(bool state) {
-    if (_isFrozen == state) return;
-    _isFrozen = state;
+    if (_run._isFrozen == state) return;
+    _run._isFrozen = state;
     SetKinematic(state);
     if (state)
         if (Engine::Animator* a = _animator.get()) a->SetSpeed(0);
 }
 
 void EnemyBody::SetKinematic(bool state) {
-    if (_isKinematic == state) return;
-    _isKinematic = state;
+    if (_run._isKinematic == state) return;
+    _run._isKinematic = state;
     if (Engine::RagdollPuppet* p = _ragdoll.get())
         p->SetMode(state ? Engine::PuppetMode::Kinematic : Engine::PuppetMode::Active);
 }
@@ -246,7 +200,7 @@ void EnemyBody::Dissolve() {
 }
 
 void EnemyBody::DisablePhysics() {
-    // Not recorded in _isKinematic, which only freezing and thawing keep.
+    // Not recorded in _run._isKinematic, which only freezing and thawing keep.
     if (Engine::RagdollPuppet* p = _ragdoll.get()) p->SetMode(Engine::PuppetMode::Kinematic);
     for (auto& b : _allBones)
         if (EnemyBone* bone = b.get()) bone->ToggleCollider(false);

@@ -15,6 +15,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/RagdollPuppet.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -49,7 +51,7 @@ public:
     static constexpr const char* _movingAnimParameter = "IsMoving";
 
     EnemyBody() = default;
-    SPELLRAIL_CLONABLE(EnemyBody)
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(EnemyBody)
     std::string TypeName() const override { return "EnemyBody"; }
 
     // Animator flag "IsMoving" (follows the movement's IsMoving).
@@ -84,8 +86,8 @@ public:
     void SetDefaultAnimatorController();
     void SetPuppetWeight(float value);
 
-    bool IsFrozen() const { return _isFrozen; }
-    void SetIsFrozen(bool value) { _isFrozen = value; }
+    bool IsFrozen() const { return _run._isFrozen; }
+    void SetIsFrozen(bool value) { _run._isFrozen = value; }
     EnemyBone* RootBone() const { return _rootBone.get(); }
     EnemyBone* Head() const { return _head.get(); }
     EnemyBone* MiddleSpine() const { return _middleSpine.get(); }
@@ -98,8 +100,8 @@ public:
     Engine::Animator* Animator() const { return _animator.get(); }
     Engine::Renderer* MainRenderer() const { return _renderer.get(); }
     const std::vector<Engine::Ref<EnemyBone>>& AllBones() const { return _allBones; }
-    IEnemyBlackHole* BlackHole() const { return _blackHole.get(); }
-    float MeltPower() const { return _meltPower; }
+    IEnemyBlackHole* BlackHole() const { return _run._blackHole.get(); }
+    float MeltPower() const { return _run._meltPower; }
 
     template <class V>
     void Reflect(V& v) {
@@ -132,8 +134,6 @@ public:
     }
 
 private:
-    EnemyBody(const EnemyBody& o);
-    void RemapReferences(const Engine::CloneMap& map) override;
     void SlowAnimation(float coating);
     void FreezeCheck();
     void SetFreeze(bool state);
@@ -165,11 +165,15 @@ private:
     Engine::Ref<Engine::ParticleSystem> _knifeHitVFX;
     Pooling::PoolTemplate _blackHoleTemplate;
 
-    bool _isFrozen = false;
-    bool _isKinematic = false;
-    float _metallicPower = 0, _glassPower = 0, _pumpPower = 0, _icePower = 0, _meltPower = 0;
-    float _blackHolePower = 0;
-    Engine::Ref<IEnemyBlackHole> _blackHole;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isFrozen = false;
+        bool _isKinematic = false;
+        float _metallicPower = 0, _glassPower = 0, _pumpPower = 0, _icePower = 0, _meltPower = 0;
+        float _blackHolePower = 0;
+        Engine::Ref<IEnemyBlackHole> _blackHole;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Enemies

@@ -9,21 +9,13 @@ namespace Enemies {
 using Data::Elements::ElementType;
 using Engine::Vector3;
 
-void EnemyBone::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_enemy);
-    map.Remap(_collider);
-    map.Remap(_rigidbody);
-    for (auto& s : _shards) map.Remap(s);
-    for (auto& a : _accessories) map.Remap(a);
-}
-
 void EnemyBone::Start() {
     FindProtectiveElement();
 }
 
 void EnemyBone::FindProtectiveElement() {
-    if (_protectionFound) return;
-    _protectionFound = true;
+    if (_run._protectionFound) return;
+    _run._protectionFound = true;
     Protection::ProtectiveElement* found = nullptr;
     for (auto& a : _accessories)
         if (auto* pe = dynamic_cast<Protection::ProtectiveElement*>(a.get())) {
@@ -32,23 +24,23 @@ void EnemyBone::FindProtectiveElement() {
         }
     // Gear hanging under another bone is that bone's protection, not ours.
     if (found && found->transform()->parent() != transform()) found = nullptr;
-    _protectiveElement = found;
-    _hasProtection = found != nullptr;
+    _run._protectiveElement = found;
+    _run._hasProtection = found != nullptr;
 }
 
 Protection::ProtectiveElement* EnemyBone::LivingProtection() const {
-    Protection::ProtectiveElement* pe = _hasProtection ? _protectiveElement.get() : nullptr;
+    Protection::ProtectiveElement* pe = _run._hasProtection ? _run._protectiveElement.get() : nullptr;
     return pe && pe->CurrentHealth() > 0 ? pe : nullptr;
 }
 
 Data::Contracts::IHealth* EnemyBone::Target() const {
-    if (_hasProtection) return _protectiveElement.get();
+    if (_run._hasProtection) return _run._protectiveElement.get();
     return _enemy.get();
 }
 
 Data::Contracts::TargetType EnemyBone::Type() const {
-    return _hasProtection ? Data::Contracts::TargetType::ProtectiveElement
-                          : Data::Contracts::TargetType::Creature;
+    return _run._hasProtection ? Data::Contracts::TargetType::ProtectiveElement
+                               : Data::Contracts::TargetType::Creature;
 }
 
 void EnemyBone::TakeDamage(float damage, ElementType element) {
@@ -75,13 +67,13 @@ void EnemyBone::ApplyEffect(const Data::Elements::ElementEffect& effect) {
 
 void EnemyBone::HitMuscle(Vector3 force, Vector3 position) {
     if (LivingProtection()) return;
-    if (!_muscle) _muscle = gameObject()->GetComponent<Engine::MuscleCollisionBroadcaster>();
-    if (Engine::MuscleCollisionBroadcaster* m = _muscle.get()) m->Hit(_unPin, force, position);
+    if (!_run._muscle) _run._muscle = gameObject()->GetComponent<Engine::MuscleCollisionBroadcaster>();
+    if (Engine::MuscleCollisionBroadcaster* m = _run._muscle.get()) m->Hit(_unPin, force, position);
 }
 
 void EnemyBone::BreakShards() {
-    if (_shardsBroken || LivingProtection()) return;
-    _shardsBroken = true;
+    if (_run._shardsBroken || LivingProtection()) return;
+    _run._shardsBroken = true;
     Vector3 direction = Vector3(0, 1, -0.5f).normalized();
     for (auto& s : _shards) {
         EnemyShard* shard = s.get();
@@ -96,7 +88,7 @@ void EnemyBone::BreakShards() {
 void EnemyBone::BreakProtectiveElement() {
     Protection::ProtectiveElement* pe = LivingProtection();
     if (pe) pe->TakeDamage(pe->CurrentHealth(), ElementType::Other);
-    Protection::ProtectiveElement* own = _hasProtection ? _protectiveElement.get() : nullptr;
+    Protection::ProtectiveElement* own = _run._hasProtection ? _run._protectiveElement.get() : nullptr;
     for (auto& a : _accessories) {
         Protection::Accessory* acc = a.get();
         if (!acc || acc == own) continue;

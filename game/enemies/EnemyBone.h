@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/anim/RagdollPuppet.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
@@ -62,9 +64,9 @@ public:
     Enemy* GetEnemy() const { return _enemy.get(); }
     Engine::Collider* Collider() const { return _collider.get(); }
     Engine::Rigidbody* Rigidbody() const { return _rigidbody.get(); }
-    bool HasProtection() const { return _hasProtection; }
-    Protection::ProtectiveElement* ProtectiveElement() const { return _protectiveElement.get(); }
-    bool ShardsBroken() const { return _shardsBroken; }
+    bool HasProtection() const { return _run._hasProtection; }
+    Protection::ProtectiveElement* ProtectiveElement() const { return _run._protectiveElement.get(); }
+    bool ShardsBroken() const { return _run._shardsBroken; }
     const std::vector<Engine::Ref<EnemyShard>>& Shards() const { return _shards; }
 
     template <class V>
@@ -81,16 +83,6 @@ protected:
     void Start() override;
 
 private:
-    EnemyBone(const EnemyBone& o)
-        : Behaviour(o),
-          IDamagable(o),
-          _enemy(o._enemy),
-          _damageSettings(o._damageSettings),
-          _collider(o._collider),
-          _rigidbody(o._rigidbody),
-          _shards(o._shards),
-          _accessories(o._accessories) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     // The protective element, while it has health left.
     Protection::ProtectiveElement* LivingProtection() const;
     void FindProtectiveElement();
@@ -101,11 +93,15 @@ private:
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     std::vector<Engine::Ref<EnemyShard>> _shards;
     std::vector<Engine::Ref<Protection::Accessory>> _accessories;
-    bool _hasProtection = false;
-    bool _protectionFound = false;
-    Engine::Ref<Protection::ProtectiveElement> _protectiveElement;
-    Engine::Ref<Engine::MuscleCollisionBroadcaster> _muscle;
-    bool _shardsBroken = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _hasProtection = false;
+        bool _protectionFound = false;
+        Engine::Ref<Protection::ProtectiveElement> _protectiveElement;
+        Engine::Ref<Engine::MuscleCollisionBroadcaster> _muscle;
+        bool _shardsBroken = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Enemies

@@ -4,11 +4,6 @@
 
 namespace Enemies {
 
-void EnemyShard::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_rigidbody);
-    map.Remap(_collider);
-}
-
 void EnemyShard::TogglePhysics(bool state) {
     if (Engine::Rigidbody* rb = _rigidbody.get()) rb->SetIsKinematic(!state);
     if (Engine::Collider* c = _collider.get()) c->SetEnabled(state);

@@ -2,6 +2,7 @@
 // EnemyShard: a piece of an enemy's body (ice, glass, a loose plate) that rides along kinematically,
 // collider off, until its bone throws it off.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
@@ -36,9 +37,6 @@ protected:
     void Awake() override { TogglePhysics(false); }
 
 private:
-    EnemyShard(const EnemyShard& o) : Behaviour(o), _rigidbody(o._rigidbody), _collider(o._collider) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
-
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Engine::Collider> _collider;
 };

@@ -7,12 +7,6 @@ namespace Enemies {
 
 using Engine::Vector3;
 
-void NavMeshMovement::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_agent);
-    map.Remap(_collider);
-    map.Remap(_model);
-}
-
 void NavMeshMovement::Awake() {
     if (Engine::NavMeshAgent* agent = _agent.get()) {
         agent->SetSpeed(CurrentSpeed());
@@ -29,7 +23,7 @@ bool NavMeshMovement::AgentReady() const {
 }
 
 void NavMeshMovement::SetSpeedModifier(float value) {
-    _speedModifier = value;
+    _run._speedModifier = value;
     if (Engine::NavMeshAgent* agent = _agent.get()) agent->SetSpeed(_maxSpeed * value);
 }
 
@@ -41,8 +35,8 @@ Vector3 NavMeshMovement::Position() const {
 void NavMeshMovement::SetDestination(Vector3 dest) {
     if (!AgentReady()) return;
     SetHasDestination(true);
-    _destReached = false;
-    _dest = dest;
+    _run._destReached = false;
+    _run._dest = dest;
     _agent->SetDestination(dest);
 }
 
@@ -82,14 +76,14 @@ void NavMeshMovement::SyncWithModel() {
         model->SetPositionAndRotation(position, rotation);  // it hangs under the agent's object
         agent->SetIsStopped(stopped);
     }
-    agent->SetDestination(_dest);
+    agent->SetDestination(_run._dest);
 }
 
 void NavMeshMovement::FixedUpdate() {
     if (!IsMoving.Value() || !_agent) return;
-    float d = Vector3::Distance(_agent->transform()->position(), _dest);
-    _destReached = d <= _stoppingDistance + _agent->radius() + DistanceError;
-    if (_destReached) Stop();
+    float d = Vector3::Distance(_agent->transform()->position(), _run._dest);
+    _run._destReached = d <= _stoppingDistance + _agent->radius() + DistanceError;
+    if (_run._destReached) Stop();
 }
 
 }  // namespace Enemies

@@ -11,6 +11,8 @@
 // Calls made while the agent is inactive or disabled are ignored; after DisablePhysics (death,
 // dissolving) the agent is disabled, so every later call is.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Ref.h"
@@ -25,8 +27,8 @@ public:
     SPELLRAIL_CLONABLE(NavMeshMovement)
     std::string TypeName() const override { return "NavMeshMovement"; }
 
-    bool DestReached() const override { return _destReached; }
-    float SpeedModifier() const override { return _speedModifier; }
+    bool DestReached() const override { return _run._destReached; }
+    float SpeedModifier() const override { return _run._speedModifier; }
     // Stored, and the agent's speed becomes _maxSpeed x value at once.
     void SetSpeedModifier(float value) override;
     // The agent's world position (the component's own without an agent).
@@ -54,18 +56,19 @@ protected:
     void FixedUpdate() override;
 
 private:
-    NavMeshMovement(const NavMeshMovement& o)
-        : EnemyMovement(o), _agent(o._agent), _collider(o._collider), _model(o._model) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     bool AgentReady() const;
     void SyncWithModel();
 
     Engine::Ref<Engine::NavMeshAgent> _agent;
     Engine::Ref<Engine::Collider> _collider;
     Engine::Ref<Engine::Transform> _model;
-    bool _destReached = false;
-    float _speedModifier = 1;
-    Engine::Vector3 _dest;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _destReached = false;
+        float _speedModifier = 1;
+        Engine::Vector3 _dest;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Enemies

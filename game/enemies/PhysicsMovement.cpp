@@ -10,11 +10,6 @@ namespace Enemies {
 
 using Engine::Vector3;
 
-void PhysicsMovement::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_rigidbody);
-    map.Remap(_collider);
-}
-
 void PhysicsMovement::Awake() {
     Engine::Collider* own = _collider.get();
     if (!own) return;
@@ -34,8 +29,8 @@ void PhysicsMovement::Awake() {
 }
 
 void PhysicsMovement::SetDestination(Vector3 dest) {
-    _destReached = false;
-    _dest = dest;
+    _run._destReached = false;
+    _run._dest = dest;
     SetHasDestination(true);
     Move();
 }
@@ -43,7 +38,7 @@ void PhysicsMovement::SetDestination(Vector3 dest) {
 void PhysicsMovement::Move() {
     if (!HasDestination()) return;
     IsMoving.SetValue(true);
-    _destReached = false;
+    _run._destReached = false;
 }
 
 void PhysicsMovement::Stop() {
@@ -63,12 +58,12 @@ void PhysicsMovement::FixedUpdate() {
     if (!IsMoving.Value()) return;
     float dt = Engine::Clock::Main().fixedDeltaTime();
     Vector3 p = rb->position();
-    if (Vector3::Distance(p, _dest) <= _stoppingDistance) {
-        _destReached = true;
+    if (Vector3::Distance(p, _run._dest) <= _stoppingDistance) {
+        _run._destReached = true;
         Stop();
         return;
     }
-    Vector3 to = _dest - p;
+    Vector3 to = _run._dest - p;
     Vector3 dir = Vector3(to.x, 0, to.z).normalized();
     Vector3 v = dir * CurrentSpeed();
     v.y = rb->velocity().y;

@@ -13,6 +13,8 @@
 // object (a rule of the whole physics world, so designers keep walkers and bones on layers of their
 // own).
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
@@ -26,7 +28,7 @@ public:
     SPELLRAIL_CLONABLE(PhysicsMovement)
     std::string TypeName() const override { return "PhysicsMovement"; }
 
-    bool DestReached() const override { return _destReached; }
+    bool DestReached() const override { return _run._destReached; }
     // Starts walking at once.
     void SetDestination(Engine::Vector3 dest) override;
     void Move() override;
@@ -45,14 +47,14 @@ protected:
     void FixedUpdate() override;
 
 private:
-    PhysicsMovement(const PhysicsMovement& o)
-        : EnemyMovement(o), _rigidbody(o._rigidbody), _collider(o._collider) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
-
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Engine::Collider> _collider;
-    bool _destReached = false;
-    Engine::Vector3 _dest;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _destReached = false;
+        Engine::Vector3 _dest;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Enemies

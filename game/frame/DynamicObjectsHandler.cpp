@@ -20,45 +20,45 @@ void DynamicObjectsHandler::Awake() {
 
 void DynamicObjectsHandler::Track(Pooling::IGenericPoolElement* obj) {
     if (!obj) return;
-    if (_cleanupInProcess) {
+    if (_run._cleanupInProcess) {
         obj->Decommission();
         return;
     }
     uint64_t id = obj->GetInstanceID();
-    if (_index.count(id)) return;
-    _index.emplace(id, _order.size());
-    _order.emplace_back(obj);
+    if (_run._index.count(id)) return;
+    _run._index.emplace(id, _run._order.size());
+    _run._order.emplace_back(obj);
 }
 
 void DynamicObjectsHandler::StopTracking(Pooling::IGenericPoolElement* obj) {
-    if (!obj || _cleanupInProcess) return;
-    auto it = _index.find(obj->GetInstanceID());
-    if (it == _index.end()) return;
+    if (!obj || _run._cleanupInProcess) return;
+    auto it = _run._index.find(obj->GetInstanceID());
+    if (it == _run._index.end()) return;
     // Swap-remove keeps removal O(1); order only matters for the walk, which is over what remains.
     size_t at = it->second;
-    _index.erase(it);
-    if (at + 1 != _order.size()) {
-        _order[at] = _order.back();
-        _index[_order[at].id()] = at;
+    _run._index.erase(it);
+    if (at + 1 != _run._order.size()) {
+        _run._order[at] = _run._order.back();
+        _run._index[_run._order[at].id()] = at;
     }
-    _order.pop_back();
+    _run._order.pop_back();
 }
 
 bool DynamicObjectsHandler::IsTracking(const Pooling::IGenericPoolElement* obj) const {
-    return obj && _index.count(obj->GetInstanceID()) > 0;
+    return obj && _run._index.count(obj->GetInstanceID()) > 0;
 }
 
 void DynamicObjectsHandler::OnCleanup() {
-    _cleanupInProcess = true;
+    _run._cleanupInProcess = true;
     DecommissionAll();
-    _cleanupInProcess = false;
+    _run._cleanupInProcess = false;
 }
 
 void DynamicObjectsHandler::DecommissionAll() {
     // Walk a list of our own: objects going back may call Track or StopTracking meanwhile.
-    auto objects = std::move(_order);
-    _order.clear();
-    _index.clear();
+    auto objects = std::move(_run._order);
+    _run._order.clear();
+    _run._index.clear();
     for (auto& ref : objects) {
         Pooling::IGenericPoolElement* obj = ref.get();
         if (!obj) continue;  // destroyed while tracked

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
@@ -31,23 +33,26 @@ public:
     // Decommissions every tracked object, then forgets them.
     void DecommissionAll();
 
-    size_t TrackedCount() const { return _order.size(); }
+    size_t TrackedCount() const { return _run._order.size(); }
     bool IsTracking(const Pooling::IGenericPoolElement* obj) const;
-    bool CleanupInProcess() const { return _cleanupInProcess; }
+    bool CleanupInProcess() const { return _run._cleanupInProcess; }
 
 protected:
     void Awake() override;
 
 private:
-    DynamicObjectsHandler(const DynamicObjectsHandler& other) : Behaviour(other) {}
     void OnCleanup();
 
     static inline Engine::Ref<DynamicObjectsHandler> _instance;
 
     // An insertion-ordered set keyed by object id, so the walk is the same on every run.
-    std::vector<Engine::Ref<Pooling::IGenericPoolElement>> _order;
-    std::unordered_map<uint64_t, size_t> _index;  // id -> position in _order; looked up, never walked
-    bool _cleanupInProcess = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::vector<Engine::Ref<Pooling::IGenericPoolElement>> _order;
+        std::unordered_map<uint64_t, size_t> _index;  // id -> position in _order; looked up, never walked
+        bool _cleanupInProcess = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Levels

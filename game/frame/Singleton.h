@@ -27,7 +27,6 @@ public:
 
 protected:
     Singleton() = default;
-    Singleton(const Singleton& other) : Engine::Behaviour(other) {}
 
 private:
     static inline Engine::Ref<T> _instance;

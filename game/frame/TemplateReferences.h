@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 

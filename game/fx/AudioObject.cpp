@@ -10,33 +10,33 @@ namespace Audio {
 using UpdateSys::UpdateSystem;
 
 Engine::AudioSource& AudioObject::MimicSource() {
-    if (!_mimicSource) {
+    if (!_run._mimicSource) {
         Engine::AudioSource* source = gameObject()->GetComponent<Engine::AudioSource>();
         if (!source) {
             source = gameObject()->AddComponent<Engine::AudioSource>();
             source->SetPlayOnAwake(false);
         }
-        _mimicSource = source;
+        _run._mimicSource = source;
     }
-    return *_mimicSource;
+    return *_run._mimicSource;
 }
 
 void AudioObject::Initialize(std::shared_ptr<AudioEvent> ae, bool fit, float fitDuration) {
-    _ae = std::move(ae);
-    _startTime = UpdateSystem::TimeTotal();
+    _run._ae = std::move(ae);
+    _run._startTime = UpdateSystem::TimeTotal();
     Engine::AudioSource& source = MimicSource();
-    _pitch = source.pitch();
+    _run._pitch = source.pitch();
     if (fit) {
         float denominator = source.pitch() * fitDuration;
         // A zero pitch or duration cannot be fitted; the drawn pitch stays.
-        if (denominator != 0) _pitch = _ae->TotalLength() / denominator;
+        if (denominator != 0) _run._pitch = _run._ae->TotalLength() / denominator;
     }
-    _looping = _ae->IsLooping();
-    _initialVolume = _ae->SampleVolume();
-    if (!_updateRunning) {
-        _delayBeforePlaying = _ae->DelayBeforePlaying();
+    _run._looping = _run._ae->IsLooping();
+    _run._initialVolume = _run._ae->SampleVolume();
+    if (!_run._updateRunning) {
+        _run._delayBeforePlaying = _run._ae->DelayBeforePlaying();
         UpdateSystem::StartUpdate(*this);
-        _updateRunning = true;
+        _run._updateRunning = true;
     }
     // The source is not started yet, so this step only sets volume and the delay's silence; its
     // result says nothing about the play.
@@ -46,26 +46,26 @@ void AudioObject::Initialize(std::shared_ptr<AudioEvent> ae, bool fit, float fit
 
 bool AudioObject::UpdateStep(float deltaTime) {
     Engine::AudioSource& source = MimicSource();
-    if (_shouldDecommission) {
-        float fade = _ae ? _ae->FadeOutDuration() : 0.0f;
+    if (_run._shouldDecommission) {
+        float fade = _run._ae ? _run._ae->FadeOutDuration() : 0.0f;
         // A fade of no length is over at once.
-        float t = fade > 0 ? (UpdateSystem::TimeTotal() - _decommissionTimeStart) / fade : 1.0f;
+        float t = fade > 0 ? (UpdateSystem::TimeTotal() - _run._decommissionTimeStart) / fade : 1.0f;
         if (t >= 1) {
             source.SetVolume(0);
             StopUpdating();
             Decommission();
             return false;
         }
-        _initialVolume = _lerpStartVolume * (1 - Engine::Mathf::Clamp01(t));
+        _run._initialVolume = _run._lerpStartVolume * (1 - Engine::Mathf::Clamp01(t));
     }
-    source.SetVolume(_initialVolume * (_ae ? _ae->VolumeModifier() : 1.0f) * _volumeModifier);
-    if (_delayBeforePlaying > 0) {
+    source.SetVolume(_run._initialVolume * (_run._ae ? _run._ae->VolumeModifier() : 1.0f) * _volumeModifier);
+    if (_run._delayBeforePlaying > 0) {
         source.SetPitch(0);
-        _delayBeforePlaying -= deltaTime;
+        _run._delayBeforePlaying -= deltaTime;
         return true;
     }
     if (source.isPlaying()) {
-        source.SetPitch(_pitch * (IgnoreTimeScale ? 1.0f : TimeScale));
+        source.SetPitch(_run._pitch * (IgnoreTimeScale ? 1.0f : TimeScale));
         return true;
     }
     return false;
@@ -77,31 +77,31 @@ void AudioObject::OnSystemUpdate(float deltaTime) {
 
 void AudioObject::StopUpdating() {
     UpdateSystem::StopUpdate(*this);
-    _updateRunning = false;
+    _run._updateRunning = false;
 }
 
 bool AudioObject::IsAvailable() const {
-    if (_looping && _updateRunning)
+    if (_run._looping && _run._updateRunning)
         return LoopingDurationTimeLimit > 0 &&
-               UpdateSystem::TimeTotal() - _startTime > LoopingDurationTimeLimit;
-    const Engine::AudioSource* source = _mimicSource.get();
-    return !(source && source->isPlaying()) && !_updateRunning;
+               UpdateSystem::TimeTotal() - _run._startTime > LoopingDurationTimeLimit;
+    const Engine::AudioSource* source = _run._mimicSource.get();
+    return !(source && source->isPlaying()) && !_run._updateRunning;
 }
 
 void AudioObject::Stop() {
-    if (Engine::AudioSource* source = _mimicSource.get()) source->Stop();
+    if (Engine::AudioSource* source = _run._mimicSource.get()) source->Stop();
     StopUpdating();
 }
 
 void AudioObject::DelayedDecommission() {
     if (!IsCommissioned()) return;
-    _shouldDecommission = true;
-    _lerpStartVolume = _initialVolume;
-    _decommissionTimeStart = UpdateSystem::TimeTotal();
+    _run._shouldDecommission = true;
+    _run._lerpStartVolume = _run._initialVolume;
+    _run._decommissionTimeStart = UpdateSystem::TimeTotal();
 }
 
 void AudioObject::Commission() {
-    _shouldDecommission = false;
+    _run._shouldDecommission = false;
     gameObject()->SetActive(true);
 }
 
@@ -109,7 +109,7 @@ void AudioObject::Decommission() {
     // Re-entry (a fade that ends while the pool reclaims the player) hands it back only once.
     if (!IsCommissioned()) return;
     Stop();
-    _shouldDecommission = false;
+    _run._shouldDecommission = false;
     gameObject()->SetActive(false);
     transform()->SetParent(nullptr, true);
     Pooling::PoolingExt::ReturnToPool(this);

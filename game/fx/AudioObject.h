@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Ref.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/UpdateContracts.h"
@@ -41,11 +43,11 @@ public:
 
     // The source that plays: the object's AudioSource (added when the template has none).
     Engine::AudioSource& MimicSource();
-    const std::shared_ptr<AudioEvent>& Event() const { return _ae; }
-    bool UpdateRunning() const { return _updateRunning; }
+    const std::shared_ptr<AudioEvent>& Event() const { return _run._ae; }
+    bool UpdateRunning() const { return _run._updateRunning; }
     // Clip index chosen by the last Setup (-1 when there was no choice), for the next non-repeat.
-    int LastClipIndex() const { return _lastClipIndex; }
-    void SetLastClipIndex(int index) { _lastClipIndex = index; }
+    int LastClipIndex() const { return _run._lastClipIndex; }
+    void SetLastClipIndex(int index) { _run._lastClipIndex = index; }
 
     // How long a looping play may hold the player before the pool may take it back; 0 = never.
     float LoopingDurationTimeLimit = 0;
@@ -55,29 +57,26 @@ public:
     static inline float TimeScale = 1;
 
 protected:
-    AudioObject(const AudioObject& other)
-        : IGenericPoolElement(other),
-          IUpdatable(other),
-          LoopingDurationTimeLimit(other.LoopingDurationTimeLimit),
-          IgnoreTimeScale(other.IgnoreTimeScale),
-          _volumeModifier(other._volumeModifier) {}
-
 private:
     void StopUpdating();
 
-    std::shared_ptr<AudioEvent> _ae;
-    Engine::Ref<Engine::AudioSource> _mimicSource;
-    bool _updateRunning = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::shared_ptr<AudioEvent> _ae;
+        Engine::Ref<Engine::AudioSource> _mimicSource;
+        bool _updateRunning = false;
+        float _startTime = 0;
+        float _pitch = 1;
+        float _delayBeforePlaying = 0;
+        bool _looping = false;
+        float _initialVolume = 1;
+        bool _shouldDecommission = false;
+        float _decommissionTimeStart = 0;
+        float _lerpStartVolume = 0;
+        int _lastClipIndex = -1;
+    };
+    Engine::FreshOnCopy<RunState> _run;
     float _volumeModifier = 1;
-    float _startTime = 0;
-    float _pitch = 1;
-    float _delayBeforePlaying = 0;
-    bool _looping = false;
-    float _initialVolume = 1;
-    bool _shouldDecommission = false;
-    float _decommissionTimeStart = 0;
-    float _lerpStartVolume = 0;
-    int _lastClipIndex = -1;
 };
 
 }  // namespace Audio

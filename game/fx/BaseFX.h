@@ -30,7 +30,6 @@ public:
 
 protected:
     BaseFX() = default;
-    BaseFX(const BaseFX& other) : IGenericPoolElement(other), _isAvailable(other._isAvailable) {}
 
 private:
     bool _isAvailable = false;

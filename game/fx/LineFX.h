@@ -12,7 +12,7 @@ namespace FX {
 class LineFX final : public Engine::Behaviour {
 public:
     LineFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(LineFX)
+    SPELLRAIL_CLONABLE(LineFX)
     std::string TypeName() const override { return "LineFX"; }
 
     // Texture scale (x, y) and offset (z, w) as last applied.

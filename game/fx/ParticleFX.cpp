@@ -8,10 +8,6 @@ namespace FX {
 
 using UpdateSys::UpdateSystem;
 
-void ParticleFX::RemapReferences(const Engine::CloneMap& map) {
-    for (auto& s : _particleSystems) map.Remap(s);
-}
-
 void ParticleFX::OnComission() {
     BaseFX::OnComission();
     if (Levels::DynamicObjectsHandler* handler = Levels::DynamicObjectsHandler::Instance()) {
@@ -21,15 +17,15 @@ void ParticleFX::OnComission() {
     }
     Restart();
     if (_disappear) {
-        _timeLeft = _lifeTime;
-        _counting = true;
+        _run._timeLeft = _lifeTime;
+        _run._counting = true;
         UpdateSystem::StartUpdate(*this);
     }
 }
 
 void ParticleFX::OnSystemUpdate(float deltaTime) {
-    _timeLeft -= deltaTime;
-    if (_timeLeft > 0) return;
+    _run._timeLeft -= deltaTime;
+    if (_run._timeLeft > 0) return;
     StopCountdown();
     OnDecomission();
 }
@@ -46,8 +42,8 @@ void ParticleFX::OnDisable() {
 }
 
 void ParticleFX::StopCountdown() {
-    if (!_counting) return;
-    _counting = false;
+    if (!_run._counting) return;
+    _run._counting = false;
     UpdateSystem::StopUpdate(*this);
 }
 

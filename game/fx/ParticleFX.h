@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Ref.h"
 #include "game/frame/UpdateContracts.h"
@@ -32,7 +34,7 @@ public:
     // Every system stops emitting; live particles finish.
     void Stop();
 
-    float TimeLeft() const { return _timeLeft; }
+    float TimeLeft() const { return _run._timeLeft; }
     bool Disappears() const { return _disappear; }
     void SetDisappear(bool value) { _disappear = value; }
     void SetLifeTime(float seconds) { _lifeTime = seconds; }
@@ -52,20 +54,17 @@ protected:
     void OnDisable() override;
 
 private:
-    ParticleFX(const ParticleFX& other)
-        : BaseFX(other),
-          IUpdatable(other),
-          _disappear(other._disappear),
-          _lifeTime(other._lifeTime),
-          _particleSystems(other._particleSystems) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     void StopCountdown();
 
     bool _disappear = true;
     float _lifeTime = 2;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _particleSystems;
-    float _timeLeft = 0;
-    bool _counting = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        float _timeLeft = 0;
+        bool _counting = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace FX

@@ -12,17 +12,9 @@ bool StretchToDistance(Engine::ParticleSystem& system, float distance) {
     return true;
 }
 
-void ParticleGroupSetup::RemapReferences(const Engine::CloneMap& map) {
-    for (auto& p : _particles) map.Remap(p);
-}
-
 void ParticleGroupSetup::SetDistance(float distance) {
     for (auto& p : _particles)
         if (Engine::ParticleSystem* ps = p.get()) StretchToDistance(*ps, distance);
-}
-
-void ParticleSetup::RemapReferences(const Engine::CloneMap& map) {
-    map.Remap(_system);
 }
 
 void ParticleSetup::SetDistance(float distance) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -30,8 +31,6 @@ public:
     }
 
 private:
-    ParticleGroupSetup(const ParticleGroupSetup& o) : Behaviour(o), _particles(o._particles) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
 };
 
@@ -50,8 +49,6 @@ public:
     }
 
 private:
-    ParticleSetup(const ParticleSetup& o) : Behaviour(o), _system(o._system) {}
-    void RemapReferences(const Engine::CloneMap& map) override;
     Engine::Ref<Engine::ParticleSystem> _system;
 };
 

@@ -12,7 +12,7 @@ namespace FX {
 class ParticlesBeamFX final : public BeamFX {
 public:
     ParticlesBeamFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(ParticlesBeamFX)
+    SPELLRAIL_CLONABLE(ParticlesBeamFX)
     std::string TypeName() const override { return "ParticlesBeamFX"; }
 
     void SetEnd(Engine::Vector3 pos) override;

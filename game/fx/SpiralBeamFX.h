@@ -13,7 +13,7 @@ namespace FX {
 class SpiralBeamFX final : public BeamFX {
 public:
     SpiralBeamFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(SpiralBeamFX)
+    SPELLRAIL_CLONABLE(SpiralBeamFX)
     std::string TypeName() const override { return "SpiralBeamFX"; }
 
     void SetEnd(Engine::Vector3 pos) override;

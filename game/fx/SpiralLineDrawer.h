@@ -18,7 +18,7 @@ public:
     enum class Direction : int32_t { X = 0, Y = 1, Z = 2 };
 
     SpiralLineDrawer() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(SpiralLineDrawer)
+    SPELLRAIL_CLONABLE(SpiralLineDrawer)
     std::string TypeName() const override { return "SpiralLineDrawer"; }
 
     // Sets the helix length (world units) and redraws.

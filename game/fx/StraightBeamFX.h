@@ -12,7 +12,7 @@ namespace FX {
 class StraightBeamFX final : public BeamFX {
 public:
     StraightBeamFX() = default;
-    SPELLRAIL_CLONABLE_REFLECTED(StraightBeamFX)
+    SPELLRAIL_CLONABLE(StraightBeamFX)
     std::string TypeName() const override { return "StraightBeamFX"; }
 
     void SetStart(Engine::Vector3 pos) override;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/assets/Reflect.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
 #include "game/frame/UpdateContracts.h"
@@ -26,12 +27,12 @@ public:
     std::string TypeName() const override { return "Tweener"; }
 
     // Which of these fire is up to each member (see its header).
-    Engine::Subject<Engine::Unit> OnStarted;
-    Engine::Subject<Engine::Unit> OnTween;
-    Engine::Subject<Engine::Unit> Complete;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> OnStarted;  // a copy has no listeners
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> OnTween;    // a copy has no listeners
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> Complete;   // a copy has no listeners
 
-    bool IsRunning() const { return _isRunning; }
-    void SetIsRunning(bool value) { _isRunning = value; }
+    bool IsRunning() const { return _run._isRunning; }
+    void SetIsRunning(bool value) { _run._isRunning = value; }
 
     // Leaves the update system; the property keeps its current value.
     virtual void Stop() = 0;
@@ -39,20 +40,23 @@ public:
 protected:
     Tweener() = default;
     // A copy keeps its settings; its subjects start without subscribers.
-    Tweener(const Tweener& other) : Engine::Behaviour(other), UpdateSys::IUpdatable(other) {}
     // Every member stops its tween when it is disabled.
     void OnDisable() override { Stop(); }
 
 private:
-    bool _isRunning = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isRunning = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 class ABTweener : public Tweener {
 public:
     std::string TypeName() const override { return "ABTweener"; }
 
-    Engine::Subject<Engine::Unit> AReached;
-    Engine::Subject<Engine::Unit> BReached;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> AReached;  // a copy has no listeners
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> BReached;  // a copy has no listeners
 
     // The state last reported (A for a tweener that never ran or jumped).
     virtual ABState CurrentState() const = 0;
@@ -64,7 +68,6 @@ public:
 
 protected:
     ABTweener() = default;
-    ABTweener(const ABTweener& other) : Tweener(other) {}
 };
 
 }  // namespace Tweening

@@ -22,12 +22,12 @@ Engine::SceneManager* Scenes() {
 }  // namespace
 
 LevelSpawner::~LevelSpawner() {
-    _sceneLoaded.Dispose();
+    _run._sceneLoaded.Dispose();
 }
 
 void LevelSpawner::Awake() {
     if (_instance && _instance.get() != this) {
-        _duplicate = true;
+        _run._duplicate = true;
         Engine::Destroy(gameObject());
         return;
     }
@@ -36,23 +36,24 @@ void LevelSpawner::Awake() {
     lifetime.Add(Hub::RequestLobbyTransition.Subscribe([](const Engine::Unit&) { Fire(Hub::LoadLevel); }));
     lifetime.Add(Hub::LoadLevel.Subscribe([this](const Engine::Unit&) { OnLoadLevel(); }));
     if (auto* scenes = Scenes())
-        _sceneLoaded = scenes->sceneLoaded.Subscribe([this](Engine::Scene* scene) { OnSceneLoaded(scene); });
+        _run._sceneLoaded =
+            scenes->sceneLoaded.Subscribe([this](Engine::Scene* scene) { OnSceneLoaded(scene); });
 }
 
 void LevelSpawner::Start() {
-    if (_duplicate) return;
+    if (_run._duplicate) return;
     UnloadCurrentLevel();
     GenerateLevel(false);
 }
 
 void LevelSpawner::OnDestroy() {
-    _sceneLoaded.Dispose();
+    _run._sceneLoaded.Dispose();
 }
 
 void LevelSpawner::OnLoadLevel() {
     if (GenerationPending()) {
         Engine::Log::Warning("LevelSpawner:: LoadLevel ignored: the level \"" +
-                                 _currentLevelData->SceneName() + "\" is still loading",
+                                 _run._currentLevelData->SceneName() + "\" is still loading",
                              this);
         return;
     }
@@ -66,9 +67,9 @@ void LevelSpawner::LoadLevel(bool loadAsync) {
 }
 
 void LevelSpawner::UnloadCurrentLevel() {
-    if (!_currentLevelData) return;
+    if (!_run._currentLevelData) return;
     Fire(Hub::Cleanup);
-    if (auto* scenes = Scenes()) scenes->UnloadSceneAsync(_currentLevelData->SceneName());
+    if (auto* scenes = Scenes()) scenes->UnloadSceneAsync(_run._currentLevelData->SceneName());
 }
 
 void LevelSpawner::GenerateLevel(bool loadAsync) {
@@ -82,18 +83,19 @@ void LevelSpawner::GenerateLevel(bool loadAsync) {
     const Data::Levels::LevelData* level = SelectLevel(*order, indices);
     if (indices != before) _store->Write(indices);
     if (!level) return;
-    _currentLevelData = level;
-    Fire(Hub::LevelGenerationStarted, _currentLevelData);
-    Engine::RenderSettings::SetSkybox(_currentLevelData->Skybox());
-    if (auto* ambient = dynamic_cast<ILevelAmbient*>(m_LevelAmbient.get())) ambient->Play(*_currentLevelData);
+    _run._currentLevelData = level;
+    Fire(Hub::LevelGenerationStarted, _run._currentLevelData);
+    Engine::RenderSettings::SetSkybox(_run._currentLevelData->Skybox());
+    if (auto* ambient = dynamic_cast<ILevelAmbient*>(m_LevelAmbient.get()))
+        ambient->Play(*_run._currentLevelData);
     if (auto* scenes = Scenes())
-        _loading = loadAsync ? scenes->LoadSceneAsync(_currentLevelData->SceneName())
-                             : scenes->LoadScene(_currentLevelData->SceneName());
+        _run._loading = loadAsync ? scenes->LoadSceneAsync(_run._currentLevelData->SceneName())
+                                  : scenes->LoadScene(_run._currentLevelData->SceneName());
 }
 
 void LevelSpawner::OnSceneLoaded(Engine::Scene* scene) {
-    if (!_currentLevelData || !scene || scene->name() != _currentLevelData->SceneName()) return;
-    Fire(Hub::LevelGenerationCompleted, MakeLevelMetaData(_store->Read(), *_currentLevelData));
+    if (!_run._currentLevelData || !scene || scene->name() != _run._currentLevelData->SceneName()) return;
+    Fire(Hub::LevelGenerationCompleted, MakeLevelMetaData(_store->Read(), *_run._currentLevelData));
 }
 
 }  // namespace Levels

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/runtime/SceneManager.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -41,7 +43,7 @@ public:
     void SetIndexStore(ILevelIndexStore* store) { _store = store ? store : &ProfileLevelIndexStore::Get(); }
 
     // The level loaded or loading; none before the first generation.
-    const Data::Levels::LevelData* CurrentLevelData() const { return _currentLevelData; }
+    const Data::Levels::LevelData* CurrentLevelData() const { return _run._currentLevelData; }
 
     void LoadLevel(bool loadAsync);
     void UnloadCurrentLevel();
@@ -59,24 +61,23 @@ protected:
     void OnDestroy() override;
 
 private:
-    LevelSpawner(const LevelSpawner& other)
-        : Behaviour(other),
-          _locationOrderConfig(other._locationOrderConfig),
-          m_LevelAmbient(other.m_LevelAmbient),
-          _store(other._store) {}
     void OnSceneLoaded(Engine::Scene* scene);
     void OnLoadLevel();
-    bool GenerationPending() const { return _loading && !_loading->isDone; }
+    bool GenerationPending() const { return _run._loading && !_run._loading->isDone; }
 
     static inline Engine::Ref<LevelSpawner> _instance;
 
     Engine::Assets::AssetRef<Data::Levels::LocationOrderConfig> _locationOrderConfig;
     Engine::Ref<Engine::Component> m_LevelAmbient;
     ILevelIndexStore* _store = &ProfileLevelIndexStore::Get();
-    const Data::Levels::LevelData* _currentLevelData = nullptr;
-    Engine::SceneOperationRef _loading;
-    Engine::Disposable _sceneLoaded;
-    bool _duplicate = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        const Data::Levels::LevelData* _currentLevelData = nullptr;
+        Engine::SceneOperationRef _loading;
+        Engine::Disposable _sceneLoaded;
+        bool _duplicate = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Levels

@@ -6,6 +6,7 @@
 // EnemyPowerFX: the visuals that also follow a power value from 0 to 1 (coatings, melting,
 // inflation); the body feeds them the enemy's powers.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Enemies::FX {

@@ -12,7 +12,7 @@ void IGenericPoolElement::OnDestroyed() {
 void IGenericPoolElement::OnDestroy() {
     OnDestroyed();
     // Covers an element whose pooler is not the registered one: the pool must not keep it.
-    if (_set) _set->Remove(this);
+    if (_run._set) _run._set->Remove(this);
 }
 
 }  // namespace Pooling

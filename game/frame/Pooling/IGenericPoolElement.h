@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 
 namespace Pooling {
@@ -19,14 +20,14 @@ class ElementSet;
 class IGenericPoolElement : public Engine::Behaviour {
 public:
     // Id of the pool the element belongs to; 0 before it joins one.
-    int32_t PoolRef() const { return _poolRef; }
-    void SetPoolRef(int32_t id) { _poolRef = id; }
+    int32_t PoolRef() const { return _run._poolRef; }
+    void SetPoolRef(int32_t id) { _run._poolRef = id; }
     // Finished with its job: the auto pooler may reclaim it while it is still in use.
     virtual bool IsAvailable() const = 0;
-    bool IsCommissioned() const { return _isCommissioned; }
-    void SetIsCommissioned(bool value) { _isCommissioned = value; }
-    bool UsesAutoPool() const { return _usesAutoPool; }
-    void SetUsesAutoPool(bool value) { _usesAutoPool = value; }
+    bool IsCommissioned() const { return _run._isCommissioned; }
+    void SetIsCommissioned(bool value) { _run._isCommissioned = value; }
+    bool UsesAutoPool() const { return _run._usesAutoPool; }
+    void SetUsesAutoPool(bool value) { _run._usesAutoPool = value; }
 
     // Put the element to use: activate it, start its behaviour.
     virtual void Commission() = 0;
@@ -41,17 +42,20 @@ public:
 protected:
     IGenericPoolElement() = default;
     // A copy belongs to no pool until a pool adopts it.
-    IGenericPoolElement(const IGenericPoolElement& other) : Behaviour(other) {}
     // Runs OnDestroyed; elements put their own teardown in OnDestroyed.
     void OnDestroy() final;
 
 private:
     friend class ElementSet;
-    int32_t _poolRef = 0;
-    bool _isCommissioned = false;
-    bool _usesAutoPool = false;
-    ElementSet* _set = nullptr;  // the pool set holding the element, if any
-    uint32_t _setIndex = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        int32_t _poolRef = 0;
+        bool _isCommissioned = false;
+        bool _usesAutoPool = false;
+        ElementSet* _set = nullptr;  // the pool set holding the element, if any
+        uint32_t _setIndex = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Pooling

@@ -3,6 +3,7 @@
 // right, up and forward axes. The box starts at the object and reaches forward twice the z
 // half-size; it is centred on the object sideways and vertically.
 
+#include "engine/assets/RemapFields.h"
 #include "game/hands/Detection/Detector.h"
 
 namespace Hands::Detection {

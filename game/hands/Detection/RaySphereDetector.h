@@ -3,6 +3,7 @@
 // is held only for the length of one Detect(ray, buffer) call; outside it the detector behaves as a
 // plain sphere-cast detector.
 
+#include "engine/assets/RemapFields.h"
 #include "game/hands/Detection/SphereCastDetector.h"
 
 namespace Hands::Detection {

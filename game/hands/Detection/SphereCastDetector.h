@@ -2,6 +2,7 @@
 // Sweeps a sphere of `_radius` from the object's position along its forward axis, `_maxDistance`
 // long, and reports every collider it meets (also those the sphere starts in, at distance 0).
 
+#include "engine/assets/RemapFields.h"
 #include "game/hands/Detection/Detector.h"
 
 namespace Hands::Detection {

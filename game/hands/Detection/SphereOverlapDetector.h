@@ -1,6 +1,7 @@
 #pragma once
 // Every collider within `m_OverlapRadius` of the object's position.
 
+#include "engine/assets/RemapFields.h"
 #include "game/hands/Detection/Detector.h"
 
 namespace Hands::Detection {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/assets/Template.h"
 #include "engine/scene/World.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Instantiate.h"
 
 using namespace Engine;
@@ -15,9 +16,11 @@ public:
     Ref<Transform> target;
     Ref<Transform> outside;
     int value = 0;
-    void RemapReferences(const CloneMap& map) override {
-        map.Remap(target);
-        map.Remap(outside);
+    template <class V>
+    void Reflect(V& v) {
+        v("target", target);
+        v("outside", outside);
+        v("value", value);
     }
 };
 class NotCopyable : public Behaviour {};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"

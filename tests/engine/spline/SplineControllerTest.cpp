@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Errors.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"

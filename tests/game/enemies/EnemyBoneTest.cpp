@@ -1,6 +1,7 @@
 // Bones between weapons and the enemy: their multiplier tables, gear that takes the blows while it
 // lasts (and is only the bone's own when it hangs under it), muscle hits, and broken gear.
 
+#include "engine/assets/RemapFields.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace EnemyTest {

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/HumanoidPose.h"
 #include "engine/anim/RagdollPuppet.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

@@ -2,6 +2,7 @@
 // thresholds, immobilisation from several sources, death, dissolving, flight, delayed kills, and
 // the attack when it reaches its destination.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
 #include "game/enemies/IEnemyBlackHole.h"
 #include "game/frame/Pooling/AutoPooler.h"
@@ -408,7 +409,7 @@ TEST_F(BlackHoles, AHoleThatWentBackToItsPoolIsForgottenNotReused) {
     a.enemy->AddBlackHolePower(1.0f);
     auto* hole = dynamic_cast<TestHole*>(a.body->BlackHole());
     ASSERT_NE(hole, nullptr);
-    hole->Decommission();  // it swallowed the enemy and went back
+    hole->Decommission();              // it swallowed the enemy and went back
     b.enemy->AddBlackHolePower(0.2f);  // the pool hands the same hole to another enemy
     ASSERT_EQ(b.body->BlackHole(), hole);
     a.enemy->SetBlackHolePower(0.9f);  // a beam over the first one's corpse

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Log.h"
 #include "engine/testing/Headless.h"
 #include "game/frame/DynamicObjectsHandler.h"

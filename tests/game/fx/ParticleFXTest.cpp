@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/testing/Headless.h"
 #include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"

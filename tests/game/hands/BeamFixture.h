@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"

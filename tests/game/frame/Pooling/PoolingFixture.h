@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/testing/Headless.h"
