@@ -26,10 +26,28 @@ std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
     return _parent ? _parent->_children : gameObject()->scene()->_roots;
 }
 
+namespace {
+uint64_t g_changes = 0;  // only ever grows, so a version once seen never comes back
+}  // namespace
+
 void Transform::Touch() {
-    ++_version;
+    _version = ++g_changes;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
     _stale = kAll;
-    for (auto& child : _children) child->transform()->Touch();
+    for (auto& child : _children) {
+        Transform* t = child->transform();
+        if (t->_stale != kAll) t->MarkStale();
+    }
+}
+
+// The latest change of this transform or of an ancestor: any of them moving moves it.
+uint64_t Transform::changeVersion() const {
+    uint64_t version = _version;
+    for (const Transform* t = _parent; t; t = t->_parent) version = std::max(version, t->_version);
+    return version;
 }
 
 Transform* Transform::root() const {
@@ -157,6 +175,8 @@ Vector3 Transform::ParentToLocal(Vector3 p) const {
 
 Vector3 Transform::position() const {
     if (_stale & kPosition) {
+        // Caching here keeps the ancestors' caches live too (their rotations), as marking needs.
+        if (_parent) _parent->rotation();
         _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
         _stale &= ~kPosition;
     }
