@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
@@ -87,6 +88,10 @@ public:
     // checks); deferred references are then checked on copies of their own.
     bool scratch() const { return _scratch; }
     void SetScratch(bool scratch) { _scratch = scratch; }
+    // Marks the next record read as changes to one read before (a variant's or a placement's "set"):
+    // its required fields may be left out. Records nested in it are read whole.
+    void ExpectChanges() { _changesOnly = true; }
+    bool TakeChanges() { return std::exchange(_changesOnly, false); }
     // The pack being loaded (for assets that look others up later, like templates); may be null.
     const IAssetLookup* pack() const { return _pack; }
     void SetPack(const IAssetLookup* pack) { _pack = pack; }
@@ -108,6 +113,7 @@ private:
     const IAssetLookup* _pack = nullptr;
     IObjectRefBinder* _objectRefs = nullptr;
     bool _scratch = false;
+    bool _changesOnly = false;
     std::vector<PendingRef> _pending;
     std::vector<std::function<void()>> _afterResolve;
 };
@@ -178,7 +184,10 @@ class DataReader {
 public:
     // Reads the members of `object` (an object value); `typeName` names the record in messages.
     DataReader(DataValue object, ReadContext& ctx, std::string typeName)
-        : _object(std::move(object)), _ctx(ctx), _typeName(std::move(typeName)) {}
+        : _object(std::move(object)),
+          _ctx(ctx),
+          _typeName(std::move(typeName)),
+          _changesOnly(ctx.TakeChanges()) {}
 
     template <class T>
     void operator()(std::string_view field, T& value, FieldOptions options = {}) {
@@ -186,7 +195,8 @@ public:
         _known.push_back(key);
         DataValue v = _object.Member(key);
         if (!v.present()) {
-            if (options.required) Fail(_object, "missing required field \"" + key + "\" of " + _typeName);
+            if (options.required && !_changesOnly)
+                Fail(_object, "missing required field \"" + key + "\" of " + _typeName);
             return;
         }
         if (!ReadValue(v, value, _ctx)) {
@@ -231,6 +241,7 @@ private:
     DataValue _object;
     ReadContext& _ctx;
     std::string _typeName;
+    bool _changesOnly;
     std::vector<std::string> _known;
     bool _failed = false;
 };

@@ -165,7 +165,7 @@ public:
     static void RegisterWith(AssetTypes& types, const ComponentTypes& components);
 
 private:
-    // A variant's tree: its base's, with the variant's root keys and "set" fields applied; once the
+    // A variant's tree: its base's, with the variant's root keys, "remove", "add" and "set" applied; once the
     // pack's references are resolved.
     bool MergeBase(ReadContext& ctx);
 
