@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/frontend/CollectFrame.h"
+#include "app/frontend/DebugPanel.h"
 #include "app/frontend/DrawFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/GlSurface.h"
@@ -45,6 +46,9 @@ FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
         _surface->DrawableSize(w, h);
         Engine::Screen::SetResolution(w, h);
     }
+#if SPELLRAIL_DEBUG_OPTIONS
+    if (window) _debugPanel = std::make_unique<DebugPanel>(_surface->window(), _surface->glContext());
+#endif
     if (window && _options.sound) {
         try {
             _sound = std::make_unique<SoundOutput>();
@@ -61,6 +65,9 @@ FrontEnd::~FrontEnd() {
     _hook.Dispose();
     Engine::ScreenshotRequests::Reset();
     _sound.reset();
+#if SPELLRAIL_DEBUG_OPTIONS
+    _debugPanel.reset();
+#endif
     _renderer.reset();
     _surface.reset();
 }
@@ -80,6 +87,9 @@ void FrontEnd::EndOfFrame() {
             int w = 0, h = 0;
             _surface->DrawableSize(w, h);
             _renderer->Present(w, h);
+#if SPELLRAIL_DEBUG_OPTIONS
+            if (_debugPanel) _debugPanel->Draw(w, h);
+#endif
             _surface->Swap();
         }
     }
@@ -132,6 +142,9 @@ bool FrontEnd::PumpEvents() {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#if SPELLRAIL_DEBUG_OPTIONS
+        if (_debugPanel && _debugPanel->HandleEvent(e)) continue;
+#endif
         switch (e.type) {
             case SDL_QUIT:
                 open = false;

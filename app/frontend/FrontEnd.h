@@ -32,6 +32,7 @@ class Runtime;
 namespace Frontend {
 
 struct DrawFrame;
+class DebugPanel;
 class GlSurface;
 class SoundOutput;
 
@@ -84,6 +85,9 @@ private:
     std::unique_ptr<GlSurface> _surface;
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<SoundOutput> _sound;
+#if SPELLRAIL_DEBUG_OPTIONS
+    std::unique_ptr<DebugPanel> _debugPanel;  // the window only
+#endif
     std::unique_ptr<DrawFrame> _frame;
     PointerTouchSource _pointer;
     Engine::Disposable _hook;

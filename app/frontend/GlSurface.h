@@ -29,6 +29,7 @@ public:
 
     Kind kind() const { return _kind; }
     SDL_Window* window() const { return _window; }
+    void* glContext() const { return _context; }
     // The drawable's size in pixels, and the window's in the units mouse events use.
     void DrawableSize(int& width, int& height) const;
     void WindowSize(int& width, int& height) const;

@@ -3,11 +3,14 @@
 #include <iostream>
 #include <ostream>
 
+#include "AnalyticsLog.h"
 #include "Options.h"
 #include "ScreenshotMoments.h"
 #include "SignalLog.h"
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PackSource.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/services/DebugOptions.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameInstall.h"
 #include "game/profile/PlayerProfile.h"
@@ -33,7 +36,27 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
     session->_pack = std::move(pack);
     if (options.logSignals) session->_signalLog = LogSignals(std::cout);
     if (options.screenshotDir) session->_screenshotMoments = RequestScreenshotsAtGameMoments();
+    if (options.analyticsLog) {
+        try {
+            session->_analyticsLog = std::make_unique<AnalyticsLog>(*options.analyticsLog);
+        } catch (const std::exception& e) {
+            err << "spellrail: " << e.what() << "\n";
+            return nullptr;
+        }
+    }
     Content::InstallGame(runtime, *session->_pack);
+    // After the game's own start-up hooks, so the debug options exist by then.
+    if (!options.debugOptions.empty())
+        runtime.AddStartupHook(Engine::StartupStage::AfterFirstScene,
+                               [&runtime, commands = options.debugOptions] {
+                                   for (const std::string& command : commands) {
+                                       std::string error;
+                                       if (Engine::DebugOptionRegistry::Run(command, error)) continue;
+                                       std::cerr << "spellrail: " << error << "\n";
+                                       runtime.RequestQuit(1);
+                                       return;
+                                   }
+                               });
     session->_ads = std::make_unique<Analytics::AdvertisingAdapter>();
     return session;
 }

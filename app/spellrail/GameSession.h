@@ -19,6 +19,7 @@ class Runtime;
 namespace Spellrail {
 
 struct Options;
+class AnalyticsLog;
 
 class GameSession {
 public:
@@ -36,6 +37,7 @@ private:
     GameSession() = default;
     std::unique_ptr<Engine::Assets::AssetDatabase> _pack;
     std::unique_ptr<Analytics::AdvertisingAdapter> _ads;
+    std::unique_ptr<AnalyticsLog> _analyticsLog;
     Engine::Disposable _signalLog;
     Engine::Disposable _screenshotMoments;
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "game/analytics/DebugOptions.h"
+
 namespace Spellrail {
 
 namespace {
@@ -27,6 +29,12 @@ const OptionInfo kOptions[] = {
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
     {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", true},
     {"--validate-content", "DIR", "check a designer data pack without running it", true},
+    {"--analytics-log", "FILE", "append the analytics events (level starts and ends) to FILE as JSON lines",
+     true},
+    {"--debug-option", "OPTION",
+     "run a debug option after the first scene: \"Currency/+1000\", \"Levels/SpecifiedLevel=3\" "
+     "(repeatable; development builds only)",
+     true},
     {"--help", nullptr, "show this text", true},
 };
 
@@ -107,6 +115,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.validateContent = *value;
         } else if (name == "--log-signals") {
             out.logSignals = true;
+        } else if (name == "--analytics-log") {
+            if (value->empty()) {
+                error = "--analytics-log needs a file";
+                return false;
+            }
+            out.analyticsLog = *value;
+        } else if (name == "--debug-option") {
+            if (!Analytics::DebugOptionsBuilt) {
+                error = "--debug-option needs a development build: this build has no debug options";
+                return false;
+            }
+            out.debugOptions.push_back(*value);
         }
     }
     return true;

@@ -20,6 +20,8 @@ struct Options {
     bool logSignals = false;                     // every hub signal on stdout
     bool autoplay = false;                       // the built-in player plays
     std::optional<int64_t> levels;               // stop after this many finished levels
+    std::optional<std::string> analyticsLog;     // append the analytics events to this file
+    std::vector<std::string> debugOptions;       // "Category/Name" to run after the first scene
 };
 
 // Parses argv[1..]; false with a one-line reason in `error` for an unknown, malformed or not yet

@@ -155,6 +155,16 @@ bool ReadInteger(const DataValue& v, I& out, ReadContext& ctx) {
     return true;
 }
 
+// No designer number (a position, a speed, a force, a duration) is anywhere near this large; a larger
+// one is a typo that would send objects out of the world or overflow what is computed from it.
+constexpr double kWorldLimit = 1.0e6;
+bool WithinWorld(double d) {
+    return std::isfinite(d) && std::fabs(d) <= kWorldLimit;
+}
+std::string WithinWorldExpected() {
+    return "expected a number from -1000000 to 1000000, got ";
+}
+
 bool ReadFloats(const DataValue& v, float* out, size_t count, const char* form, ReadContext& ctx) {
     if (!v.IsArray() || v.size() != count) {
         ctx.Error(v, std::string("expected ") + form + ", got " + v.Describe() +
@@ -168,8 +178,8 @@ bool ReadFloats(const DataValue& v, float* out, size_t count, const char* form, 
             return false;
         }
         double d = e.AsNumber();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
-            ctx.Error(e, "expected a number that fits a float, got " + e.Describe());
+        if (!WithinWorld(d)) {
+            ctx.Error(e, WithinWorldExpected() + e.Describe());
             return false;
         }
         out[i] = static_cast<float>(d);
@@ -200,6 +210,10 @@ bool ReadValue(const DataValue& v, double& out, ReadContext& ctx) {
         ctx.Error(v, "expected a number, got " + v.Describe());
         return false;
     }
+    if (!WithinWorld(v.AsNumber())) {
+        ctx.Error(v, WithinWorldExpected() + v.Describe());
+        return false;
+    }
     out = v.AsNumber();
     return true;
 }
@@ -207,10 +221,6 @@ bool ReadValue(const DataValue& v, double& out, ReadContext& ctx) {
 bool ReadValue(const DataValue& v, float& out, ReadContext& ctx) {
     double d = 0;
     if (!ReadValue(v, d, ctx)) return false;
-    if (std::fabs(d) > std::numeric_limits<float>::max()) {
-        ctx.Error(v, "expected a number that fits a float, got " + v.Describe());
-        return false;
-    }
     out = static_cast<float>(d);
     return true;
 }

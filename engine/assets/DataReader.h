@@ -107,6 +107,19 @@ public:
     // Resolves one reference now; false (with an error) when it does not fit.
     bool Resolve(const PendingRef& ref, const IAssetLookup& assets);
 
+    // The asset whose data is being read ("kind:id"); empty outside the reading of an asset.
+    void SetReading(std::string assetKey) { _reading = std::move(assetKey); }
+    // Every asset reference read while an asset was being read, in reading order: the pack's
+    // reference graph, which the loader checks for cycles.
+    struct Reference {
+        std::string from, to;  // "kind:id"
+        DataValue at;          // where `to` is written
+    };
+    void NoteReference(const std::string& target, const DataValue& at) {
+        if (!_reading.empty()) _references.push_back({_reading, target, at});
+    }
+    const std::vector<Reference>& references() const { return _references; }
+
 private:
     ContentErrors& _errors;
     const IAssetLookup* _assets;
@@ -116,6 +129,8 @@ private:
     bool _changesOnly = false;
     std::vector<PendingRef> _pending;
     std::vector<std::function<void()>> _afterResolve;
+    std::string _reading;
+    std::vector<Reference> _references;
 };
 
 // --- value readers: each returns false after reporting what was expected ---
@@ -167,6 +182,7 @@ bool ReadValue(const DataValue& v, AssetRef<T>& out, ReadContext& ctx) {
     std::string type = TypeNameOf<T>();
     if (!ReadRefKey(v, out, kind, type, ctx)) return false;
     if (out.empty()) return true;
+    ctx.NoteReference(out.key(), v);
     PendingRef pending{&out, &AssetRef<T>::Accepts, kind, type, v.file(), v.path()};
     if (ctx.assets()) return ctx.Resolve(pending, *ctx.assets());
     ctx.Defer(std::move(pending));
@@ -228,6 +244,7 @@ private:
                 Fail(v, "expected a value of at least " + Number(*o.min) + ", got " + v.Describe());
             if (o.max && d > *o.max)
                 Fail(v, "expected a value of at most " + Number(*o.max) + ", got " + v.Describe());
+            if (o.positive && !(d > 0)) Fail(v, "expected a value above 0, got " + v.Describe());
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (o.nonEmpty && value.empty()) Fail(v, "expected a non-empty string");
         } else if constexpr (std::is_base_of_v<AssetRefBase, T>) {

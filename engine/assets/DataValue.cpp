@@ -37,7 +37,12 @@ std::pair<size_t, size_t> LineColumn(std::string_view text, size_t byte) {
 }  // namespace
 
 namespace {
-// Notices keys written twice in one object (the library would keep the last one silently).
+// Deeper documents are refused: no designer data nests this far, and the readers recurse.
+constexpr size_t kMaxDepth = 128;
+struct TooDeep {};
+
+// Notices keys written twice in one object (the library would keep the last one silently), and
+// refuses documents nested deeper than kMaxDepth.
 class DuplicateKeys {
 public:
     DuplicateKeys(const std::string& file, ContentErrors& errors) : _file(file), _errors(errors) {}
@@ -47,6 +52,7 @@ public:
             case E::object_start:
             case E::array_start:
                 Element();
+                if (_frames.size() >= kMaxDepth) throw TooDeep{};
                 _frames.push_back({event == E::object_start, {}, {}, -1});
                 break;
             case E::object_end:
@@ -109,6 +115,17 @@ DataValue DataValue::Parse(std::string_view text, std::string file, ContentError
                      "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
                          ": " + what);
         return {};
+    } catch (const TooDeep&) {
+        errors.Error(doc->file, "",
+                     "invalid JSON: nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return {};
+    } catch (const Json::exception& e) {
+        // A number too large for any type ("1e400"), which the library reports without a position.
+        std::string what = e.what();
+        auto bracket = what.find("] ");
+        if (bracket != std::string::npos) what = what.substr(bracket + 2);
+        errors.Error(doc->file, "", "invalid JSON: " + what);
+        return {};
     }
     const void* root = &doc->root;
     return DataValue(std::move(doc), root, "");
@@ -169,16 +186,19 @@ size_t DataValue::size() const {
     return j.is_array() || j.is_object() ? j.size() : 0;
 }
 
+// An absent element or member still knows its file and where it would be, so a message about it
+// (a missing field) names both.
 DataValue DataValue::At(size_t index) const {
-    if (!_node || !J(_node).is_array() || index >= J(_node).size()) return {};
+    if (!_node || !J(_node).is_array() || index >= J(_node).size())
+        return DataValue(_doc, nullptr, JoinPath(_path, index));
     return DataValue(_doc, &J(_node)[index], JoinPath(_path, index));
 }
 
 DataValue DataValue::Member(std::string_view key) const {
-    if (!_node || !J(_node).is_object()) return {};
+    if (!_node || !J(_node).is_object()) return DataValue(_doc, nullptr, JoinPath(_path, key));
     const Json& j = J(_node);
     auto it = j.find(std::string(key));
-    if (it == j.end()) return {};
+    if (it == j.end()) return DataValue(_doc, nullptr, JoinPath(_path, key));
     return DataValue(_doc, &*it, JoinPath(_path, key));
 }
 

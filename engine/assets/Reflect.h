@@ -36,6 +36,7 @@ struct FieldOptions {
     bool required = false;      // missing is an error (fields whose default breaks play)
     std::optional<double> min;  // numbers: smallest allowed value
     std::optional<double> max;  // numbers: largest allowed value
+    bool positive = false;      // numbers: must be above 0 (a health, a size that divides)
     bool nonEmpty = false;      // strings, lists and references: must not be empty / none
 };
 

@@ -14,29 +14,45 @@ std::vector<ILogSink*>& Sinks() {
 }
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "?";
 }
 }  // namespace
 
-void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
-void Log::Warning(std::string_view text, const Object* context) { Write(LogLevel::Warning, text, context); }
-void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }
+void Log::Info(std::string_view text, const Object* context) {
+    Write(LogLevel::Info, text, context);
+}
+void Log::Warning(std::string_view text, const Object* context) {
+    Write(LogLevel::Warning, text, context);
+}
+void Log::Error(std::string_view text, const Object* context) {
+    Write(LogLevel::Error, text, context);
+}
 void Log::Exception(const std::exception& e, const Object* context) {
     Write(LogLevel::Exception, e.what(), context);
 }
 
-void Log::AddSink(ILogSink* sink) { Sinks().push_back(sink); }
-void Log::RemoveSink(ILogSink* sink) { std::erase(Sinks(), sink); }
+void Log::AddSink(ILogSink* sink) {
+    Sinks().push_back(sink);
+}
+void Log::RemoveSink(ILogSink* sink) {
+    std::erase(Sinks(), sink);
+}
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     LogEntry entry{level, std::string(text), ObjectIdOf(context)};
     auto& sinks = Sinks();
     if (sinks.empty()) {
+        // A console run shows what went wrong, not the game's running commentary.
+        if (level == LogLevel::Info) return;
         std::cerr << '[' << LevelName(level) << "] " << entry.text << '\n';
         return;
     }

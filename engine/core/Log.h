@@ -1,5 +1,6 @@
 #pragma once
-// The engine log. Messages go to every installed sink; with no sink they go to stderr. Tests install
+// The engine log. Messages go to every installed sink; with no sink, warnings and worse go to stderr
+// and information is dropped. Tests install
 // a MemorySink and assert on what was logged.
 
 #include <cstdint>

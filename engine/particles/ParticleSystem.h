@@ -41,7 +41,7 @@ struct ParticleBurst {
     template <class V>
     void Reflect(V& v) {
         v("time", time, {.min = 0});
-        v("count", count, {.min = 0});
+        v("count", count, {.min = 0, .max = 10000});
     }
 };
 
@@ -124,7 +124,7 @@ public:
         v("_startSize", _startSize);
         v("_startColor", _startColor);
         v("_gravityModifier", _gravityModifier);
-        v("_maxParticles", _maxParticles, {.min = 0, .max = 100000});
+        v("_maxParticles", _maxParticles, {.min = 0, .max = 10000});
         v("_simulationSpace", _space);
         v("_rateOverTime", _rateOverTime, {.min = 0});
         v("_bursts", _bursts);

@@ -24,6 +24,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/analytics/AnalyticsContent.h"
 #include "game/content/ContentRules.h"
 #include "game/enemies/EnemiesContent.h"
 #include "game/frame/FrameContent.h"
@@ -112,6 +113,7 @@ void RegisterGameContent(GameContentTypes& t) {
     Hands::RegisterHandsContent(t.assets, t.components);
     Enemies::RegisterEnemiesContent(t.assets, t.components);
     Levels::RegisterLevelsContent(t.assets, t.components);
+    Analytics::RegisterAnalyticsContent(t.assets, t.components);
     UI::RegisterUiContent(t.assets, t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
@@ -151,7 +153,13 @@ int ValidateContent(const std::string& dir, std::ostream& out, std::ostream& err
         return 1;
     }
     ContentErrors errors;
-    auto pack = LoadPack(source, errors);
+    std::unique_ptr<AssetDatabase> pack;
+    try {
+        pack = LoadPack(source, errors);
+    } catch (const std::exception& e) {
+        // The loader reports what it meets as content errors; this is the last line of defence.
+        errors.Error(dir, "", std::string("the pack could not be read: ") + e.what());
+    }
     for (auto& e : errors.entries()) err << e.ToString() << "\n";
     if (errors.HasErrors()) {
         err << dir << ": " << errors.errorCount() << (errors.errorCount() == 1 ? " error" : " errors")

@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/runtime/Runtime.h"
+#include "game/analytics/DebugOptions.h"
 #include "game/content/GameContent.h"
 #include "game/frame/UpdateDispatchersStartup.h"
 #include "game/levels/LevelScene.h"
@@ -12,6 +13,7 @@ namespace Content {
 
 void InstallGame(Engine::Runtime& runtime, const Engine::Assets::AssetDatabase& pack) {
     Profile::InstallPlayerProfile(runtime);
+    if constexpr (Analytics::DebugOptionsBuilt) Analytics::InstallDebugOptions(runtime);
     runtime.AddStartupHook(Engine::StartupStage::BeforeFirstScene, [&pack] { BuildPersistentScene(pack); });
     UpdateSys::InstallUpdateDispatchers(runtime);
     Levels::RegisterLevelScenes(runtime.scenes(), pack, &Levels::AttachLevelRun);

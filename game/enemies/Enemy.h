@@ -145,7 +145,7 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("_maxHealth", _maxHealth, {.required = true});
+        v("_maxHealth", _maxHealth, {.required = true, .positive = true});
         v("_balanceRegainTime", _balanceRegainTime, {.min = 0});
         v("_fatalMetallicPower", _fatalMetallicPower, {.min = 0, .max = 1});
         v("_fatalGlassPower", _fatalGlassPower, {.min = 0, .max = 1});

@@ -17,7 +17,7 @@ struct PoolData {
     template <class V>
     void Reflect(V& v) {
         v("Template", Template);
-        v("NumberOfObjects", NumberOfObjects);
+        v("NumberOfObjects", NumberOfObjects, {.min = 0, .max = 1000});
         v("PoolType", PoolType);
     }
 };

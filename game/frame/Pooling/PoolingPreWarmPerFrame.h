@@ -33,8 +33,8 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("InitializeAtPos", InitializeAtPos);
-        v("_objectsPerFrame", _objectsPerFrame);
-        v("_skipFirstFrames", _skipFirstFrames);
+        v("_objectsPerFrame", _objectsPerFrame, {.min = 1, .max = 1000});
+        v("_skipFirstFrames", _skipFirstFrames, {.min = 0, .max = 10000});
         v("_cookObjects", _cookObjects);
     }
 

@@ -464,7 +464,53 @@ INSTANTIATE_TEST_SUITE_P(
             "content/persistent.json: /components/0/locationOrderConfig: expected a reference, got null"},
         BrokenFile{"NegativePassive", "settings.json",
                    R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
-                   "content/settings.json: /passiveLevelsCount: expected a value of at least 0"}),
+                   "content/settings.json: /passiveLevelsCount: expected a value of at least 0"},
+        // Templates that reach themselves would be built inside their own building for ever.
+        BrokenFile{"TemplatePreWarmsItself", "foe.json",
+                   R"({"type": "Prefab", "id": "foe", "components": [{"type": "Foe"},
+                {"type": "PoolingPreWarmer", "cookObjects": [{"template": "prefab:foe", "numberOfObjects": 1}]}]})",
+                   "content/foe.json: /components/1/cookObjects/0/template: this reference closes a cycle of "
+                   "templates "
+                   "(prefab:foe -> prefab:foe)"},
+        BrokenFile{"TemplatesPreWarmEachOther", "shards.json",
+                   R"([{"type": "Prefab", "id": "shard", "components": [
+                  {"type": "PoolingPreWarmer", "cookObjects": [{"template": "prefab:splinter", "numberOfObjects": 1}]}]},
+                {"type": "Prefab", "id": "splinter", "children": [{"name": "P", "components": [
+                  {"type": "PoolingPreWarmer", "cookObjects": [{"template": "prefab:shard", "numberOfObjects": 1}]}]}]}])",
+                   "content/shards.json: /1/children/0/components/0/cookObjects/0/template: this reference "
+                   "closes a cycle "
+                   "of templates (prefab:shard -> prefab:splinter -> prefab:shard)"},
+        BrokenFile{
+            "PersistentSceneListedAgain", "pack.json",
+            R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:persistent",
+                "persistentTemplates": ["prefab:foe", "prefab:persistent", "prefab:foe"]})",
+            "content/pack.json: /persistentTemplates/1: \"prefab:persistent\" is the persistent scene: it "
+            "would "
+            "be built twice"},
+        // Numbers out of range, in a few field kinds.
+        BrokenFile{"NumberTooLargeForAnyType", "settings.json",
+                   R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": 1e400})",
+                   "content/settings.json: /: invalid JSON: number overflow parsing '1e400'"},
+        BrokenFile{"IntegerPastItsType", "settings.json",
+                   R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": 3000000000})",
+                   "content/settings.json: /passiveLevelsCount: expected an integer from -2147483648 to "
+                   "2147483647"},
+        BrokenFile{
+            "PositionOutOfTheWorld", "levels/B.json",
+            Level("B", R"({"position": [0, 1.7, 9e12], "controlPoint": {"name": "s"}},)" + kFinish),
+            "content/levels/B.json: /scene/spline/points/0/position/2: expected a number from -1000000 "
+            "to 1000000"},
+        BrokenFile{"AbsurdPoolCount", "foe.json",
+                   R"({"type": "Prefab", "id": "foe", "components": [{"type": "Foe"},
+                {"type": "PoolingPreWarmer", "cookObjects": [{"template": "prefab:persistent", "numberOfObjects": 50000000}]}]})",
+                   "content/foe.json: /components/1/cookObjects/0/numberOfObjects: expected a value of at "
+                   "most 1000"},
+        BrokenFile{"NestedTooDeep", "clip.json", std::string(200, '[') + std::string(200, ']'),
+                   "content/clip.json: /: invalid JSON: nested deeper than 128 levels"},
+        // Every error names its file, also about a part that is missing altogether.
+        BrokenFile{"LevelWithoutItsScene", "levels/B.json",
+                   R"({"type": "LevelData", "id": "B", "sceneName": "B"})",
+                   "content/levels/B.json: /scene/spline/points: expected at least two spline points"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
