@@ -104,6 +104,10 @@ public:
     // Runs `action` once deferred references are resolved (at once when they resolve as read), for
     // fields that hold what a reference leads to rather than the reference. Dropped in scratch reads.
     void AfterResolve(std::function<void()> action);
+    // Runs `check` once the pack is loaded and every AfterResolve action has run; kept in scratch
+    // reads too, so it must not hold on to the record. Dropped when references resolve as read (a
+    // read after the load, which checked the same data).
+    void CheckWhenLoaded(std::function<void(const IAssetLookup&)> check);
     // Resolves one reference now; false (with an error) when it does not fit.
     bool Resolve(const PendingRef& ref, const IAssetLookup& assets);
 
@@ -129,6 +133,7 @@ private:
     bool _changesOnly = false;
     std::vector<PendingRef> _pending;
     std::vector<std::function<void()>> _afterResolve;
+    std::vector<std::function<void(const IAssetLookup&)>> _checks;
     std::string _reading;
     std::vector<Reference> _references;
 };

@@ -71,6 +71,22 @@ std::string Shown(const std::string& path) {
     return path.empty() ? std::string("the root node") : "node \"" + path + "\"";
 }
 
+// The object at a path of names below `root` ("" is `root`), or nullptr.
+GameObject* FindNode(GameObject& root, const std::string& path) {
+    if (path.empty()) return &root;
+    Transform* t = root.transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+// The first component of `go` registered as `typeName`, or nullptr.
+Component* FindRegistered(GameObject& go, const std::string& typeName, const ComponentTypes& types) {
+    for (size_t i = 0; i < go.componentCount(); ++i) {
+        auto* entry = types.EntryOf(*go.GetComponentAt(i));
+        if (entry && entry->typeName == typeName) return go.GetComponentAt(i);
+    }
+    return nullptr;
+}
+
 // Reads (into `component`) or checks (without one) `fields` as changes to a component's data.
 bool ReadChanges(const ComponentTypes::Entry& type, Component* component, const DataValue& fields,
                  ReadContext& ctx) {
@@ -114,21 +130,13 @@ public:
     }
     void Resolve(GameObject* root, ReadContext& ctx) {
         for (auto& p : _pending) {
-            GameObject* go = root;
-            if (!p.path.empty()) {
-                Transform* t = root->transform()->Find(p.path);
-                go = t ? t->gameObject() : nullptr;
-            }
+            GameObject* go = FindNode(*root, p.path);
             if (!go) {
                 ctx.Error(p.at, "no " + Shown(p.path) + " in this instance");
                 continue;
             }
-            Component* named = nullptr;
-            if (!p.componentType.empty() && _types)
-                for (size_t i = 0; i < go->componentCount() && !named; ++i) {
-                    auto* entry = _types->EntryOf(*go->GetComponentAt(i));
-                    if (entry && entry->typeName == p.componentType) named = go->GetComponentAt(i);
-                }
+            Component* named =
+                !p.componentType.empty() && _types ? FindRegistered(*go, p.componentType, *_types) : nullptr;
             if (!p.assign(go, named))
                 ctx.Error(p.at, Shown(p.path) + " has no " +
                                     (p.componentType.empty() ? p.fieldType : p.componentType) +
@@ -591,8 +599,61 @@ GameObject* BuildTemplateNode(const TemplateNode& node, Transform* parent, const
 GameObject* Template::Build(Transform* parent, const DataValue& overrides) const {
     ContentErrors errors;
     GameObject* root = BuildTemplateNode(_root, parent, *_components, _pack, errors, overrides);
+    _lastInstance = root;
     for (auto& e : errors.entries()) Log::Error("Template:: " + key() + ": " + e.ToString());
     return root;
+}
+
+Component* Template::FindInLastInstance(const std::string& path, const std::string& typeName) const {
+    GameObject* go = _lastInstance ? FindNode(*_lastInstance, path) : nullptr;
+    return go ? FindRegistered(*go, typeName, *_components) : nullptr;
+}
+
+// --- references to nodes of another template's instance ---
+
+bool ReadInstanceRef(const DataValue& v, InstanceRefBase& out, const std::string& componentType,
+                     ReadContext& ctx) {
+    out = InstanceRefBase();
+    if (v.IsNull()) return true;
+    std::string text = v.IsString() ? v.AsString() : std::string();
+    std::string prefix = std::string(Template::AssetKind) + ":";
+    size_t at = text.find('@');
+    if (!text.starts_with(prefix) || at == std::string::npos || at == prefix.size() ||
+        text.find('#') != std::string::npos) {
+        ctx.Error(v, "expected a node of another template \"prefab:<id>@node/path\" (with a " +
+                         componentType + "), got " + v.Describe());
+        return false;
+    }
+    std::string id = text.substr(prefix.size(), at - prefix.size());
+    out._key = text;
+    out._path = NodePath(std::string_view(text).substr(at));
+    out._componentType = componentType;
+    if (ctx.assets()) {
+        // Read while building: the pack was checked when it loaded.
+        out._template = dynamic_cast<const Template*>(ctx.assets()->Find(Template::AssetKind, id));
+        return true;
+    }
+    ctx.CheckWhenLoaded([v, id, path = out._path, type = out._componentType,
+                         &errors = ctx.errors()](const IAssetLookup& assets) {
+        auto* target = dynamic_cast<const Template*>(assets.Find(Template::AssetKind, id));
+        const TemplateNode* node = target ? target->root().Find(path) : nullptr;
+        if (!target)
+            errors.Error(v.file(), v.path(), "no prefab \"" + id + "\" in the pack");
+        else if (!node)
+            errors.Error(v.file(), v.path(), "no " + Shown(path) + " in " + target->key());
+        else if (!std::any_of(node->components.begin(), node->components.end(),
+                              [&](const TemplateNode::Part& p) { return p.type->typeName == type; }))
+            errors.Error(v.file(), v.path(),
+                         Shown(path) + " of " + target->key() + " has no " + type + " component");
+    });
+    return true;
+}
+
+void WriteValue(std::string& out, const InstanceRefBase& ref) {
+    if (ref.empty())
+        out += "null";
+    else
+        WriteString(out, ref.key());
 }
 
 namespace {

@@ -50,6 +50,17 @@ public:
     }
 };
 
+// Names a Health of another template's instance.
+class Link final : public Behaviour {
+public:
+    std::string TypeName() const override { return "Link"; }
+    InstanceRef<Health> health;
+    template <class V>
+    void Reflect(V& v) {
+        v("_health", health, {.required = true});
+    }
+};
+
 class TemplateLoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -337,6 +348,54 @@ TEST_F(TemplateLoad, OverridesOfAComponentTheTemplateLacksAreRejected) {
     EXPECT_TRUE(
         e.Contains("l.json: /Shield: the template's root has no Shield component; it has Health, Body"));
     EXPECT_TRUE(e.Contains("l.json: /Health/maxHealth: expected a value of at least 1, got number 0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TemplateLoad, AReferenceIntoAnotherTemplateFindsItsLastBuiltInstance) {
+    components.Register<Link>();
+    pack.Add("prefabs/link.json", R"({"type": "Prefab", "id": "link",
+        "components": [{"type": "Link", "health": "prefab:enemy.grunt@"}]})");
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    GameObject* link = Instantiate(*db->Get<Template>("link"));
+    auto& ref = link->GetComponent<Link>()->health;
+    EXPECT_EQ(ref.Get(), nullptr);  // nothing built yet
+    Instantiate(*db->Get<Template>("enemy.grunt"));
+    GameObject* last = Instantiate(*db->Get<Template>("enemy.grunt"));
+    EXPECT_EQ(ref.Get(), last->GetComponent<Health>());
+    Destroy(last);
+    EXPECT_EQ(ref.Get(), nullptr);  // a destroyed instance reads as gone at once
+    EXPECT_NE(DumpTree(*link, components).find(R"("health": "prefab:enemy.grunt@")"), std::string::npos);
+}
+
+TEST_F(TemplateLoad, AReferenceIntoAnotherTemplateIsCheckedAtLoad) {
+    components.Register<Link>();
+    struct Case {
+        const char* health;
+        const char* error;
+    } cases[] = {
+        {R"("prefab:enemy.grunt@pelvis/spine")",
+         "/components/0/health: no node \"pelvis/spine\" in prefab:enemy.grunt"},
+        {R"("prefab:enemy.grunt@pelvis")",
+         "/components/0/health: node \"pelvis\" of prefab:enemy.grunt has no Health component"},
+        {R"("prefab:enemy.grunt@pelvis#Body")", "/components/0/health: expected a node of another template"},
+        {R"("prefab:enemy.grnt@")", "/components/0/health: no prefab \"enemy.grnt\" in the pack"},
+        {R"("enemy.grunt")",
+         "/components/0/health: expected a node of another template \"prefab:<id>@node/path\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.health);
+        pack.Add(
+            "prefabs/link.json",
+            std::string(R"({"type": "Prefab", "id": "link", "components": [{"type": "Link", "health": )") +
+                c.health + "}]}");
+        errors = ContentErrors();
+        Load();
+        EXPECT_TRUE(errors.Contains(c.error)) << errors.ToString();
+    }
 }
 
 }  // namespace
