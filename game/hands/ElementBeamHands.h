@@ -4,6 +4,7 @@
 // enemy's power of their element by their rate per second times the step time.
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 
@@ -12,6 +13,7 @@ namespace Hands {
 class DarkHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "DarkHand"; }
+    SPELLRAIL_CLONABLE(DarkHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _darkHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _darkHandConfig = TypedConfig<Data::Hands::DarkHandConfig>(config);
@@ -30,6 +32,7 @@ private:
 class GlassHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "GlassHand"; }
+    SPELLRAIL_CLONABLE(GlassHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _glassLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _glassLiquidHandConfig = TypedConfig<Data::Hands::GlassHandConfig>(config);
@@ -48,6 +51,7 @@ private:
 class IceHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "IceHand"; }
+    SPELLRAIL_CLONABLE(IceHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _iceLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _iceLiquidHandConfig = TypedConfig<Data::Hands::IceHandConfig>(config);
@@ -66,6 +70,7 @@ private:
 class MeltHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "MeltHand"; }
+    SPELLRAIL_CLONABLE(MeltHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _meltLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _meltLiquidHandConfig = TypedConfig<Data::Hands::MeltHandConfig>(config);
@@ -84,6 +89,7 @@ private:
 class MetalLiquidHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "MetalLiquidHand"; }
+    SPELLRAIL_CLONABLE(MetalLiquidHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _metalLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _metalLiquidHandConfig = TypedConfig<Data::Hands::MetalLiquidHandConfig>(config);
