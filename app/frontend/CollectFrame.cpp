@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "app/frontend/Font.h"
+#include "engine/gestures/GestureLine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Frontend {
@@ -282,17 +284,25 @@ public:
     void Emit(const Engine::Graphic& g, bool overlay, FlatLayer& layer) {
         const Engine::RectTransform* rt = g.rectTransform();
         if (!rt) return;
+        // Masks cut overlay graphics (whose world units are screen pixels) to their rectangles.
+        std::optional<Engine::Rect> clip =
+            overlay ? Engine::RectMask2D::OverlayClipRect(g.gameObject()) : std::nullopt;
+        if (clip && (clip->width <= 0 || clip->height <= 0)) return;
         Color color = g.EffectiveColor();
         Engine::Rect r = rt->rect();
         Mat4 m = Mat4::LocalToWorld(*g.transform());
         auto at = [&](Vector2 p) { return m.MultiplyPoint({p.x, p.y, 0}); };
         if (auto* text = dynamic_cast<const Engine::Text*>(&g)) {
-            EmitText(*text, r, m, overlay, color, layer);
+            EmitText(*text, r, m, overlay, color, layer, clip);
             return;
         }
         if (color.a <= 0) return;
+        if (auto* stroke = dynamic_cast<const Engine::Gestures::GestureLine*>(&g)) {
+            EmitStroke(*stroke, r, at, color, layer);
+            return;
+        }
         auto* image = dynamic_cast<const Engine::Image*>(&g);
-        layer.Begin(FlatFill::Solid);
+        layer.Begin(FlatFill::Solid, 0, clip);
         if (image && image->type() == Engine::Image::Type::Filled) {
             _tris.clear();
             FilledImage(*image, r, _tris);
@@ -307,6 +317,28 @@ public:
     }
 
 private:
+    // A drawn rune: each stroke as quads of the line's width along its segments, each run on by half
+    // the width at both ends so the bends close.
+    template <class At>
+    static void EmitStroke(const Engine::Gestures::GestureLine& line, Engine::Rect r, const At& at,
+                           Color color, FlatLayer& layer) {
+        const float half = line.width() * 0.5f;
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        layer.Begin(FlatFill::Solid);
+        for (const auto& stroke : line.lines())
+            for (size_t i = 0; i + 1 < stroke.size(); ++i) {
+                Vector2 a{r.x + stroke[i].x * r.width, r.y + stroke[i].y * r.height};
+                Vector2 b{r.x + stroke[i + 1].x * r.width, r.y + stroke[i + 1].y * r.height};
+                Vector2 along = (b - a).normalized() * half;
+                if (along.sqrMagnitude() <= 0) continue;
+                Vector2 side{-along.y, along.x};
+                a = a - along;
+                b = b + along;
+                const Vector3 corners[4] = {at(a - side), at(b - side), at(b + side), at(a + side)};
+                layer.Quad(corners, uv, color);
+            }
+    }
+
     // Screen pixels per local unit of a label, which picks its atlas.
     float PixelsPerUnit(const Mat4& m, Engine::Rect r, bool overlay) const {
         float scale = m.MultiplyVector({0, 1, 0}).magnitude();
@@ -318,12 +350,12 @@ private:
     }
 
     void EmitText(const Engine::Text& text, Engine::Rect r, const Mat4& m, bool overlay, Color color,
-                  FlatLayer& layer) {
+                  FlatLayer& layer, std::optional<Engine::Rect> clip) {
         if (text.text().empty()) return;
         _glyphs.clear();
         const FontAtlas& atlas = _font.Layout(text.text(), static_cast<float>(text.fontSize()), r,
                                               text.alignment(), PixelsPerUnit(m, r, overlay), _glyphs);
-        layer.Begin(FlatFill::Glyph, atlas.pixelSize);
+        layer.Begin(FlatFill::Glyph, atlas.pixelSize, clip);
         auto quads = [&](Vector2 shift, Color c) {
             if (c.a <= 0) return;
             for (const GlyphQuad& q : _glyphs) {

@@ -6,9 +6,12 @@ using Engine::Color;
 using Engine::Vector2;
 using Engine::Vector3;
 
-void FlatLayer::Begin(FlatFill fill, int atlasSize) {
-    if (!batches.empty() && batches.back().fill == fill && batches.back().atlasSize == atlasSize) return;
-    batches.push_back({fill, atlasSize, static_cast<uint32_t>(vertices.size()), 0});
+void FlatLayer::Begin(FlatFill fill, int atlasSize, std::optional<Engine::Rect> clip) {
+    if (!batches.empty()) {
+        const FlatBatch& last = batches.back();
+        if (last.fill == fill && last.atlasSize == atlasSize && last.clip == clip) return;
+    }
+    batches.push_back({fill, atlasSize, static_cast<uint32_t>(vertices.size()), 0, clip});
 }
 
 namespace {

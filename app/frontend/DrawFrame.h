@@ -3,6 +3,7 @@
 // CollectFrame), with no GL in it, so what is drawn can be checked without a GPU.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/frontend/Mat4.h"
@@ -34,8 +35,9 @@ enum class FlatFill : uint8_t {
 
 struct FlatBatch {
     FlatFill fill = FlatFill::Solid;
-    int atlasSize = 0;              // pixel size of the font atlas for Glyph
-    uint32_t first = 0, count = 0;  // vertices
+    int atlasSize = 0;                 // pixel size of the font atlas for Glyph
+    uint32_t first = 0, count = 0;     // vertices
+    std::optional<Engine::Rect> clip;  // pixels, from the bottom-left; none draws everywhere
 };
 
 // Triangles sharing one projection, drawn in order.
@@ -43,8 +45,8 @@ struct FlatLayer {
     std::vector<FlatVertex> vertices;
     std::vector<FlatBatch> batches;
 
-    // Starts a batch unless the last one has the same fill and atlas.
-    void Begin(FlatFill fill, int atlasSize = 0);
+    // Starts a batch unless the last one has the same fill, atlas and clip.
+    void Begin(FlatFill fill, int atlasSize = 0, std::optional<Engine::Rect> clip = std::nullopt);
     // Appends a quad (corners in order around it) to the current batch.
     void Quad(const Engine::Vector3 (&corners)[4], const Engine::Vector2 (&uv)[4], Engine::Color color);
     void Triangle(Engine::Vector3 a, Engine::Vector3 b, Engine::Vector3 c, Engine::Color color);

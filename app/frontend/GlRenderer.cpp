@@ -1,5 +1,6 @@
 #include "app/frontend/GlRenderer.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "app/frontend/Font.h"
@@ -251,8 +252,20 @@ void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection) {
         if (b.count == 0) continue;
         if (b.fill == FlatFill::Glyph) glBindTexture(GL_TEXTURE_2D, AtlasTexture(b.atlasSize));
         glUniform1i(fill, static_cast<GLint>(b.fill));
+        if (b.clip) {
+            // Whole pixels that the clip rectangle covers at least in part.
+            auto x0 = static_cast<GLint>(std::floor(b.clip->x)),
+                 y0 = static_cast<GLint>(std::floor(b.clip->y));
+            auto x1 = static_cast<GLint>(std::ceil(b.clip->x + b.clip->width)),
+                 y1 = static_cast<GLint>(std::ceil(b.clip->y + b.clip->height));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }
 

@@ -65,6 +65,11 @@ public:
     bool multiTouchEnabled() const;
     void SetMultiTouchEnabled(bool enabled);
 
+    // Whether the start-up picture still covers the screen. A front end that shows one sets it while
+    // it does; without one (the default) it is false from the start.
+    bool isShowingSplashScreen() const { return _showingSplashScreen; }
+    void SetShowingSplashScreen(bool showing) { _showingSplashScreen = showing; }
+
     // Asks the front end to end the program after this frame.
     void Quit(int exitCode = 0);
 
@@ -80,6 +85,7 @@ private:
     std::vector<Queued> _queued, _delivering;
     bool _focused = true;
     bool _paused = false;
+    bool _showingSplashScreen = false;
     std::string _dataPath;
     std::string _identifier = "com.spellrail.game";
     IUrlOpener* _urlOpener = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -27,7 +28,7 @@ struct Cast {
     std::vector<RaycastResult>* out;
 };
 
-enum class Kind { Other, Rect, Canvas, Group, Graphic };
+enum class Kind { Other, Rect, Canvas, Group, Mask, Graphic };
 
 // What a component is to the walk. The engine's own types are recognised by their exact type,
 // which is much cheaper than a dynamic_cast; anything else may still be a custom graphic.
@@ -41,6 +42,7 @@ Kind Classify(Component* c, Graphic*& graphic) {
     }
     if (t == typeid(CanvasGroup)) return Kind::Group;
     if (t == typeid(Canvas)) return Kind::Canvas;
+    if (t == typeid(RectMask2D)) return Kind::Mask;
     graphic = dynamic_cast<Graphic*>(c);
     return graphic ? Kind::Graphic : Kind::Other;
 }
@@ -67,7 +69,7 @@ LocalRay IntoLocal(const Transform& t, const LocalRay& r) {
 void Walk(GameObject* go, int order, const LocalRay& parentRay, Vector2 parentSize, bool blocks, Cast& cast) {
     if (go->IsDestroyed() || !go->activeInHierarchy()) return;
     RectTransform* rt = nullptr;
-    bool groupBlocks = true, ignoreParents = false;
+    bool groupBlocks = true, ignoreParents = false, masks = false;
     size_t n = go->componentCount();
     for (size_t i = 0; i < n; ++i) {
         Component* c = go->GetComponentAt(i);
@@ -84,6 +86,9 @@ void Walk(GameObject* go, int order, const LocalRay& parentRay, Vector2 parentSi
                 if (nested->overrideSorting()) order = nested->sortingOrder();
                 break;
             }
+            case Kind::Mask:
+                masks = masks || static_cast<RectMask2D*>(c)->enabled();
+                break;
             case Kind::Group: {
                 auto* group = static_cast<CanvasGroup*>(c);
                 if (!group->enabled()) break;
@@ -104,6 +109,8 @@ void Walk(GameObject* go, int order, const LocalRay& parentRay, Vector2 parentSi
     float along = meets ? -ray.origin.z / ray.direction.z : 0.0f;
     if (cast.camera && along < 0) meets = false;  // behind the camera
     Vector3 local = ray.origin + ray.direction * along;
+    // A mask the pointer is outside of hides this object and everything below it from the pointer.
+    if (masks && !(meets && rect.Contains({local.x, local.y}))) blocks = false;
     for (size_t i = 0; i < n; ++i) {
         Graphic* g = nullptr;
         Component* c = go->GetComponentAt(i);

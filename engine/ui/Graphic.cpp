@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -28,7 +29,8 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     RectTransform* rt = rectTransform();
     if (!rt || !RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, eventCamera))
         return false;
-    return CanvasGroup::Resolve(gameObject()).blocksRaycasts;
+    return CanvasGroup::Resolve(gameObject()).blocksRaycasts &&
+           RectMask2D::PassesMasks(gameObject(), screenPoint, eventCamera);
 }
 
 void Image::SetFillAmount(float amount) {

@@ -33,9 +33,10 @@ public:
     // The colour as drawn: the alpha multiplied by the canvas groups above.
     Color EffectiveColor() const;
     // Whether `screenPoint` hits this graphic when cast with `eventCamera` (null for an overlay
-    // canvas): it is active and enabled, a raycast target, the point is inside its rectangle and no
-    // canvas group above stops raycasts. Transparent graphics are hit too: an invisible blocker works.
-    // The event system's RaycastAll applies the same test to a whole canvas at once.
+    // canvas): it is active and enabled, a raycast target, the point is inside its rectangle and
+    // inside every mask above (RectMask2D), and no canvas group above stops raycasts. Transparent graphics
+    // are hit too: an invisible blocker works. The event system's RaycastAll applies the same test to a whole
+    // canvas at once.
     bool Raycast(Vector2 screenPoint, const Camera* eventCamera) const;
 
     template <class V>

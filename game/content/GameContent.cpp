@@ -19,11 +19,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/spline/SplineController.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/analytics/AnalyticsContent.h"
 #include "game/content/ContentRules.h"
 #include "game/enemies/EnemiesContent.h"
@@ -100,6 +103,9 @@ void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<Engine::Image>();
     components.Register<Engine::Text>();
     components.Register<Engine::Button>();
+    components.Register<Engine::ScrollRect>();
+    components.Register<Engine::RectMask2D>();
+    components.Register<Engine::TweenAnimation>();
 }
 }  // namespace
 

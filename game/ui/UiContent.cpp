@@ -1,9 +1,23 @@
 #include "game/ui/UiContent.h"
 
 #include "engine/assets/Template.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
+#include "game/ui/ButtonHelpers.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/Indication.h"
+#include "game/ui/LevelProgressBarSingle.h"
 #include "game/ui/LobbyScreen.h"
+#include "game/ui/PauseTweenersOnState.h"
+#include "game/ui/Popup.h"
+#include "game/ui/ProgressBarMultiSegmentUI.h"
+#include "game/ui/ProgressBarSegment.h"
+#include "game/ui/ProgressBarUI.h"
+#include "game/ui/ResizableText.h"
+#include "game/ui/SnapScrollItem.h"
+#include "game/ui/SnapScrollView.h"
+#include "game/ui/SplashScreenBlocker.h"
+#include "game/ui/TrackTargetUI.h"
 #include "game/ui/WinScreen.h"
 
 namespace UI {
@@ -13,6 +27,21 @@ void RegisterUiContent(Engine::Assets::AssetTypes&, Engine::Assets::ComponentTyp
     components.Register<Screens::GameScreen>();
     components.Register<Screens::WinScreen>();
     components.Register<Screens::FailScreen>();
+
+    components.Register<SnapScrollView>();
+    components.Register<SnapScrollItem>();
+    components.Register<ProgressBarUI>();
+    components.Register<LevelProgressBarSingle>();
+    components.Register<ProgressBarMultiSegmentUI>();
+    components.Register<ProgressBarSegment>();
+    components.Register<Popup>();
+    components.Register<ResizableText>();
+    components.Register<Indication>();
+    components.Register<TrackTargetUI>();
+    components.Register<DisabledStateBtn>();
+    components.Register<SplashScreenBlocker>();
+    components.Register<VibroResponseBtn>();
+    components.Register<PauseTweenersOnState>();
 }
 
 }  // namespace UI

@@ -1,5 +1,5 @@
 #pragma once
-// The designer-data types of the interface: the four screens.
+// The designer-data types of the interface: the four screens and the widgets they share.
 
 #include "game/frame/ContentRegistration.h"
 

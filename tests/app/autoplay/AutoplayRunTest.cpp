@@ -81,6 +81,26 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     EXPECT_EQ(save["SoftCurrency"], rewards);
 }
 
+// Six levels with one finger, a rune cast in every one of them and each rune recognised.
+TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
+    Result r = RunProgram("spellrail",
+                          "--headless --autoplay --levels 6 --seed 1 --log-signals --frames 60000 "
+                          "--data-dir " +
+                              FreshDir("autoplay-runes"));
+    ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    EXPECT_EQ(Lines(r.out, "signal LevelFailed").size(), 0u);
+    std::vector<int> casts;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("signal LevelStarted", 0) == 0) casts.push_back(0);
+        if (line.rfind("signal CastSpell spark ", 0) == 0 && !casts.empty()) ++casts.back();
+        EXPECT_NE(line, "signal GestureResult none");
+    }
+    ASSERT_EQ(Lines(r.out, "signal LevelComplete").size(), 6u);
+    ASSERT_GE(casts.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_GT(casts[i], 0) << "level " << i + 1;
+}
+
 TEST(AutoplayRun, TheSameSeedGivesTheSameSignalLog) {
     Result first = PlayThree(FreshDir("autoplay-seed-a"));
     Result second = PlayThree(FreshDir("autoplay-seed-b"));
@@ -106,6 +126,8 @@ TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
     int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << r.out;
+    // The rune surface logs the bounds of each drawing.
+    r.out = std::regex_replace(r.out, std::regex("\\[info\\] Gesture bounds[^\\n]*\\n"), "");
     EXPECT_EQ(
         r.out,
         "spellrail: no display found: the built-in player plays three levels headless, screenshots go to "

@@ -14,6 +14,7 @@
 #include "engine/testing/Headless.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObjects.h"
 
@@ -194,6 +195,33 @@ TEST_F(Offscreen, CanvasGroupAlphaFadesAndRadialFillsTurnClockwise) {
     EXPECT_TRUE(ColorNear(three, CanvasPixel({640, 700}, 540, 960), Color::red(), 1)) << "upper right at 3/4";
     EXPECT_FALSE(ColorNear(three, CanvasPixel({640, 500}, 540, 960), Color::red(), 60))
         << "lower right at 3/4";
+}
+
+TEST_F(Offscreen, AMaskCutsWhatLiesBelowItToItsRectangle) {
+    Canvas* canvas = CreateCanvas("UI");
+    AddPanel(canvas->transform(), {540, 960}, {1080, 1920}, Color::black());  // nothing bright behind
+    // A 400 x 400 viewport holding a strip twice as wide as itself, and a label running past it.
+    Image* viewport = AddPanel(canvas->transform(), {540, 960}, {400, 400}, Color{0, 0, 0, 0});
+    auto* mask = viewport->gameObject()->AddComponent<RectMask2D>();
+    AddPanel(viewport->transform(), {200, 200}, {800, 100}, Color::red());
+    AddLabel(viewport->transform(), {200, 60}, {800, 80}, "WWWWWWWWWWWWWWWWWWWW", 60, Color::white());
+
+    Frontend::Picture cut = frontEnd->Capture();
+    EXPECT_TRUE(ColorNear(cut, CanvasPixel({540, 960}, 540, 960), Color::red(), 1)) << "inside the viewport";
+    EXPECT_FALSE(ColorNear(cut, CanvasPixel({800, 960}, 540, 960), Color::red(), 60)) << "right of it";
+    EXPECT_FALSE(ColorNear(cut, CanvasPixel({280, 960}, 540, 960), Color::red(), 60)) << "left of it";
+    Pixel lo = CanvasPixel({340, 820}, 540, 960), hi = CanvasPixel({740, 780}, 540, 960);
+    int inside = CountBright(cut, lo.x, lo.y, hi.x, hi.y, 200);
+    EXPECT_GT(inside, 0) << "the label shows inside";
+    Pixel rightLo = CanvasPixel({760, 820}, 540, 960), rightHi = CanvasPixel({1000, 780}, 540, 960);
+    EXPECT_EQ(CountBright(cut, rightLo.x, rightLo.y, rightHi.x, rightHi.y, 200), 0)
+        << "and is cut at the edge";
+
+    mask->SetEnabled(false);
+    Frontend::Picture whole = frontEnd->Capture();
+    EXPECT_TRUE(ColorNear(whole, CanvasPixel({800, 960}, 540, 960), Color::red(), 1))
+        << "unmasked, it runs on";
+    EXPECT_GT(CountBright(whole, rightLo.x, rightLo.y, rightHi.x, rightHi.y, 200), 0);
 }
 
 TEST_F(Offscreen, AScreenshotRequestWritesTheFrameAsPng) {

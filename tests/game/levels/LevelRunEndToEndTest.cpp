@@ -107,6 +107,9 @@ constexpr Engine::Vector2 kRestartButton{540, 576};  // the fail screen's button
 
 TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
+    // The game screen's bar stands between this level's number and the next one's.
+    EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/CurrentLevel/Number"), "1");
+    EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/NextLevel/Number"), "2");
     Tap(kScreenMiddle);  // the lobby
     ASSERT_EQ(signals->Count("LevelStarted"), 1);
     WinLevel();
@@ -154,6 +157,8 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     // The win screen named the level just won; the lobby names the next one.
     EXPECT_EQ(ScreenText("WinScreen/Root/Title"), "Level 1 completed!");
     EXPECT_EQ(ScreenText("Lobby/Root/LevelText"), "LEVEL 2");
+    EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/CurrentLevel/Number"), "2");
+    EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/NextLevel/Number"), "3");
 }
 
 TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {

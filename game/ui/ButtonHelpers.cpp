@@ -1,0 +1,28 @@
+#include "game/ui/ButtonHelpers.h"
+
+#include "engine/core/Log.h"
+#include "engine/services/Haptics.h"
+
+namespace UI {
+
+void DisabledStateBtn::Awake() {
+    if (_button)
+        gameObject()->LifetimeDisposables().Add(
+            _button->onClick().Subscribe([this](const Engine::Unit& u) { OnClick.OnNext(u); }));
+}
+
+void DisabledStateBtn::SetState(bool state) {
+    if (_offState) _offState->SetActive(!state);
+}
+
+void VibroResponseBtn::Awake() {
+    auto* button = gameObject()->GetComponent<Engine::Button>();
+    if (!button) {
+        Engine::Log::Warning("VibroResponseBtn:: No button to respond to", this);
+        return;
+    }
+    gameObject()->LifetimeDisposables().Add(button->onClick().Subscribe(
+        [](const Engine::Unit&) { Engine::Haptics::Pulse(Engine::HapticStrength::Medium); }));
+}
+
+}  // namespace UI

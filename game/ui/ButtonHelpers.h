@@ -1,0 +1,50 @@
+#pragma once
+// Two small companions of a button: an off look that code switches (DisabledStateBtn) and a haptic
+// pulse on every click (VibroResponseBtn).
+
+#include "engine/core/Rx.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+
+namespace UI {
+
+class DisabledStateBtn final : public Engine::Behaviour {
+public:
+    DisabledStateBtn() = default;
+    std::string TypeName() const override { return "DisabledStateBtn"; }
+
+    // The off look shows exactly when `state` is false.
+    void SetState(bool state);
+    // The button's clicks.
+    Engine::Subject<Engine::Unit> OnClick;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_offState", _offState);
+        v("_button", _button);
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<Engine::GameObject> _offState;
+    Engine::Ref<Engine::Button> _button;
+};
+
+// Pulses the device's motor (medium) when the button on its object is clicked.
+class VibroResponseBtn final : public Engine::Behaviour {
+public:
+    VibroResponseBtn() = default;
+    std::string TypeName() const override { return "VibroResponseBtn"; }
+
+    template <class V>
+    void Reflect(V&) {}
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace UI

@@ -1,0 +1,29 @@
+#include "game/ui/SplashScreenBlocker.h"
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/GameObject.h"
+#include "game/frame/UpdateSystem.h"
+
+namespace UI {
+
+void SplashScreenBlocker::OnEnable() {
+    UpdateSys::UpdateSystem::StartUpdate(*this);
+}
+
+void SplashScreenBlocker::OnDisable() {
+    UpdateSys::UpdateSystem::StopUpdate(*this);
+}
+
+void SplashScreenBlocker::OnSystemUpdate(float deltaTime) {
+    Engine::Input::ResetInputAxes();
+    if (!_splashFinished) {
+        if (Engine::Application::Current().isShowingSplashScreen()) return;
+        _splashFinished = true;
+        _timer = 0;
+    }
+    _timer += deltaTime;
+    if (_timer >= _delayBeforeDisable) gameObject()->SetActive(false);
+}
+
+}  // namespace UI
