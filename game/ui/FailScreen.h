@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/analytics/AdContracts.h"
+#include "game/fx/SoundEventAsset.h"
 #include "game/fx/Tweener.h"
 
 namespace UI::Screens {
@@ -38,6 +39,7 @@ public:
         v("_levelFailedStr", _levelFailedStr);
         v("_fadeTweener", _fadeTweener);
         v("_restartBtn", _restartBtn);
+        v("_failSound", _failSound);
     }
 
 protected:
@@ -49,6 +51,7 @@ private:
     std::string _levelFailedStr = "Level {0}";
     Engine::Ref<Tweening::ABTweener> _fadeTweener;  // B shown, A hidden
     Engine::Ref<Engine::Button> _restartBtn;
+    std::shared_ptr<Audio::AudioEvent> _failSound;  // as the screen shows
 
     // Runtime state: a copy starts with its own.
     struct RunState {

@@ -137,4 +137,28 @@ TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
     EXPECT_EQ(nlohmann::json::parse(dump.out)["VisualLevelIndex"], 3);
 }
 
+// The area powers and the black hole, each on both hands of a player who owns only it, win the first
+// level.
+TEST(AutoplayRun, EachAreaHandAndTheBlackHoleWinTheFirstLevelOnBothSides) {
+    for (const char* hand : {"AirHand", "PumpHand", "WhirlpoolHand", "FlamerHand", "BlackHoleHand"}) {
+        SCOPED_TRACE(hand);
+        const std::string dir = FreshDir(std::string("autoplay-") + hand);
+        std::filesystem::create_directories(dir + "/Data");
+        std::string save = std::string(R"({"UnlockedHandsIds": [")") + hand +
+                           R"("], "SelectedRightHandId": ")" + hand + R"(", "SelectedLeftHandId": ")" + hand +
+                           R"("})";
+        Result written = RunProgram("spellrail-save",
+                                    "write " + dir + "/Data/PlayerData.dat <<'EOF'\n" + save + "\nEOF\n");
+        ASSERT_EQ(written.code, 0);
+        Result r = RunProgram("spellrail",
+                              "--headless --autoplay --levels 1 --seed 1 --log-signals --frames 6000 "
+                              "--data-dir " +
+                                  dir);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(Lines(r.out, "signal LevelComplete").size(), 1u);
+        EXPECT_EQ(Lines(r.out, "signal LevelFailed").size(), 0u);
+        EXPECT_EQ(Lines(r.out, "signal EnemyDied").size(), 4u);
+    }
+}
+
 }  // namespace
