@@ -109,6 +109,7 @@ private:
 class BlackHoleHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "BlackHoleHand"; }
+    SPELLRAIL_CLONABLE(BlackHoleHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _blackHoleHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _blackHoleHandConfig = TypedConfig<Data::Hands::BlackHoleHandConfig>(config);

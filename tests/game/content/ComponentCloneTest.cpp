@@ -18,7 +18,7 @@ using namespace Engine::Assets;
 namespace {
 // One per game by role: a copy would be a second process-wide instance (settings, features, stats),
 // a second owner of the same pools, a second set of built hands, or a second listener that credits,
-// counts or reports each level again.
+// counts or reports each level again or plays the music and ambient beds over it.
 const std::set<std::string> kNeverCopied = {"GameSettings",
                                             "FeaturesManager",
                                             "StatsTracker",
@@ -29,7 +29,9 @@ const std::set<std::string> kNeverCopied = {"GameSettings",
                                             "PlayerController",
                                             "LevelProgressHandler",
                                             "AnalyticsTracker",
-                                            "GameAnalyticsIntegration"};
+                                            "GameAnalyticsIntegration",
+                                            "MusicPlayer",
+                                            "AmbientPlayer"};
 
 std::string DumpInside(const GameObject& root, const Component& component, const ComponentTypes& types) {
     DumpScope scope(root, [&types](const Component& c) {
@@ -63,6 +65,7 @@ TEST(RegisteredComponents, ACloneDumpsLikeItsOriginal) {
         }
         GameObject* copy = Instantiate(*original);
         Component* cloned = copy->GetComponentAt(index);
+        EXPECT_EQ(typeid(*cloned), typeid(*component));  // not sliced to a base class
         EXPECT_EQ(DumpInside(*copy, *cloned, types.components),
                   DumpInside(*original, *component, types.components));
         Destroy(original);
