@@ -6,6 +6,7 @@
 
 #include "app/autoplay/ScreenReading.h"
 #include "engine/input/ScriptedTouchSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Runtime.h"
@@ -15,6 +16,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/environment/Box.h"
+#include "game/environment/ElectricityTower.h"
+#include "game/environment/Gidrant.h"
 #include "game/hands/Aim.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
@@ -57,11 +61,19 @@ bool FindPressable(const Engine::GameObject& root, Vector2& point) {
     return false;
 }
 
-bool IsAliveIn(const Levels::ControlPoint& point, const Enemies::Enemy* enemy) {
+bool IsAliveIn(const Levels::ControlPoint& point, const Engine::Behaviour* target) {
+    if (auto* prop = dynamic_cast<const Envirnoment::Obstacle*>(target))
+        return !prop->IsBroken() && prop->isActiveAndEnabled();
+    auto* enemy = dynamic_cast<const Enemies::Enemy*>(target);
     if (!enemy || !enemy->IsAlive()) return false;
     for (const auto& e : point.AllEnemies())
         if (e.get() == enemy) return true;
     return false;
+}
+
+float HealthOf(const Engine::Behaviour& target) {
+    auto* health = dynamic_cast<const Data::Contracts::IHealth*>(&target);
+    return health ? health->CurrentHealth() : 0;
 }
 
 Vector3 FiringOrigin(const Hands::AimHand& hand) {
@@ -70,9 +82,19 @@ Vector3 FiringOrigin(const Hands::AimHand& hand) {
     return hand.transform()->position();
 }
 
-Vector3 AimPointOf(const Enemies::Enemy& enemy) {
-    const Enemies::EnemyBody* body = enemy.Body();
-    return body ? body->MiddleSpineTransform()->position() : enemy.transform()->position();
+Vector3 AimPointOf(const Engine::Behaviour& target) {
+    if (auto* enemy = dynamic_cast<const Enemies::Enemy*>(&target)) {
+        const Enemies::EnemyBody* body = enemy->Body();
+        return body ? body->MiddleSpineTransform()->position() : enemy->transform()->position();
+    }
+    // A prop: the middle of its collider.
+    const Engine::GameObject& go = *target.gameObject();
+    Vector3 center;
+    if (auto* box = go.GetComponent<Engine::BoxCollider>())
+        center = box->center();
+    else if (auto* capsule = go.GetComponent<Engine::CapsuleCollider>())
+        center = capsule->center();
+    return target.transform()->TransformPoint(center);
 }
 
 }  // namespace
@@ -251,7 +273,7 @@ Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
     return nullptr;
 }
 
-bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target, Vector2& out) const {
+bool AutoPlayer::FingerTarget(const Finger& finger, const Engine::Behaviour& target, Vector2& out) const {
     Hands::AimHandController* c = finger.controller.get();
     if (!c || !c->GetAim() || !c->GetAim()->Target() || !c->Hand() || !c->Input() || !c->Input()->Region())
         return false;
@@ -279,10 +301,48 @@ bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target
     return true;
 }
 
-Enemies::Enemy* AutoPlayer::ChooseTarget(const Finger& finger) const {
+Engine::Behaviour* AutoPlayer::ChooseProp(const Finger& finger, Levels::ControlPoint& point) const {
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return nullptr;
+    const Vector3 eye = camera->transform()->position();
+    int living = 0, wet = 0;
+    bool someoneClose = false;
+    for (const auto& ref : point.AllEnemies()) {
+        const Enemies::Enemy* e = ref.get();
+        if (!e || !e->IsAlive()) continue;
+        ++living;
+        wet += e->HasEffect(Data::Elements::ElementType::Water) ? 1 : 0;
+        // Crates wait while anyone who can walk is within a few strides of the rig.
+        someoneClose = someoneClose || (!e->IsImmobilized() && Vector3::Distance(eye, AimPointOf(*e)) < 7.5f);
+    }
+    std::vector<Envirnoment::Obstacle*> props =
+        point.gameObject()->GetComponentsInChildren<Envirnoment::Obstacle>();
+    auto usable = [&](Envirnoment::Obstacle* prop) {
+        return !prop->IsBroken() && finger.abandoned.get() != prop &&
+               OnScreen(*camera, AimPointOf(*prop)).has_value();
+    };
+    bool hydrants = false;
+    for (Envirnoment::Obstacle* prop : props)
+        if (auto* hydrant = dynamic_cast<Envirnoment::Gidrant*>(prop)) {
+            hydrants = true;
+            if (!hydrant->Used() && usable(prop)) return prop;
+        }
+    // Where a hydrant soaks them, the charge waits until half of them are wet: it kills those.
+    for (Envirnoment::Obstacle* prop : props)
+        if (auto* tower = dynamic_cast<Envirnoment::ElectricityTower*>(prop);
+            tower && !tower->Used() && (!hydrants || wet * 2 >= living) && usable(prop))
+            return prop;
+    if (!someoneClose)
+        for (Envirnoment::Obstacle* prop : props)
+            if (dynamic_cast<Envirnoment::Box*>(prop) && usable(prop)) return prop;
+    return nullptr;
+}
+
+Engine::Behaviour* AutoPlayer::ChooseTarget(const Finger& finger) const {
     Levels::ControlPoint* point = CurrentFight();
     Engine::Camera* camera = Engine::Camera::main();
     if (!point || !camera) return nullptr;
+    if (Engine::Behaviour* prop = ChooseProp(finger, *point)) return prop;
     Enemies::Enemy* best = nullptr;
     bool bestTaken = true;
     float bestDistance = 0;
@@ -320,7 +380,7 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
         return;
     }
     if (!controller) return;
-    Enemies::Enemy* target = ChooseTarget(finger);
+    Engine::Behaviour* target = ChooseTarget(finger);
     if (!target) {
         finger.readyFrame = -1;
         return;
@@ -365,7 +425,7 @@ bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, 
     finger.pressPos = press;
     finger.position = press;
     finger.down = true;
-    finger.targetHealth = finger.target->CurrentHealth();
+    finger.targetHealth = HealthOf(*finger.target);
     finger.progressFrame = frame;
     _touches.Down(frame, finger.id, press);
     ++_aims;
@@ -373,9 +433,10 @@ bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, 
 }
 
 void AutoPlayer::FollowTarget(Finger& finger, int64_t frame) {
-    Enemies::Enemy& target = *finger.target;
-    if (target.CurrentHealth() < finger.targetHealth) finger.progressFrame = frame;
-    finger.targetHealth = target.CurrentHealth();
+    Engine::Behaviour& target = *finger.target;
+    float health = HealthOf(target);
+    if (health < finger.targetHealth) finger.progressFrame = frame;
+    finger.targetHealth = health;
     Vector2 wanted;
     if (!FingerTarget(finger, target, wanted)) {
         Lift(finger, frame);

@@ -109,7 +109,11 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     EXPECT_EQ(signals.Count("LevelFailed"), 0);
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 3);
     ASSERT_GE(run.rewards.size(), 3u);
-    EXPECT_EQ(PlayerProfile::SoftCurrency(), int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2]);
+    // The rewards and a coin from every crate the hands broke (one each).
+    const int64_t coins = static_cast<int64_t>(signals.Count("SoftCurrencyChanged")) - 3;
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(PlayerProfile::SoftCurrency(),
+              int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2] + coins);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
     // Nearly every kill is aimed; with one finger an enemy hurt by a power's lasting effect may die
     // after the finger moved on.

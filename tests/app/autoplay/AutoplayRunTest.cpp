@@ -78,7 +78,10 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     ASSERT_EQ(dump.code, 0) << dump.out;
     nlohmann::json save = nlohmann::json::parse(dump.out);
     EXPECT_EQ(save["VisualLevelIndex"], 3);
-    EXPECT_EQ(save["SoftCurrency"], rewards);
+    // The rewards and the coins of the broken crates (one currency each, one change each).
+    const int64_t coins = static_cast<int64_t>(Lines(r.out, "signal SoftCurrencyChanged").size()) - 3;
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(save["SoftCurrency"], rewards + coins);
 }
 
 // Six levels with one finger, a rune cast in every one of them and each rune recognised.
