@@ -30,6 +30,7 @@
 #include "game/spells/SpellCaster.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/LobbyScreen.h"
+#include "game/ui/ResultStages.h"
 #include "game/ui/WinScreen.h"
 
 namespace Autoplay {
@@ -105,6 +106,7 @@ AutoPlayer::AutoPlayer(Engine::Runtime& runtime, Engine::ScriptedTouchSource& to
       _touches(touches),
       _settings(settings),
       _random(settings.seed),
+      _bonusRandom(settings.seed ^ 0x5bd1e995),
       _fingers{Finger{1, Side::Left}, Finger{2, Side::Right}},
       _rune(_random, settings.framesPerSecond) {
     _hook = _runtime.AddPhaseHook(Engine::Phase::Input, kHookPriority, [this] { Think(); });
@@ -216,6 +218,7 @@ void AutoPlayer::EndRune(int64_t frame) {
 bool AutoPlayer::TapScreens(int64_t frame) {
     Vector2 point;
     bool screenUp = false, wantsTap = false;
+    if (auto* win = _seen.win.get(); !win || !win->IsActive()) _winSeen = false;
     if (auto* lobby = _seen.lobby.get(); lobby && lobby->IsActive()) {
         screenUp = true;
         if (lobby->LevelGenerated()) {
@@ -229,7 +232,7 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         }
     } else if (auto* win = _seen.win.get(); win && win->IsActive()) {
         screenUp = true;
-        wantsTap = FindPressable(*win->gameObject(), point);
+        wantsTap = FindWinTap(*win, point);
     } else if (auto* fail = _seen.fail.get(); fail && fail->IsActive()) {
         screenUp = true;
         wantsTap = FindPressable(*fail->gameObject(), point);
@@ -246,6 +249,18 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         _screenSeenFrame = -1;
     }
     return true;
+}
+
+bool AutoPlayer::FindWinTap(const UI::Screens::WinScreen& win, Vector2& point) {
+    if (!_winSeen) _wantsBonus = _bonusRandom.Range(0, 3) == 0;
+    _winSeen = true;
+    auto* scores = win.gameObject()->GetComponentInChildren<UI::Screens::ScoresStage>();
+    if (_wantsBonus && scores && !scores->IsCompleted() && scores->RevealsRewardButton()) {
+        // Waits for the offer, which shows after the stage's delay.
+        const Engine::Button* reward = scores->RewardButton();
+        return reward && Pressable(*reward, point);
+    }
+    return FindPressable(*win.gameObject(), point);
 }
 
 void AutoPlayer::Tap(Vector2 point, int64_t frame) {

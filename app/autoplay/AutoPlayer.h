@@ -131,6 +131,8 @@ private:
     void FollowTarget(Finger& finger, int64_t frame);
     void Lift(Finger& finger, int64_t frame);
     bool TapScreens(int64_t frame);
+    // The win screen's button to press now, if any: now and then (by the seed) the video bonus.
+    bool FindWinTap(const UI::Screens::WinScreen& win, Engine::Vector2& point);
     void Tap(Engine::Vector2 point, int64_t frame);
     int64_t ReactionDelay();
     // Where the finger must be for the hand to point at `target`; false when it cannot be worked out.
@@ -144,6 +146,10 @@ private:
     Engine::ScriptedTouchSource& _touches;
     AutoPlayerSettings _settings;
     Engine::RandomGenerator _random;
+    // Whether to take a win screen's video bonus; its own stream, so the choice leaves play alone.
+    Engine::RandomGenerator _bonusRandom;
+    bool _winSeen = false;
+    bool _wantsBonus = false;
     Finger _fingers[2];
     RuneDrawing _rune;
     Engine::Ref<Levels::ControlPoint> _fightPoint;  // the last stop seen with enemies

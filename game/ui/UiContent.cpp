@@ -14,10 +14,12 @@
 #include "game/ui/ProgressBarSegment.h"
 #include "game/ui/ProgressBarUI.h"
 #include "game/ui/ResizableText.h"
+#include "game/ui/ResultStages.h"
 #include "game/ui/SnapScrollItem.h"
 #include "game/ui/SnapScrollView.h"
 #include "game/ui/SplashScreenBlocker.h"
 #include "game/ui/TrackTargetUI.h"
+#include "game/ui/UnlockUI.h"
 #include "game/ui/WinScreen.h"
 
 namespace UI {
@@ -27,6 +29,11 @@ void RegisterUiContent(Engine::Assets::AssetTypes&, Engine::Assets::ComponentTyp
     components.Register<Screens::GameScreen>();
     components.Register<Screens::WinScreen>();
     components.Register<Screens::FailScreen>();
+    components.Register<Screens::ScoresStage>();
+    components.Register<Screens::UnlockFeatureStage>();
+    components.Register<Screens::UnlockSpellStage>();
+    components.Register<UnlockSingleFeatureUI>();
+    components.Register<UnlockFeatureUI>();
 
     components.Register<SnapScrollView>();
     components.Register<SnapScrollItem>();

@@ -113,7 +113,8 @@ protected:
 };
 
 constexpr Engine::Vector2 kScreenMiddle{540, 960};
-constexpr Engine::Vector2 kRestartButton{540, 576};  // the fail screen's button, 30 % up the screen
+constexpr Engine::Vector2 kRestartButton{540, 576};   // the fail screen's button, 30 % up the screen
+constexpr Engine::Vector2 kContinueButton{540, 422};  // the win stages' button, 22 % up the screen
 
 TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
@@ -127,11 +128,20 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_TRUE(Until([] { return Plays("jingle.win"); }, 2)) << "the win sound with the finish";
     EXPECT_EQ(PlayerProfile::SoftCurrency(), 50);  // the first level's reward
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+    // The win screen's stages: the coins, then the progress toward the first feature spell, each
+    // left through its continue button.
+    ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
+    EXPECT_EQ(ScreenText("WinScreen/Root/ScoresStage/Coins"), "+50");
+    Tap(kContinueButton);
+    ASSERT_TRUE(
+        Until([&] { return ScreenText("WinScreen/Root/UnlockSpellStage/Feature/Percent") == "34%"; }, 2));
+    engine->Frames(2);
+    Tap(kContinueButton);
+    EXPECT_EQ(PlayerProfile::UnlockingFeatureData().Progress, 34);
     ASSERT_TRUE(Until([&] { return signals->Count("LevelGenerationCompleted") == 2; }, 5));
     engine->Frame();
 
-    // L1-1: the start point (run begins there), one fight point and the finish. The win screen has no
-    // stages yet, so it returns to the lobby as soon as it is shown.
+    // L1-1: the start point (run begins there), one fight point and the finish.
     const std::vector<std::string> road = {
         "LevelGenerationStarted",    // the spawner loads the profile's level
         "LevelGenerationCompleted",  // its scene is built
