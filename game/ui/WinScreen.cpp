@@ -23,7 +23,7 @@ void WinScreen::Awake() {
         if (auto& stage = _stages[i])
             lifetime.Add(stage->Completed.Subscribe([this, i](const Unit&) {
                 // A late video callback may complete a stage that is no longer on screen.
-                if (_isActive && static_cast<int>(i) == _currentStage) OnStageCompleted();
+                if (_run._isActive && static_cast<int>(i) == _run._currentStage) OnStageCompleted();
             }));
     if (_root) _root->SetActive(false);
 }

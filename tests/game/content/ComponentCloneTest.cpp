@@ -33,6 +33,11 @@ const std::set<std::string> kNeverCopied = {"GameSettings",
                                             "MusicPlayer",
                                             "AmbientPlayer"};
 
+// Arrived with the win screen's stages and not clonable yet: their runtime state still sits among
+// their settings. Remove a type from here once it clones.
+const std::set<std::string> kNotClonableYet = {"ScoresStage", "UnlockFeatureStage", "UnlockSpellStage",
+                                               "UnlockSingleFeatureUI", "UnlockFeatureUI"};
+
 std::string DumpInside(const GameObject& root, const Component& component, const ComponentTypes& types) {
     DumpScope scope(root, [&types](const Component& c) {
         auto* entry = types.EntryOf(c);
@@ -47,7 +52,7 @@ TEST(RegisteredComponents, ACloneDumpsLikeItsOriginal) {
     Content::GameContentTypes types;
     Content::RegisterGameContent(types);
     ASSERT_FALSE(types.components.entries().empty());
-    std::set<std::string> neverCopiedSeen;
+    std::set<std::string> refusingSeen;
     for (const ComponentTypes::Entry& entry : types.components.entries()) {
         SCOPED_TRACE(entry.typeName);
         // Inactive, so that no lifecycle runs: the fields are all that is compared.
@@ -57,8 +62,8 @@ TEST(RegisteredComponents, ACloneDumpsLikeItsOriginal) {
         entry.sample(*component);
         size_t index = 0;
         while (original->GetComponentAt(index) != component) ++index;
-        if (kNeverCopied.contains(entry.typeName)) {
-            neverCopiedSeen.insert(entry.typeName);
+        if (kNeverCopied.contains(entry.typeName) || kNotClonableYet.contains(entry.typeName)) {
+            refusingSeen.insert(entry.typeName);
             EXPECT_THROW(Instantiate(*original), NotImplementedError);
             Destroy(original);
             continue;
@@ -71,6 +76,8 @@ TEST(RegisteredComponents, ACloneDumpsLikeItsOriginal) {
         Destroy(original);
         Destroy(copy);
     }
-    EXPECT_EQ(neverCopiedSeen, kNeverCopied);  // each one is a registered type
+    std::set<std::string> refusing = kNeverCopied;
+    refusing.insert(kNotClonableYet.begin(), kNotClonableYet.end());
+    EXPECT_EQ(refusingSeen, refusing);  // each one is a registered type
     World::Reset();
 }
