@@ -106,6 +106,13 @@ void ReadContext::ResolvePending(const IAssetLookup& assets) {
     auto actions = std::move(_afterResolve);
     _afterResolve.clear();
     for (auto& action : actions) action();
+    auto checks = std::move(_checks);
+    _checks.clear();
+    for (auto& check : checks) check(assets);
+}
+
+void ReadContext::CheckWhenLoaded(std::function<void(const IAssetLookup&)> check) {
+    if (!_assets) _checks.push_back(std::move(check));
 }
 
 void ReadContext::AfterResolve(std::function<void()> action) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
@@ -87,6 +88,10 @@ public:
     // checks); deferred references are then checked on copies of their own.
     bool scratch() const { return _scratch; }
     void SetScratch(bool scratch) { _scratch = scratch; }
+    // Marks the next record read as changes to one read before (a variant's or a placement's "set"):
+    // its required fields may be left out. Records nested in it are read whole.
+    void ExpectChanges() { _changesOnly = true; }
+    bool TakeChanges() { return std::exchange(_changesOnly, false); }
     // The pack being loaded (for assets that look others up later, like templates); may be null.
     const IAssetLookup* pack() const { return _pack; }
     void SetPack(const IAssetLookup* pack) { _pack = pack; }
@@ -99,6 +104,10 @@ public:
     // Runs `action` once deferred references are resolved (at once when they resolve as read), for
     // fields that hold what a reference leads to rather than the reference. Dropped in scratch reads.
     void AfterResolve(std::function<void()> action);
+    // Runs `check` once the pack is loaded and every AfterResolve action has run; kept in scratch
+    // reads too, so it must not hold on to the record. Dropped when references resolve as read (a
+    // read after the load, which checked the same data).
+    void CheckWhenLoaded(std::function<void(const IAssetLookup&)> check);
     // Resolves one reference now; false (with an error) when it does not fit.
     bool Resolve(const PendingRef& ref, const IAssetLookup& assets);
 
@@ -121,8 +130,10 @@ private:
     const IAssetLookup* _pack = nullptr;
     IObjectRefBinder* _objectRefs = nullptr;
     bool _scratch = false;
+    bool _changesOnly = false;
     std::vector<PendingRef> _pending;
     std::vector<std::function<void()>> _afterResolve;
+    std::vector<std::function<void(const IAssetLookup&)>> _checks;
     std::string _reading;
     std::vector<Reference> _references;
 };
@@ -194,7 +205,10 @@ class DataReader {
 public:
     // Reads the members of `object` (an object value); `typeName` names the record in messages.
     DataReader(DataValue object, ReadContext& ctx, std::string typeName)
-        : _object(std::move(object)), _ctx(ctx), _typeName(std::move(typeName)) {}
+        : _object(std::move(object)),
+          _ctx(ctx),
+          _typeName(std::move(typeName)),
+          _changesOnly(ctx.TakeChanges()) {}
 
     template <class T>
     void operator()(std::string_view field, T& value, FieldOptions options = {}) {
@@ -202,7 +216,8 @@ public:
         _known.push_back(key);
         DataValue v = _object.Member(key);
         if (!v.present()) {
-            if (options.required) Fail(_object, "missing required field \"" + key + "\" of " + _typeName);
+            if (options.required && !_changesOnly)
+                Fail(_object, "missing required field \"" + key + "\" of " + _typeName);
             return;
         }
         if (!ReadValue(v, value, _ctx)) {
@@ -248,6 +263,7 @@ private:
     DataValue _object;
     ReadContext& _ctx;
     std::string _typeName;
+    bool _changesOnly;
     std::vector<std::string> _known;
     bool _failed = false;
 };

@@ -71,6 +71,31 @@ std::string Shown(const std::string& path) {
     return path.empty() ? std::string("the root node") : "node \"" + path + "\"";
 }
 
+// The object at a path of names below `root` ("" is `root`), or nullptr.
+GameObject* FindNode(GameObject& root, const std::string& path) {
+    if (path.empty()) return &root;
+    Transform* t = root.transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+// The first component of `go` registered as `typeName`, or nullptr.
+Component* FindRegistered(GameObject& go, const std::string& typeName, const ComponentTypes& types) {
+    for (size_t i = 0; i < go.componentCount(); ++i) {
+        auto* entry = types.EntryOf(*go.GetComponentAt(i));
+        if (entry && entry->typeName == typeName) return go.GetComponentAt(i);
+    }
+    return nullptr;
+}
+
+// Reads (into `component`) or checks (without one) `fields` as changes to a component's data.
+bool ReadChanges(const ComponentTypes::Entry& type, Component* component, const DataValue& fields,
+                 ReadContext& ctx) {
+    ctx.ExpectChanges();
+    bool ok = component ? type.read(*component, fields, ctx) : type.check(fields, ctx);
+    ctx.TakeChanges();
+    return ok;
+}
+
 // At load: checks that each reference names a node (and component) the template has.
 class CheckingBinder final : public IObjectRefBinder {
 public:
@@ -105,21 +130,13 @@ public:
     }
     void Resolve(GameObject* root, ReadContext& ctx) {
         for (auto& p : _pending) {
-            GameObject* go = root;
-            if (!p.path.empty()) {
-                Transform* t = root->transform()->Find(p.path);
-                go = t ? t->gameObject() : nullptr;
-            }
+            GameObject* go = FindNode(*root, p.path);
             if (!go) {
                 ctx.Error(p.at, "no " + Shown(p.path) + " in this instance");
                 continue;
             }
-            Component* named = nullptr;
-            if (!p.componentType.empty() && _types)
-                for (size_t i = 0; i < go->componentCount() && !named; ++i) {
-                    auto* entry = _types->EntryOf(*go->GetComponentAt(i));
-                    if (entry && entry->typeName == p.componentType) named = go->GetComponentAt(i);
-                }
+            Component* named =
+                !p.componentType.empty() && _types ? FindRegistered(*go, p.componentType, *_types) : nullptr;
             if (!p.assign(go, named))
                 ctx.Error(p.at, Shown(p.path) + " has no " +
                                     (p.componentType.empty() ? p.fieldType : p.componentType) +
@@ -184,28 +201,11 @@ struct NodeHeader {
 };
 
 bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out,
-                   std::initializer_list<std::string_view> allow) {
-    if (!data.IsObject()) {
-        ctx.Error(data,
-                  "expected a node (an object with name, components and children), got " + data.Describe());
-        return false;
-    }
-    NodeHeader header;
-    DataReader reader(data, ctx, "a template node");
-    reader.Allow("components");
-    reader.Allow("children");
-    for (auto key : allow) reader.Allow(key);
-    header.Reflect(reader);
-    reader.Finish();
-    bool ok = reader.ok();
-    out.name = header.name;
-    out.active = header.active;
-    out.layer = header.layer.value;
-    out.tag = header.tag;
-    out.position = header.position;
-    out.rotation = Quaternion::Euler(header.rotation);
-    out.scale = header.scale;
-    out.source = data;
+                   std::initializer_list<std::string_view> allow);
+
+// Appends the "components" and "children" of `data` to `out`.
+bool ReadContents(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out) {
+    bool ok = true;
     if (DataValue list = data.Member("components"); list.present()) {
         if (!list.IsArray()) {
             ctx.Error(list, "expected an array of components, got " + list.Describe());
@@ -235,11 +235,38 @@ bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadConte
             ctx.Error(list, "expected an array of child nodes, got " + list.Describe());
             return false;
         }
-        out.children.resize(list.size());
+        size_t first = out.children.size();
+        out.children.resize(first + list.size());
         for (size_t i = 0; i < list.size(); ++i)
-            ok = ReadStructure(list.At(i), types, ctx, out.children[i], {}) && ok;
+            ok = ReadStructure(list.At(i), types, ctx, out.children[first + i], {}) && ok;
     }
     return ok;
+}
+
+bool ReadStructure(const DataValue& data, const ComponentTypes& types, ReadContext& ctx, TemplateNode& out,
+                   std::initializer_list<std::string_view> allow) {
+    if (!data.IsObject()) {
+        ctx.Error(data,
+                  "expected a node (an object with name, components and children), got " + data.Describe());
+        return false;
+    }
+    NodeHeader header;
+    DataReader reader(data, ctx, "a template node");
+    reader.Allow("components");
+    reader.Allow("children");
+    for (auto key : allow) reader.Allow(key);
+    header.Reflect(reader);
+    reader.Finish();
+    bool ok = reader.ok();
+    out.name = header.name;
+    out.active = header.active;
+    out.layer = header.layer.value;
+    out.tag = header.tag;
+    out.position = header.position;
+    out.rotation = Quaternion::Euler(header.rotation);
+    out.scale = header.scale;
+    out.source = data;
+    return ReadContents(data, types, ctx, out) && ok;
 }
 
 bool CheckFields(const TemplateNode& node, ReadContext& ctx) {
@@ -261,7 +288,7 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
     for (auto& part : node.components) {
         Component* c = part.type->add(*go);
         part.type->read(*c, part.data, ctx);
-        for (auto& fields : part.overrides) part.type->read(*c, fields, ctx);
+        for (auto& fields : part.overrides) ReadChanges(*part.type, c, fields, ctx);
         added.emplace_back(part.type, c);
     }
     if (overrides && overrides->IsObject())
@@ -269,7 +296,7 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
             if (key.starts_with("#")) continue;
             for (auto& [type, c] : added)
                 if (type->typeName == key) {
-                    type->read(*c, overrides->Member(key), ctx);
+                    ReadChanges(*type, c, overrides->Member(key), ctx);
                     break;
                 }
         }
@@ -283,29 +310,179 @@ std::string PartNames(const TemplateNode& node) {
     return names;
 }
 
-// Adds a variant's fields for the `typeName` component of `node`; nullptr (reported) when it has none.
-TemplateNode::Part* AddOverride(TemplateNode& node, const std::string& path, const std::string& typeName,
-                                const DataValue& fields, ReadContext& ctx) {
+// A variant's keys besides a node's own.
+const std::initializer_list<std::string_view> kVariantKeys = {"type", "id", "base", "remove", "add", "set"};
+
+// "@node/path" as a path below the root ("" for "@").
+std::string NodePath(std::string_view reference) {
+    reference.remove_prefix(1);
+    while (reference.starts_with("/")) reference.remove_prefix(1);
+    return std::string(reference);
+}
+
+// The base's node at `path`; nullptr (reported at `at`) when it has none.
+TemplateNode* FindBaseNode(TemplateNode& root, const std::string& path, const DataValue& at,
+                           ReadContext& ctx) {
+    TemplateNode* node = root.Find(path);
+    if (!node) ctx.Error(at, "no " + Shown(path) + " in the base template");
+    return node;
+}
+
+// The first `typeName` component of the base's `node`; nullptr (reported at `at`) when it has none.
+TemplateNode::Part* FindBasePart(TemplateNode& node, const std::string& path, const std::string& typeName,
+                                 const DataValue& at, ReadContext& ctx) {
     TemplateNode::Part* part = node.FindPart(typeName);
     if (!part) {
         std::string names = PartNames(node);
-        ctx.Error(fields, Shown(path) + " of the base has no " + typeName + " component" +
-                              (names.empty() ? std::string() : "; it has " + names));
-        return nullptr;
+        ctx.Error(at, Shown(path) + " of the base has no " + typeName + " component" +
+                          (names.empty() ? std::string() : "; it has " + names));
     }
-    part->overrides.push_back(fields);
     return part;
 }
 
-// Applies a variant file's root keys and its "set" ({"ComponentType": {fields}} for the root,
-// {"@node/path": {"ComponentType": {fields}}} for a node below it) to `root`, its base's tree.
-// With `check`, the fields are checked against the finished tree and problems go to `ctx`.
+// Fields a variant brings, checked against its finished tree.
+struct VariantFields {
+    const ComponentTypes::Entry* type;
+    DataValue fields;
+    bool changes = false;  // to a component of the base, not a whole added one
+};
+
+void CollectFields(const TemplateNode& node, std::vector<VariantFields>& out) {
+    for (auto& part : node.components) out.push_back({part.type, part.data});
+    for (auto& child : node.children) CollectFields(child, out);
+}
+
+// "remove": ["@node/path#ComponentType", ...] drops the first component of that type on the node.
+bool RemoveParts(const DataValue& list, TemplateNode& root, ReadContext& ctx) {
+    if (!list.present()) return true;
+    if (!list.IsArray()) {
+        ctx.Error(list, "expected a list of components to remove [\"@node/path#ComponentType\"], got " +
+                            list.Describe());
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        DataValue item = list.At(i);
+        std::string text = item.IsString() ? item.AsString() : std::string();
+        size_t hash = text.find('#');
+        if (!text.starts_with("@") || hash == std::string::npos || hash + 1 == text.size()) {
+            ctx.Error(item,
+                      "expected a component to remove \"@node/path#ComponentType\" (\"@#ComponentType\" "
+                      "on the root), got " +
+                          item.Describe());
+            ok = false;
+            continue;
+        }
+        std::string path = NodePath(std::string_view(text).substr(0, hash));
+        TemplateNode* node = FindBaseNode(root, path, item, ctx);
+        TemplateNode::Part* part =
+            node ? FindBasePart(*node, path, text.substr(hash + 1), item, ctx) : nullptr;
+        if (!part) {
+            ok = false;
+            continue;
+        }
+        node->components.erase(node->components.begin() + (part - node->components.data()));
+    }
+    return ok;
+}
+
+// "add": {"@node/path": {"components": [...], "children": [...]}} appends to the node's components
+// and children ("@" is the root).
+bool AddParts(const DataValue& add, const ComponentTypes& types, TemplateNode& root, ReadContext& ctx,
+              std::vector<VariantFields>& added) {
+    if (!add.present()) return true;
+    if (!add.IsObject()) {
+        ctx.Error(add,
+                  "expected additions {\"@node/path\": {\"components\": [...], \"children\": [...]}}, got " +
+                      add.Describe());
+        return false;
+    }
+    bool ok = true;
+    for (auto& key : add.Keys()) {
+        if (key.starts_with("#")) continue;
+        DataValue value = add.Member(key);
+        if (!key.starts_with("@") || !value.IsObject()) {
+            ctx.Error(value,
+                      "expected a node \"@node/path\" (\"@\" for the root) with {\"components\": [...], "
+                      "\"children\": [...]}, got " +
+                          value.Describe());
+            ok = false;
+            continue;
+        }
+        std::string path = NodePath(key);
+        TemplateNode* node = FindBaseNode(root, path, value, ctx);
+        if (!node) {
+            ok = false;
+            continue;
+        }
+        DataReader reader(value, ctx, "a variant's additions");
+        reader.Allow("components");
+        reader.Allow("children");
+        reader.Finish();
+        TemplateNode extra;
+        ok = ReadContents(value, types, ctx, extra) && reader.ok() && ok;
+        CollectFields(extra, added);
+        for (auto& part : extra.components) node->components.push_back(std::move(part));
+        for (auto& child : extra.children) node->children.push_back(std::move(child));
+    }
+    return ok;
+}
+
+// "set": {"ComponentType": {fields}} for the root, {"@node/path": {"ComponentType": {fields}}} for a
+// node below it; the fields are read after the base's.
+bool SetFields(const DataValue& set, TemplateNode& root, ReadContext& ctx,
+               std::vector<VariantFields>& added) {
+    if (!set.present()) return true;
+    if (!set.IsObject()) {
+        ctx.Error(set,
+                  "expected field overrides {\"ComponentType\": {fields}, \"@node/path\": "
+                  "{\"ComponentType\": {fields}}}, got " +
+                      set.Describe());
+        return false;
+    }
+    bool ok = true;
+    auto setOn = [&](TemplateNode& node, const std::string& path, const std::string& type,
+                     const DataValue& fields) {
+        if (TemplateNode::Part* part = FindBasePart(node, path, type, fields, ctx)) {
+            part->overrides.push_back(fields);
+            added.push_back({part->type, fields, true});
+        } else {
+            ok = false;
+        }
+    };
+    for (auto& key : set.Keys()) {
+        if (key.starts_with("#")) continue;
+        DataValue value = set.Member(key);
+        if (!key.starts_with("@")) {
+            setOn(root, "", key, value);
+            continue;
+        }
+        std::string path = NodePath(key);
+        TemplateNode* node = FindBaseNode(root, path, value, ctx);
+        if (!node) {
+            ok = false;
+            continue;
+        }
+        if (!value.IsObject()) {
+            ctx.Error(value,
+                      "expected field overrides {\"ComponentType\": {fields}}, got " + value.Describe());
+            ok = false;
+            continue;
+        }
+        for (auto& type : value.Keys())
+            if (!type.starts_with("#")) setOn(*node, path, type, value.Member(type));
+    }
+    return ok;
+}
+
+// Applies a variant file to `root`, its base's tree: its root keys, then "remove", "add" and "set".
+// With `check`, the fields it brings are checked against the finished tree and problems go to `ctx`.
 bool ApplyVariant(const DataValue& variant, const ComponentTypes& types, TemplateNode& root, ReadContext& ctx,
                   bool check) {
     ContentErrors readAlready;  // the header's problems were reported when the file was read
     ReadContext quiet(readAlready);
     TemplateNode own;
-    ReadStructure(variant, types, quiet, own, {"type", "id", "base", "set"});
+    ReadStructure(variant, types, quiet, own, kVariantKeys);
     if (variant.Member("name").present()) root.name = own.name;
     if (variant.Member("active").present()) root.active = own.active;
     if (variant.Member("layer").present()) root.layer = own.layer;
@@ -315,55 +492,18 @@ bool ApplyVariant(const DataValue& variant, const ComponentTypes& types, Templat
     if (variant.Member("scale").present()) root.scale = own.scale;
     root.source = variant;
 
-    DataValue set = variant.Member("set");
-    if (!set.present()) return true;
     ReadContext& report = check ? ctx : quiet;
-    if (!set.IsObject()) {
-        report.Error(set,
-                     "expected field overrides {\"ComponentType\": {fields}, \"@node/path\": "
-                     "{\"ComponentType\": {fields}}}, got " +
-                         set.Describe());
-        return false;
-    }
-    bool ok = true;
-    std::vector<std::pair<const TemplateNode::Part*, DataValue>> added;
-    auto add = [&](TemplateNode& node, const std::string& path, const std::string& type,
-                   const DataValue& fields) {
-        if (const TemplateNode::Part* part = AddOverride(node, path, type, fields, report))
-            added.emplace_back(part, fields);
-        else
-            ok = false;
-    };
-    for (auto& key : set.Keys()) {
-        if (key.starts_with("#")) continue;
-        DataValue value = set.Member(key);
-        if (!key.starts_with("@")) {
-            add(root, "", key, value);
-            continue;
-        }
-        std::string path = key.substr(1);
-        while (path.starts_with("/")) path.erase(0, 1);
-        TemplateNode* node = root.Find(path);
-        if (!node) {
-            report.Error(value, "no " + Shown(path) + " in the base template");
-            ok = false;
-            continue;
-        }
-        if (!value.IsObject()) {
-            report.Error(value,
-                         "expected field overrides {\"ComponentType\": {fields}}, got " + value.Describe());
-            ok = false;
-            continue;
-        }
-        for (auto& type : value.Keys())
-            if (!type.starts_with("#")) add(*node, path, type, value.Member(type));
-    }
+    std::vector<VariantFields> added;
+    bool ok = RemoveParts(variant.Member("remove"), root, report);
+    ok = AddParts(variant.Member("add"), types, root, report, added) && ok;
+    ok = SetFields(variant.Member("set"), root, report, added) && ok;
     if (!check) return ok;
     // References in the fields name nodes of the whole variant, like the base's own.
     CheckingBinder binder(root);
     IObjectRefBinder* previous = ctx.objectRefs();
     ctx.SetObjectRefs(&binder);
-    for (auto& [part, fields] : added) ok = part->type->check(fields, ctx) && ok;
+    for (auto& [type, fields, changes] : added)
+        ok = (changes ? ReadChanges(*type, nullptr, fields, ctx) : type->check(fields, ctx)) && ok;
     ctx.SetObjectRefs(previous);
     return ok;
 }
@@ -440,7 +580,7 @@ bool CheckOverrides(const DataValue& overrides, const TemplateNode& node, ReadCo
             ok = false;
             continue;
         }
-        ok = part->type->check(overrides.Member(key), ctx) && ok;
+        ok = ReadChanges(*part->type, nullptr, overrides.Member(key), ctx) && ok;
     }
     ctx.SetObjectRefs(previous);
     return ok;
@@ -459,8 +599,61 @@ GameObject* BuildTemplateNode(const TemplateNode& node, Transform* parent, const
 GameObject* Template::Build(Transform* parent, const DataValue& overrides) const {
     ContentErrors errors;
     GameObject* root = BuildTemplateNode(_root, parent, *_components, _pack, errors, overrides);
+    _lastInstance = root;
     for (auto& e : errors.entries()) Log::Error("Template:: " + key() + ": " + e.ToString());
     return root;
+}
+
+Component* Template::FindInLastInstance(const std::string& path, const std::string& typeName) const {
+    GameObject* go = _lastInstance ? FindNode(*_lastInstance, path) : nullptr;
+    return go ? FindRegistered(*go, typeName, *_components) : nullptr;
+}
+
+// --- references to nodes of another template's instance ---
+
+bool ReadInstanceRef(const DataValue& v, InstanceRefBase& out, const std::string& componentType,
+                     ReadContext& ctx) {
+    out = InstanceRefBase();
+    if (v.IsNull()) return true;
+    std::string text = v.IsString() ? v.AsString() : std::string();
+    std::string prefix = std::string(Template::AssetKind) + ":";
+    size_t at = text.find('@');
+    if (!text.starts_with(prefix) || at == std::string::npos || at == prefix.size() ||
+        text.find('#') != std::string::npos) {
+        ctx.Error(v, "expected a node of another template \"prefab:<id>@node/path\" (with a " +
+                         componentType + "), got " + v.Describe());
+        return false;
+    }
+    std::string id = text.substr(prefix.size(), at - prefix.size());
+    out._key = text;
+    out._path = NodePath(std::string_view(text).substr(at));
+    out._componentType = componentType;
+    if (ctx.assets()) {
+        // Read while building: the pack was checked when it loaded.
+        out._template = dynamic_cast<const Template*>(ctx.assets()->Find(Template::AssetKind, id));
+        return true;
+    }
+    ctx.CheckWhenLoaded([v, id, path = out._path, type = out._componentType,
+                         &errors = ctx.errors()](const IAssetLookup& assets) {
+        auto* target = dynamic_cast<const Template*>(assets.Find(Template::AssetKind, id));
+        const TemplateNode* node = target ? target->root().Find(path) : nullptr;
+        if (!target)
+            errors.Error(v.file(), v.path(), "no prefab \"" + id + "\" in the pack");
+        else if (!node)
+            errors.Error(v.file(), v.path(), "no " + Shown(path) + " in " + target->key());
+        else if (!std::any_of(node->components.begin(), node->components.end(),
+                              [&](const TemplateNode::Part& p) { return p.type->typeName == type; }))
+            errors.Error(v.file(), v.path(),
+                         Shown(path) + " of " + target->key() + " has no " + type + " component");
+    });
+    return true;
+}
+
+void WriteValue(std::string& out, const InstanceRefBase& ref) {
+    if (ref.empty())
+        out += "null";
+    else
+        WriteString(out, ref.key());
 }
 
 namespace {
@@ -530,12 +723,12 @@ void Template::RegisterWith(AssetTypes& types, const ComponentTypes& components)
             }
             for (const char* key : {"components", "children"})
                 if (DataValue extra = data.Member(key); extra.present()) {
-                    ctx.Error(extra, std::string("a variant cannot add ") + key +
-                                         " to its base; it changes the base's fields with \"set\"");
+                    ctx.Error(extra, std::string("a variant adds ") + key +
+                                         " under \"add\": {\"@node/path\": {\"" + key + "\": [...]}}");
                     ok = false;
                 }
             TemplateNode header;
-            ok = ReadStructure(data, components, ctx, header, {"type", "id", "base", "set"}) && ok;
+            ok = ReadStructure(data, components, ctx, header, kVariantKeys) && ok;
             if (ok) ctx.AfterResolve([&t, &ctx] { t.MergeBase(ctx); });
             return ok;
         }

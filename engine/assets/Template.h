@@ -164,14 +164,19 @@ public:
     // Registers "Prefab" files; `components` and the pack must outlive the loaded templates.
     static void RegisterWith(AssetTypes& types, const ComponentTypes& components);
 
+    // The `typeName` component of the node at `path` in the tree this template built last; nullptr
+    // when that tree is gone or lacks it.
+    Component* FindInLastInstance(const std::string& path, const std::string& typeName) const;
+
 private:
-    // A variant's tree: its base's, with the variant's root keys and "set" fields applied; once the
+    // A variant's tree: its base's, with the variant's root keys, "remove", "add" and "set" applied; once the
     // pack's references are resolved.
     bool MergeBase(ReadContext& ctx);
 
     struct Variant;                     // its base and its own data
     std::shared_ptr<Variant> _variant;  // set for a variant
     TemplateNode _root;
+    mutable Ref<GameObject> _lastInstance;
     const ComponentTypes* _components = nullptr;
     const IAssetLookup* _pack = nullptr;
 };
@@ -186,6 +191,46 @@ GameObject* BuildTemplateNode(const TemplateNode& node, Transform* parent, const
 // layers, local poses, every registered component with its designer fields (others by type name
 // only, marked "#": "not registered"), and the children. For scene dumps in tests and tools.
 std::string DumpTree(const GameObject& root, const ComponentTypes& types);
+
+// --- references to nodes of another template's instance ---
+
+// For wiring across templates that are each built once (the persistent scene's): a field that names
+// the component of its type on another template's node, "prefab:ui.screens@GameScreen/Root/LeftHandInput"
+// ("prefab:ui.screens@" is that template's root). The template, the node and the component are
+// checked when the pack loads; Get() finds the component in the tree that template built last.
+class InstanceRefBase {
+public:
+    // As written, empty for none.
+    const std::string& key() const { return _key; }
+    bool empty() const { return _key.empty(); }
+
+protected:
+    Component* Find() const {
+        return _template ? _template->FindInLastInstance(_path, _componentType) : nullptr;
+    }
+
+private:
+    friend bool ReadInstanceRef(const DataValue& v, InstanceRefBase& out, const std::string& componentType,
+                                ReadContext& ctx);
+    std::string _key, _path, _componentType;
+    const Template* _template = nullptr;  // set when read while building
+};
+
+template <class T>
+class InstanceRef : public InstanceRefBase {
+public:
+    // The component in the target template's last built tree; nullptr while there is none.
+    T* Get() const { return dynamic_cast<T*>(Find()); }
+};
+
+// `componentType` is the registered type name of the field's component class.
+bool ReadInstanceRef(const DataValue& v, InstanceRefBase& out, const std::string& componentType,
+                     ReadContext& ctx);
+template <class T>
+bool ReadValue(const DataValue& v, InstanceRef<T>& out, ReadContext& ctx) {
+    return ReadInstanceRef(v, out, TypeNameOf<T>(), ctx);
+}
+void WriteValue(std::string& out, const InstanceRefBase& ref);
 
 // --- node reference fields ---
 

@@ -12,12 +12,12 @@ void DrawDetector::Set(std::vector<const GesturePattern*> patterns, GestureLine*
 }
 
 void DrawDetector::BuildMatcher() {
-    _matcher.Clear();
-    _matcher.SetMaxRotation(_maxRotation);
+    _run._matcher.Clear();
+    _run._matcher.SetMaxRotation(_maxRotation);
     for (size_t i = 0; i < _patterns.size(); ++i) {
         if (!_patterns[i]) continue;
         for (const std::vector<Stroke>& drawing : _patterns[i]->templates())
-            _matcher.AddTemplate(static_cast<int>(i), drawing);
+            _run._matcher.AddTemplate(static_cast<int>(i), drawing);
     }
 }
 
@@ -40,18 +40,18 @@ void DrawDetector::OnBeginDrag(PointerEventData& eventData) {
     // The drag begins some pixels after the press: the stroke starts where the finger went down.
     _line->BeginLine(press);
     _line->AddPoint(now);
-    _drawing = true;
+    _run._drawing = true;
 }
 
 void DrawDetector::OnDrag(PointerEventData& eventData) {
     Vector2 p;
-    if (!_drawing || !isActiveAndEnabled() || !Normalise(eventData.position, p)) return;
+    if (!_run._drawing || !isActiveAndEnabled() || !Normalise(eventData.position, p)) return;
     _line->AddPoint(p);
 }
 
 void DrawDetector::OnEndDrag(PointerEventData& eventData) {
-    if (!_drawing) return;
-    _drawing = false;
+    if (!_run._drawing) return;
+    _run._drawing = false;
     if (!isActiveAndEnabled()) return;
     Vector2 p;
     if (Normalise(eventData.position, p)) _line->AddPoint(p);
@@ -66,15 +66,15 @@ void DrawDetector::Recognize() {
     const Rect r = _line->rectTransform()->rect();
     const std::vector<Stroke>& lines = _line->lines();
     // Matched in pixels, so the rectangle's shape does not stretch the drawing.
-    if (_scratch.size() < lines.size()) _scratch.resize(lines.size());
+    if (_run._scratch.size() < lines.size()) _run._scratch.resize(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        _scratch[i].clear();
-        for (Vector2 p : lines[i]) _scratch[i].push_back({p.x * r.width, p.y * r.height});
+        _run._scratch[i].clear();
+        for (Vector2 p : lines[i]) _run._scratch[i].push_back({p.x * r.width, p.y * r.height});
     }
-    std::span<const Stroke> drawing(_scratch.data(), lines.size());
+    std::span<const Stroke> drawing(_run._scratch.data(), lines.size());
     RecognitionResult result;
     if (GestureMatcher::PathLength(drawing) >= _minLength) {
-        GestureMatch match = _matcher.Match(drawing);
+        GestureMatch match = _run._matcher.Match(drawing);
         if (match && match.score >= _minScore)
             result.gesture = _patterns[static_cast<size_t>(match.label)].get();
     }

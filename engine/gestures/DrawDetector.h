@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/gestures/GestureLine.h"
 #include "engine/gestures/GestureMatcher.h"
@@ -30,8 +32,9 @@ class DrawDetector final : public Behaviour {
 public:
     DrawDetector() = default;
     std::string TypeName() const override { return "DrawDetector"; }
+    SPELLRAIL_CLONABLE(DrawDetector)
 
-    Subject<RecognitionResult> OnRecognize;
+    FreshOnCopy<Subject<RecognitionResult>> OnRecognize;  // a copy has no listeners
 
     void OnBeginDrag(PointerEventData& eventData);
     void OnDrag(PointerEventData& eventData);
@@ -68,9 +71,13 @@ private:
     float _minScore = 0.85f;
     float _minLength = 40.0f;    // pixels
     float _maxRotation = 40.0f;  // degrees
-    GestureMatcher _matcher;
-    bool _drawing = false;
-    std::vector<Stroke> _scratch;  // the drawing in pixels of the rectangle, reused
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        GestureMatcher _matcher;
+        bool _drawing = false;
+        std::vector<Stroke> _scratch;  // the drawing in pixels of the rectangle, reused
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Engine::Gestures

@@ -15,7 +15,7 @@ float ABAlphaSpriteTweener::Clock() const {
 // CustomCurve reads the curve at the position; any other type steps from `from` to `to` by it.
 float ABAlphaSpriteTweener::AlphaAt(float x) const {
     if (_tweenType == TweenType::CustomCurve) return _customCurve.Evaluate(x);
-    return TweenExt::DoOperation(_tweenType, _from, _to, x);
+    return TweenExt::DoOperation(_tweenType, _run._from, _run._to, x);
 }
 
 void ABAlphaSpriteTweener::SetAlpha(float alpha) {
@@ -24,11 +24,11 @@ void ABAlphaSpriteTweener::SetAlpha(float alpha) {
 }
 
 void ABAlphaSpriteTweener::Start(ABState leaving, float from, float to, float duration) {
-    _currentState = leaving;
-    _startTime = Clock();
-    _duration = duration;
-    _from = from;
-    _to = to;
+    _run._currentState = leaving;
+    _run._startTime = Clock();
+    _run._duration = duration;
+    _run._from = from;
+    _run._to = to;
     UpdateSystem::StartUpdate(*this);
 }
 
@@ -40,28 +40,28 @@ void ABAlphaSpriteTweener::DoB() {
 }
 
 void ABAlphaSpriteTweener::OnSystemUpdate(float) {
-    float p = Engine::Mathf::Clamp01((Clock() - _startTime) / _duration);
-    SetAlpha(AlphaAt(_from + (_to - _from) * p));
+    float p = Engine::Mathf::Clamp01((Clock() - _run._startTime) / _run._duration);
+    SetAlpha(AlphaAt(_run._from + (_run._to - _run._from) * p));
     OnTween.OnNext({});
     if (p < 1.0f) return;
     Stop();
-    if (_currentState == ABState::BState) {
-        _currentState = ABState::AState;
+    if (_run._currentState == ABState::BState) {
+        _run._currentState = ABState::AState;
         AReached.OnNext({});
     } else {
-        _currentState = ABState::BState;
+        _run._currentState = ABState::BState;
         BReached.OnNext({});
     }
 }
 
 void ABAlphaSpriteTweener::ForceA() {
     Stop();
-    _currentState = ABState::AState;
+    _run._currentState = ABState::AState;
     SetAlpha(_customCurve.Evaluate(0));
 }
 void ABAlphaSpriteTweener::ForceB() {
     Stop();
-    _currentState = ABState::BState;
+    _run._currentState = ABState::BState;
     SetAlpha(_customCurve.Evaluate(1));
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Curve.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -16,9 +17,10 @@ class ABAlphaSpriteTweener final : public ABTweener {
 public:
     ABAlphaSpriteTweener() = default;
     std::string TypeName() const override { return "ABAlphaSpriteTweener"; }
+    SPELLRAIL_CLONABLE(ABAlphaSpriteTweener)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -53,10 +55,14 @@ private:
     float _durationToB = 0;
     std::vector<Engine::Ref<Engine::Graphic>> _sprites;
 
-    ABState _currentState = ABState::AState;
-    float _startTime = 0;
-    float _duration = 0;
-    float _from = 0, _to = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        float _startTime = 0;
+        float _duration = 0;
+        float _from = 0, _to = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

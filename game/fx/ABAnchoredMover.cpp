@@ -16,9 +16,9 @@ Vector2 XY(Engine::Vector3 v) {
 }  // namespace
 
 void ABAnchoredMover::Begin(Heading heading) {
-    _heading = heading;
-    _delay = heading == Heading::A ? _delayBeforeA : _delayBeforeB;
-    _startTime = TweenClock::EngineTime() + _delay;
+    _run._heading = heading;
+    _run._delay = heading == Heading::A ? _delayBeforeA : _delayBeforeB;
+    _run._startTime = TweenClock::EngineTime() + _run._delay;
     SetIsRunning(true);
     UpdateSystem::StartUpdate(*this);
 }
@@ -31,20 +31,20 @@ void ABAnchoredMover::DoB() {
 }
 
 void ABAnchoredMover::OnSystemUpdate(float deltaTime) {
-    if (!_objToMove || _heading == Heading::None) {
+    if (!_objToMove || _run._heading == Heading::None) {
         Stop();
         return;
     }
-    _delay -= deltaTime;
-    if (_delay > 0) return;
-    bool toA = _heading == Heading::A;
+    _run._delay -= deltaTime;
+    if (_run._delay > 0) return;
+    bool toA = _run._heading == Heading::A;
     Vector2 target = XY(toA ? _initialA : _destinationB);
     Vector2 position;
     if (_tweenType == TweenType::MoveTowards) {
         position = TweenExt::DoOperation(_tweenType, _objToMove->anchoredPosition(), target,
                                          _movementSpeed * deltaTime);
     } else {
-        float p = (TweenClock::EngineTime() - _startTime) / _movementSpeed;
+        float p = (TweenClock::EngineTime() - _run._startTime) / _movementSpeed;
         position = TweenExt::DoOperation(_tweenType, XY(toA ? _destinationB : _initialA), target, p);
     }
     _objToMove->SetAnchoredPosition(position);
@@ -56,7 +56,7 @@ void ABAnchoredMover::OnSystemUpdate(float deltaTime) {
 }
 
 void ABAnchoredMover::Report(ABState state) {
-    _currentState = state;
+    _run._currentState = state;
     if (state == ABState::AState)
         AReached.OnNext({});
     else
@@ -76,7 +76,7 @@ void ABAnchoredMover::ForceB() {
 
 void ABAnchoredMover::Stop() {
     SetIsRunning(false);
-    _heading = Heading::None;
+    _run._heading = Heading::None;
     UpdateSystem::StopUpdate(*this);
 }
 

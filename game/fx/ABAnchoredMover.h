@@ -2,6 +2,7 @@
 // ABAnchoredMover: moves an interface rectangle's anchored position between the x and y of
 // _initialA (state A) and _destinationB (state B).
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fx/Tweener.h"
@@ -12,9 +13,10 @@ class ABAnchoredMover final : public ABTweener {
 public:
     ABAnchoredMover() = default;
     std::string TypeName() const override { return "ABAnchoredMover"; }
+    SPELLRAIL_CLONABLE(ABAnchoredMover)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     // Set the position (when the rectangle exists) and report reaching it.
@@ -57,10 +59,14 @@ private:
     float _delayBeforeA = 0;
     float _delayBeforeB = 0;
 
-    ABState _currentState = ABState::AState;
-    Heading _heading = Heading::None;
-    float _startTime = 0;
-    float _delay = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        Heading _heading = Heading::None;
+        float _startTime = 0;
+        float _delay = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

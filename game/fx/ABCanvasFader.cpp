@@ -12,7 +12,7 @@ using UpdateSys::UpdateSystem;
 
 // A fader without a group still runs its states; its alpha reads as the target so a fade ends at once.
 float ABCanvasFader::Alpha() const {
-    return _cg ? _cg->alpha() : _destAlpha;
+    return _cg ? _cg->alpha() : _run._destAlpha;
 }
 void ABCanvasFader::SetAlpha(float alpha) {
     if (_cg) _cg->SetAlpha(alpha);
@@ -26,11 +26,11 @@ void ABCanvasFader::DoA() {
         _cg->SetBlocksRaycasts(_blockStateA);
     }
     SetAlpha(_bState);  // a fade to A always starts from B's alpha
-    _delay = _delayBeforeA;
-    _durationSpeed = _durationSpeedToA;
-    _startTime = TweenClock::EngineTime() + _delay;
-    _nextState = ABState::AState;
-    _destAlpha = _aState;
+    _run._delay = _delayBeforeA;
+    _run._durationSpeed = _durationSpeedToA;
+    _run._startTime = TweenClock::EngineTime() + _run._delay;
+    _run._nextState = ABState::AState;
+    _run._destAlpha = _aState;
     UpdateSystem::StartUpdate(*this);
 }
 
@@ -42,25 +42,26 @@ void ABCanvasFader::DoB() {
         _cg->SetBlocksRaycasts(_blockStateB);
     }
     SetAlpha(_aState);
-    _delay = _delayBeforeB;
-    _durationSpeed = _durationSpeedToB;
-    _startTime = TweenClock::EngineTime() + _delay;
-    _nextState = ABState::BState;
-    _destAlpha = _bState;
+    _run._delay = _delayBeforeB;
+    _run._durationSpeed = _durationSpeedToB;
+    _run._startTime = TweenClock::EngineTime() + _run._delay;
+    _run._nextState = ABState::BState;
+    _run._destAlpha = _bState;
     UpdateSystem::StartUpdate(*this);
 }
 
 void ABCanvasFader::OnSystemUpdate(float deltaTime) {
     float dt = _ignoreUpdateTimeScale ? TweenClock::EngineDelta() : deltaTime;
-    _delay -= dt;
-    if (_delay > 0) return;
-    float progress = _tweenType == TweenType::Lerp ? (TweenClock::EngineTime() - _startTime) / _durationSpeed
-                                                   : _durationSpeed * dt;
-    float alpha = TweenExt::DoOperation(_tweenType, Alpha(), _destAlpha, progress);
+    _run._delay -= dt;
+    if (_run._delay > 0) return;
+    float progress = _tweenType == TweenType::Lerp
+                         ? (TweenClock::EngineTime() - _run._startTime) / _run._durationSpeed
+                         : _run._durationSpeed * dt;
+    float alpha = TweenExt::DoOperation(_tweenType, Alpha(), _run._destAlpha, progress);
     SetAlpha(alpha);
-    if (std::fabs(alpha - _destAlpha) <= _tolerance) {
+    if (std::fabs(alpha - _run._destAlpha) <= _tolerance) {
         UpdateSystem::StopUpdate(*this);
-        if (_nextState == ABState::AState)
+        if (_run._nextState == ABState::AState)
             ReachA();
         else
             ReachB();
@@ -86,13 +87,13 @@ void ABCanvasFader::ApplyFlagsB() {
 
 void ABCanvasFader::ReachA() {
     ApplyFlagsA();
-    _currentState = ABState::AState;
+    _run._currentState = ABState::AState;
     AReached.OnNext({});
 }
 
 void ABCanvasFader::ReachB() {
     ApplyFlagsB();
-    _currentState = ABState::BState;
+    _run._currentState = ABState::BState;
     BReached.OnNext({});
 }
 

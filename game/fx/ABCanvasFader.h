@@ -4,6 +4,7 @@
 // A fade always starts from the other state's alpha; a jump (ForceA, ForceB) sets the flags of the
 // state without reporting it.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/CanvasGroup.h"
@@ -15,9 +16,10 @@ class ABCanvasFader final : public ABTweener {
 public:
     ABCanvasFader() = default;
     std::string TypeName() const override { return "ABCanvasFader"; }
+    SPELLRAIL_CLONABLE(ABCanvasFader)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -84,12 +86,16 @@ private:
     float Alpha() const;
     void SetAlpha(float alpha);
 
-    ABState _currentState = ABState::AState;
-    ABState _nextState = ABState::AState;
-    float _startTime = 0;
-    float _destAlpha = 0;
-    float _durationSpeed = 0;
-    float _delay = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        ABState _nextState = ABState::AState;
+        float _startTime = 0;
+        float _destAlpha = 0;
+        float _durationSpeed = 0;
+        float _delay = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

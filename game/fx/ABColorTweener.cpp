@@ -17,8 +17,8 @@ bool SameColor(Color a, Color b) {
 }  // namespace
 
 void ABColorTweener::Start(ABState heading) {
-    _heading = heading;
-    _startTime = TweenClock::EngineTime();
+    _run._heading = heading;
+    _run._startTime = TweenClock::EngineTime();
     UpdateSystem::StartUpdate(*this);
 }
 
@@ -34,14 +34,15 @@ void ABColorTweener::OnSystemUpdate(float deltaTime) {
         Stop();
         return;
     }
-    Color target = _heading == ABState::AState ? _aColor : _bColor;
-    float p = _tweenType == TweenType::MoveTowards ? _durationSpeed * deltaTime
-                                                   : (TweenClock::EngineTime() - _startTime) / _durationSpeed;
+    Color target = _run._heading == ABState::AState ? _aColor : _bColor;
+    float p = _tweenType == TweenType::MoveTowards
+                  ? _durationSpeed * deltaTime
+                  : (TweenClock::EngineTime() - _run._startTime) / _durationSpeed;
     Color color = TweenExt::DoOperation(_tweenType, _graphicToTween->color(), target, p);
     _graphicToTween->SetColor(color);
     if (!SameColor(color, target)) return;
-    _currentState = _heading;
-    if (_heading == ABState::AState)
+    _run._currentState = _run._heading;
+    if (_run._heading == ABState::AState)
         AReached.OnNext({});
     else
         BReached.OnNext({});

@@ -2,6 +2,7 @@
 // ABColorTweener: animates the colour of an interface graphic between two colours (MoveTowards or
 // Lerp). A jump sets the colour and fires the state's subject without changing CurrentState.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "game/fx/Tweener.h"
@@ -12,9 +13,10 @@ class ABColorTweener final : public ABTweener {
 public:
     ABColorTweener() = default;
     std::string TypeName() const override { return "ABColorTweener"; }
+    SPELLRAIL_CLONABLE(ABColorTweener)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -41,9 +43,13 @@ private:
     TweenType _tweenType = TweenType::MoveTowards;
     float _durationSpeed = 1;  // seconds, or channel units per second for MoveTowards
 
-    ABState _currentState = ABState::AState;
-    ABState _heading = ABState::AState;
-    float _startTime = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        ABState _heading = ABState::AState;
+        float _startTime = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

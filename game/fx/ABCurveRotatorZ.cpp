@@ -16,10 +16,10 @@ void ABCurveRotatorZ::Apply(float v) {
 
 // CurrentState holds the state being left while the tween runs; the end reports the other one.
 void ABCurveRotatorZ::Start(ABState leaving, float delay, float from, float to) {
-    _currentState = leaving;
-    _startTime = TweenClock::EngineTime() + delay;
-    _from = from;
-    _to = to;
+    _run._currentState = leaving;
+    _run._startTime = TweenClock::EngineTime() + delay;
+    _run._from = from;
+    _run._to = to;
     UpdateSystem::StartUpdate(*this);
 }
 
@@ -31,26 +31,26 @@ void ABCurveRotatorZ::DoB() {
 }
 
 void ABCurveRotatorZ::OnSystemUpdate(float) {
-    float t = (TweenClock::EngineTime() - _startTime) / _duration;
-    Apply(TweenExt::DoOperation(_tweenType, _from, _to, t));
+    float t = (TweenClock::EngineTime() - _run._startTime) / _duration;
+    Apply(TweenExt::DoOperation(_tweenType, _run._from, _run._to, t));
     if (t < 1.0f) return;
     UpdateSystem::StopUpdate(*this);
-    if (_currentState == ABState::BState) {
-        _currentState = ABState::AState;
+    if (_run._currentState == ABState::BState) {
+        _run._currentState = ABState::AState;
         AReached.OnNext({});
     } else {
-        _currentState = ABState::BState;
+        _run._currentState = ABState::BState;
         BReached.OnNext({});
     }
     Complete.OnNext({});
 }
 
 void ABCurveRotatorZ::ForceA() {
-    _currentState = ABState::AState;
+    _run._currentState = ABState::AState;
     Apply(0);
 }
 void ABCurveRotatorZ::ForceB() {
-    _currentState = ABState::BState;
+    _run._currentState = ABState::BState;
     Apply(1);
 }
 

@@ -3,6 +3,7 @@
 // running 1 -> 0 towards A and 0 -> 1 towards B. A tween reports the state it ends in and then
 // Complete; a jump reports nothing.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Curve.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -14,9 +15,10 @@ class ABCurveRotatorZ final : public ABTweener {
 public:
     ABCurveRotatorZ() = default;
     std::string TypeName() const override { return "ABCurveRotatorZ"; }
+    SPELLRAIL_CLONABLE(ABCurveRotatorZ)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -48,9 +50,13 @@ private:
     float _delayBeforeB = 0;
     float _duration = 0;  // seconds
 
-    ABState _currentState = ABState::AState;
-    float _startTime = 0;
-    float _from = 0, _to = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        float _startTime = 0;
+        float _from = 0, _to = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

@@ -16,15 +16,15 @@ Vector3 ABLocalMover::PointPosition(ABState state) const {
 }
 
 void ABLocalMover::HeadFor(ABState state) {
-    _currentState = state;
-    _to = PointPosition(state);
-    _from = PointPosition(state == ABState::AState ? ABState::BState : ABState::AState);
-    _duration = Engine::Random::Range(_minMaxSpeed.x, _minMaxSpeed.y);
-    _startTime = TweenClock::EngineTime() + (state == ABState::AState ? _delayBeforeA : _delayBeforeB);
+    _run._currentState = state;
+    _run._to = PointPosition(state);
+    _run._from = PointPosition(state == ABState::AState ? ABState::BState : ABState::AState);
+    _run._duration = Engine::Random::Range(_minMaxSpeed.x, _minMaxSpeed.y);
+    _run._startTime = TweenClock::EngineTime() + (state == ABState::AState ? _delayBeforeA : _delayBeforeB);
 }
 
 void ABLocalMover::Begin(ABState state) {
-    if (_currentState == state && !IsRunning()) return;
+    if (_run._currentState == state && !IsRunning()) return;
     HeadFor(state);
     SetIsRunning(true);
     OnStarted.OnNext({});
@@ -45,18 +45,19 @@ void ABLocalMover::OnSystemUpdate(float deltaTime) {
     }
     Vector3 position;
     if (_tweenType == TweenType::MoveTowards) {
-        position = TweenExt::DoOperation(_tweenType, _objToMove->localPosition(), _to, _duration * deltaTime);
+        position = TweenExt::DoOperation(_tweenType, _objToMove->localPosition(), _run._to,
+                                         _run._duration * deltaTime);
     } else {
         // Clamped, so the delay holds the start value.
-        float p = Engine::Mathf::Clamp01((TweenClock::EngineTime() - _startTime) / _duration);
-        position = TweenExt::DoOperation(_tweenType, _from, _to, p);
+        float p = Engine::Mathf::Clamp01((TweenClock::EngineTime() - _run._startTime) / _run._duration);
+        position = TweenExt::DoOperation(_tweenType, _run._from, _run._to, p);
     }
     _objToMove->SetLocalPosition(position);
-    if ((position - _to).sqrMagnitude() > _sqrTolerance) {
+    if ((position - _run._to).sqrMagnitude() > _sqrTolerance) {
         OnTween.OnNext({});
         return;
     }
-    ABState reached = _currentState;
+    ABState reached = _run._currentState;
     if (_loop) {
         Report(reached);
         HeadFor(reached == ABState::AState ? ABState::BState : ABState::AState);
@@ -68,7 +69,7 @@ void ABLocalMover::OnSystemUpdate(float deltaTime) {
 }
 
 void ABLocalMover::Report(ABState state) {
-    _currentState = state;
+    _run._currentState = state;
     if (state == ABState::AState)
         AReached.OnNext({});
     else
@@ -78,12 +79,12 @@ void ABLocalMover::Report(ABState state) {
 
 void ABLocalMover::ForceA() {
     HeadFor(ABState::AState);
-    if (_objToMove) _objToMove->SetLocalPosition(_to);
+    if (_objToMove) _objToMove->SetLocalPosition(_run._to);
     Report(ABState::AState);
 }
 void ABLocalMover::ForceB() {
     HeadFor(ABState::BState);
-    if (_objToMove) _objToMove->SetLocalPosition(_to);
+    if (_objToMove) _objToMove->SetLocalPosition(_run._to);
     Report(ABState::BState);
 }
 

@@ -4,6 +4,7 @@
 // of _minMaxSpeed. Starting a heading sets CurrentState to its target at once; asking again for the
 // state it already reached does nothing.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/fx/Tweener.h"
@@ -14,9 +15,10 @@ class ABLocalMover final : public ABTweener {
 public:
     ABLocalMover() = default;
     std::string TypeName() const override { return "ABLocalMover"; }
+    SPELLRAIL_CLONABLE(ABLocalMover)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -61,10 +63,14 @@ private:
     bool _loop = false;
     bool _runSeparately = false;
 
-    ABState _currentState = ABState::AState;
-    Engine::Vector3 _from, _to;
-    float _duration = 0;
-    float _startTime = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        Engine::Vector3 _from, _to;
+        float _duration = 0;
+        float _startTime = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

@@ -11,10 +11,10 @@ using UpdateSys::UpdateSystem;
 void ABMover::StartHeading(ABState state) {
     bool toA = state == ABState::AState;
     const Engine::Ref<Engine::Transform>& point = toA ? _pointA : _pointB;
-    if (point) _target = point->position();
-    _heading = state;
-    _delay = toA ? _delayBeforeA : _delayBeforeB;
-    _startTime = TweenClock::EngineTime() + _delay;
+    if (point) _run._target = point->position();
+    _run._heading = state;
+    _run._delay = toA ? _delayBeforeA : _delayBeforeB;
+    _run._startTime = TweenClock::EngineTime() + _run._delay;
     SetIsRunning(true);
     UpdateSystem::StartUpdate(*this);
     OnStarted.OnNext({});
@@ -33,23 +33,23 @@ void ABMover::OnSystemUpdate(float deltaTime) {
         return;
     }
     float dt = _ignoreTimeScale ? TweenClock::EngineDelta() : deltaTime;
-    _delay -= dt;
-    if (_delay > 0) return;
+    _run._delay -= dt;
+    if (_run._delay > 0) return;
     float p = _tweenType == TweenType::MoveTowards ? _duration * dt
-                                                   : (TweenClock::EngineTime() - _startTime) / _duration;
-    Engine::Vector3 position = TweenExt::DoOperation(_tweenType, _objToMove->position(), _target, p);
+                                                   : (TweenClock::EngineTime() - _run._startTime) / _duration;
+    Engine::Vector3 position = TweenExt::DoOperation(_tweenType, _objToMove->position(), _run._target, p);
     _objToMove->SetPosition(position);
-    if ((position - _target).sqrMagnitude() <= _sqrTolerance) {
+    if ((position - _run._target).sqrMagnitude() <= _sqrTolerance) {
         SetIsRunning(false);
         UpdateSystem::StopUpdate(*this);
-        Report(_heading);
+        Report(_run._heading);
     } else {
         OnTween.OnNext({});
     }
 }
 
 void ABMover::Report(ABState state) {
-    _currentState = state;
+    _run._currentState = state;
     if (state == ABState::AState)
         AReached.OnNext({});
     else

@@ -3,6 +3,7 @@
 // when a tween starts. It fires OnStarted when a tween starts, OnTween on every frame before it
 // arrives, and on arrival reports the state and Complete; with _loop it then heads back at once.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "game/fx/Tweener.h"
@@ -13,9 +14,10 @@ class ABMover final : public ABTweener {
 public:
     ABMover() = default;
     std::string TypeName() const override { return "ABMover"; }
+    SPELLRAIL_CLONABLE(ABMover)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     // Place the object on the point and report reaching it; nothing when the object or point is gone.
@@ -61,11 +63,15 @@ private:
     float _tolerance = 0;
     float _sqrTolerance = 0;
 
-    ABState _currentState = ABState::AState;
-    ABState _heading = ABState::AState;
-    Engine::Vector3 _target;
-    float _startTime = 0;
-    float _delay = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        ABState _heading = ABState::AState;
+        Engine::Vector3 _target;
+        float _startTime = 0;
+        float _delay = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

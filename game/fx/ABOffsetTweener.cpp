@@ -14,11 +14,11 @@ void ABOffsetTweener::Apply(Vector2 min, Vector2 max) {
 }
 
 void ABOffsetTweener::Begin(ABState heading) {
-    _heading = heading;
-    _startTime = TweenClock::EngineTime();
+    _run._heading = heading;
+    _run._startTime = TweenClock::EngineTime();
     if (_objToTween) {
-        _startMin = _objToTween->offsetMin();
-        _startMax = _objToTween->offsetMax();
+        _run._startMin = _objToTween->offsetMin();
+        _run._startMax = _objToTween->offsetMax();
     }
     UpdateSystem::StartUpdate(*this);
 }
@@ -35,12 +35,12 @@ void ABOffsetTweener::OnSystemUpdate(float) {
         Stop();
         return;
     }
-    bool toA = _heading == ABState::AState;
+    bool toA = _run._heading == ABState::AState;
     Vector2 min = toA ? _ALeftTop : _BLeftTop;
     Vector2 max = -(toA ? _ARightBottom : _BRightBottom);
-    float p = (TweenClock::EngineTime() - _startTime) / _tweenDuration;
+    float p = (TweenClock::EngineTime() - _run._startTime) / _tweenDuration;
     float k = Engine::Mathf::Clamp01(p);
-    Apply(_startMin + (min - _startMin) * k, _startMax + (max - _startMax) * k);
+    Apply(_run._startMin + (min - _run._startMin) * k, _run._startMax + (max - _run._startMax) * k);
     if (p < 1.0f) return;
     if (toA)
         AReached.OnNext({});
@@ -51,8 +51,8 @@ void ABOffsetTweener::OnSystemUpdate(float) {
 
 void ABOffsetTweener::Jump(ABState state) {
     if (_objToTween) {
-        _startMin = _objToTween->offsetMin();
-        _startMax = _objToTween->offsetMax();
+        _run._startMin = _objToTween->offsetMin();
+        _run._startMax = _objToTween->offsetMax();
         bool toA = state == ABState::AState;
         Apply(toA ? _ALeftTop : _BLeftTop, -(toA ? _ARightBottom : _BRightBottom));
     }

@@ -3,6 +3,7 @@
 // puts the lower-left corner offset at _ALeftTop and the upper-right one at -_ARightBottom; B
 // likewise. Always linear, no delay; CurrentState is never changed.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fx/Tweener.h"
@@ -13,9 +14,10 @@ class ABOffsetTweener final : public ABTweener {
 public:
     ABOffsetTweener() = default;
     std::string TypeName() const override { return "ABOffsetTweener"; }
+    SPELLRAIL_CLONABLE(ABOffsetTweener)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     // Set the offsets and stop, reporting nothing.
@@ -44,10 +46,14 @@ private:
     float _tweenDuration = 1;  // seconds
     Engine::Vector2 _ALeftTop, _ARightBottom, _BLeftTop, _BRightBottom;
 
-    ABState _currentState = ABState::AState;
-    ABState _heading = ABState::AState;
-    Engine::Vector2 _startMin, _startMax;
-    float _startTime = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        ABState _heading = ABState::AState;
+        Engine::Vector2 _startMin, _startMax;
+        float _startTime = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

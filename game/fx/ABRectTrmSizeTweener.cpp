@@ -20,22 +20,22 @@ void ABRectTrmSizeTweener::SetSize(Vector2 size) {
 
 void ABRectTrmSizeTweener::HeadFor(ABState state) {
     bool toA = state == ABState::AState;
-    _heading = state;
-    _destSize = toA ? _sizeA : _sizeB;
-    _startSize = toA ? _sizeB : _sizeA;
-    _duration = toA ? _durationToA : _durationToB;
-    _delayTimer = toA ? _delayBeforeA : _delayBeforeB;
-    _startTime = TweenClock::EngineTime() + _delayTimer;
+    _run._heading = state;
+    _run._destSize = toA ? _sizeA : _sizeB;
+    _run._startSize = toA ? _sizeB : _sizeA;
+    _run._duration = toA ? _durationToA : _durationToB;
+    _run._delayTimer = toA ? _delayBeforeA : _delayBeforeB;
+    _run._startTime = TweenClock::EngineTime() + _run._delayTimer;
 }
 
 void ABRectTrmSizeTweener::DoA() {
-    _loopCountLeft = _loopCount;
+    _run._loopCountLeft = _loopCount;
     HeadFor(ABState::AState);
     SetIsRunning(true);
     UpdateSystem::StartUpdate(*this);
 }
 void ABRectTrmSizeTweener::DoB() {
-    _loopCountLeft = _loopCount;
+    _run._loopCountLeft = _loopCount;
     HeadFor(ABState::BState);
     SetIsRunning(true);
     UpdateSystem::StartUpdate(*this);
@@ -47,33 +47,35 @@ void ABRectTrmSizeTweener::OnSystemUpdate(float deltaTime) {
         return;
     }
     float dt = _ignoreUpdateTimeScale ? TweenClock::EngineDelta() : deltaTime;
-    _delayTimer -= dt;
-    if (_delayTimer > 0) return;
+    _run._delayTimer -= dt;
+    if (_run._delayTimer > 0) return;
     bool moveTowards = _tweenType == TweenType::MoveTowards;
-    float p = moveTowards ? dt * _duration : (TweenClock::EngineTime() - _startTime) / _duration;
-    Vector2 size = TweenExt::DoOperation(_tweenType, moveTowards ? Size() : _startSize, _destSize, p);
+    float p =
+        moveTowards ? dt * _run._duration : (TweenClock::EngineTime() - _run._startTime) / _run._duration;
+    Vector2 size =
+        TweenExt::DoOperation(_tweenType, moveTowards ? Size() : _run._startSize, _run._destSize, p);
     SetSize(size);
-    if ((size - _destSize).sqrMagnitude() > _sqrTolerance) return;
+    if ((size - _run._destSize).sqrMagnitude() > _sqrTolerance) return;
     if (!_loop) {
         UpdateSystem::StopUpdate(*this);
         SetIsRunning(false);
-        Reach(_heading);
+        Reach(_run._heading);
         return;
     }
     // A loop turn reports the state it turned at and counts down; there is no endless loop.
-    if (_heading == ABState::AState)
+    if (_run._heading == ABState::AState)
         AReached.OnNext({});
     else
         BReached.OnNext({});
-    HeadFor(_heading == ABState::AState ? ABState::BState : ABState::AState);
-    if (_loopCountLeft - 1 < 0)
+    HeadFor(_run._heading == ABState::AState ? ABState::BState : ABState::AState);
+    if (_run._loopCountLeft - 1 < 0)
         UpdateSystem::StopUpdate(*this);
     else
-        _loopCountLeft -= 1;
+        _run._loopCountLeft -= 1;
 }
 
 void ABRectTrmSizeTweener::Reach(ABState state) {
-    _currentState = state;
+    _run._currentState = state;
     if (state == ABState::AState)
         AReached.OnNext({});
     else
@@ -96,16 +98,16 @@ void ABRectTrmSizeTweener::Stop() {
 
 void ABRectTrmSizeTweener::SetSizeA(Vector2 size) {
     _sizeA = size;
-    if (IsRunning() && _heading == ABState::AState) {
-        _destSize = size;
-        if (_objToResize) _startSize = Size();
+    if (IsRunning() && _run._heading == ABState::AState) {
+        _run._destSize = size;
+        if (_objToResize) _run._startSize = Size();
     }
 }
 void ABRectTrmSizeTweener::SetSizeB(Vector2 size) {
     _sizeB = size;
-    if (IsRunning() && _heading == ABState::BState) {
-        _destSize = size;
-        if (_objToResize) _startSize = Size();
+    if (IsRunning() && _run._heading == ABState::BState) {
+        _run._destSize = size;
+        if (_objToResize) _run._startSize = Size();
     }
 }
 

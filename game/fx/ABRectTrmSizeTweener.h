@@ -3,6 +3,7 @@
 // current anchors) between two states, with optional counted ping-pong loops. Arrival is always the
 // squared distance to the target within _sqrTolerance.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
 #include "game/fx/Tweener.h"
@@ -13,9 +14,10 @@ class ABRectTrmSizeTweener final : public ABTweener {
 public:
     ABRectTrmSizeTweener() = default;
     std::string TypeName() const override { return "ABRectTrmSizeTweener"; }
+    SPELLRAIL_CLONABLE(ABRectTrmSizeTweener)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -66,13 +68,17 @@ private:
     float _delayBeforeB = 0;
     bool _ignoreUpdateTimeScale = true;  // affects only the delta
 
-    ABState _currentState = ABState::AState;
-    ABState _heading = ABState::AState;
-    int32_t _loopCountLeft = 0;
-    Engine::Vector2 _startSize, _destSize;
-    float _startTime = 0;
-    float _delayTimer = 0;
-    float _duration = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        ABState _heading = ABState::AState;
+        int32_t _loopCountLeft = 0;
+        Engine::Vector2 _startSize, _destSize;
+        float _startTime = 0;
+        float _delayTimer = 0;
+        float _duration = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

@@ -17,25 +17,25 @@ float ABScaler::Clock() const {
 
 void ABScaler::HeadFor(ABState state) {
     bool toA = state == ABState::AState;
-    _destScale = toA ? _scaleA : _scaleB;
-    _startScale = toA ? _scaleB : _scaleA;
-    _scaleDuration = toA ? _durationToA : _durationToB;
-    _aScale = toA;
-    _bScale = !toA;
+    _run._destScale = toA ? _scaleA : _scaleB;
+    _run._startScale = toA ? _scaleB : _scaleA;
+    _run._scaleDuration = toA ? _durationToA : _durationToB;
+    _run._aScale = toA;
+    _run._bScale = !toA;
     float delay = toA ? _delayBeforeA : _delayBeforeB;
-    _startTime = Clock() + delay;
-    _delayTimer = delay;
+    _run._startTime = Clock() + delay;
+    _run._delayTimer = delay;
 }
 
 void ABScaler::DoA() {
-    _loopCountLeft = _loopCount;
+    _run._loopCountLeft = _loopCount;
     HeadFor(ABState::AState);
     SetIsRunning(true);
     UpdateSystem::StartUpdate(*this);
 }
 
 void ABScaler::DoB() {
-    _loopCountLeft = _loopCount;
+    _run._loopCountLeft = _loopCount;
     HeadFor(ABState::BState);
     SetIsRunning(true);
     UpdateSystem::StartUpdate(*this);
@@ -47,18 +47,18 @@ void ABScaler::OnSystemUpdate(float deltaTime) {
         return;
     }
     float dt = _ignoreUpdateTimeScale ? TweenClock::EngineDelta() : deltaTime;
-    _delayTimer -= dt;
-    if (_delayTimer > 0) return;
+    _run._delayTimer -= dt;
+    if (_run._delayTimer > 0) return;
 
     bool moveTowards = _tweenType == TweenType::MoveTowards;
-    float p = moveTowards ? dt * _scaleDuration : (Clock() - _startTime) / _scaleDuration;
+    float p = moveTowards ? dt * _run._scaleDuration : (Clock() - _run._startTime) / _run._scaleDuration;
     Vector3 scale;
     if (_tweenType == TweenType::CustomCurve) {
         float s = _customCurve.Evaluate(p);
         scale = {s, s, s};
     } else {
-        Vector3 from = moveTowards ? _objToScale->localScale() : _startScale;
-        scale = TweenExt::DoOperation(_tweenType, from, _destScale, p);
+        Vector3 from = moveTowards ? _objToScale->localScale() : _run._startScale;
+        scale = TweenExt::DoOperation(_tweenType, from, _run._destScale, p);
     }
     scale = {std::max(scale.x, 0.0f), std::max(scale.y, 0.0f), std::max(scale.z, 0.0f)};
     _objToScale->SetLocalScale(scale);
@@ -67,10 +67,10 @@ void ABScaler::OnSystemUpdate(float deltaTime) {
         return moveTowards ? (scale - target).sqrMagnitude() <= _sqrTolerance : p >= 1.0f;
     };
     if (!_loop) {
-        if (arrivedAt(_destScale)) {
+        if (arrivedAt(_run._destScale)) {
             UpdateSystem::StopUpdate(*this);
             SetIsRunning(false);
-            Reach(_aScale ? ABState::AState : ABState::BState);
+            Reach(_run._aScale ? ABState::AState : ABState::BState);
         }
         return;
     }
@@ -78,16 +78,16 @@ void ABScaler::OnSystemUpdate(float deltaTime) {
     // runs out leaves the update system with IsRunning still set.
     auto countDown = [&] {
         if (_infiniteLoop) return;
-        if (_loopCountLeft - 1 < 0)
+        if (_run._loopCountLeft - 1 < 0)
             UpdateSystem::StopUpdate(*this);
         else
-            _loopCountLeft -= 1;
+            _run._loopCountLeft -= 1;
     };
-    if (_aScale && arrivedAt(_scaleA)) {
+    if (_run._aScale && arrivedAt(_scaleA)) {
         AReached.OnNext({});
         HeadFor(ABState::BState);
         countDown();
-    } else if (_bScale && arrivedAt(_scaleB)) {
+    } else if (_run._bScale && arrivedAt(_scaleB)) {
         BReached.OnNext({});
         HeadFor(ABState::AState);
         countDown();
@@ -95,7 +95,7 @@ void ABScaler::OnSystemUpdate(float deltaTime) {
 }
 
 void ABScaler::Reach(ABState state) {
-    _currentState = state;
+    _run._currentState = state;
     if (state == ABState::AState)
         AReached.OnNext({});
     else
@@ -120,17 +120,17 @@ void ABScaler::Stop() {
 
 void ABScaler::SetScaleA(Vector3 scale) {
     _scaleA = scale;
-    if (_aScale && IsRunning()) {
-        _destScale = scale;
-        if (_objToScale) _startScale = _objToScale->localScale();
+    if (_run._aScale && IsRunning()) {
+        _run._destScale = scale;
+        if (_objToScale) _run._startScale = _objToScale->localScale();
     }
 }
 
 void ABScaler::SetScaleB(Vector3 scale) {
     _scaleB = scale;
-    if (_bScale && IsRunning()) {
-        _destScale = scale;
-        if (_objToScale) _startScale = _objToScale->localScale();
+    if (_run._bScale && IsRunning()) {
+        _run._destScale = scale;
+        if (_objToScale) _run._startScale = _objToScale->localScale();
     }
 }
 

@@ -4,6 +4,7 @@
 // reports the state it lands on; a loop turn fires the subject of the state it turned at without
 // changing CurrentState.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Curve.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -15,9 +16,10 @@ class ABScaler final : public ABTweener {
 public:
     ABScaler() = default;
     std::string TypeName() const override { return "ABScaler"; }
+    SPELLRAIL_CLONABLE(ABScaler)
 
-    ABState CurrentState() const override { return _currentState; }
-    void SetCurrentState(ABState state) override { _currentState = state; }
+    ABState CurrentState() const override { return _run._currentState; }
+    void SetCurrentState(ABState state) override { _run._currentState = state; }
     void DoA() override;
     void DoB() override;
     void ForceA() override;
@@ -27,8 +29,8 @@ public:
     void OnSystemUpdate(float deltaTime) override;
 
     bool Looping() const { return _loop; }
-    int32_t LoopCount() const { return _loopCountLeft; }
-    void SetLoopCount(int32_t count) { _loopCountLeft = count; }
+    int32_t LoopCount() const { return _run._loopCountLeft; }
+    void SetLoopCount(int32_t count) { _run._loopCountLeft = count; }
     Engine::Vector3 ScaleA() const { return _scaleA; }
     Engine::Vector3 ScaleB() const { return _scaleB; }
     // Writing the scale of the state the running tween heads for retargets it from the current scale.
@@ -74,13 +76,17 @@ private:
     float _delayBeforeB = 0;
     bool _ignoreUpdateTimeScale = true;
 
-    ABState _currentState = ABState::AState;
-    int32_t _loopCountLeft = 0;
-    float _startTime = 0;
-    Engine::Vector3 _destScale, _startScale;
-    bool _aScale = false, _bScale = false;  // the state the running tween heads for
-    float _delayTimer = 0;
-    float _scaleDuration = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ABState _currentState = ABState::AState;
+        int32_t _loopCountLeft = 0;
+        float _startTime = 0;
+        Engine::Vector3 _destScale, _startScale;
+        bool _aScale = false, _bScale = false;  // the state the running tween heads for
+        float _delayTimer = 0;
+        float _scaleDuration = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Tweening

@@ -3,6 +3,7 @@
 // to B, in list order.
 
 #include <vector>
+#include "engine/assets/RemapFields.h"
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -14,6 +15,7 @@ class EnableTriggerTweeners final : public Engine::Behaviour {
 public:
     EnableTriggerTweeners() = default;
     std::string TypeName() const override { return "EnableTriggerTweeners"; }
+    SPELLRAIL_CLONABLE(EnableTriggerTweeners)
 
     template <class V>
     void Reflect(V& v) {

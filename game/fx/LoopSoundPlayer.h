@@ -7,7 +7,9 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/fx/AudioClipAsset.h"
@@ -18,13 +20,14 @@ class LoopSoundPlayer final : public Engine::Behaviour {
 public:
     LoopSoundPlayer() = default;
     std::string TypeName() const override { return "LoopSoundPlayer"; }
+    SPELLRAIL_CLONABLE(LoopSoundPlayer)
 
     void Play();
     void SmoothPause();
     void Pause();
 
-    bool IsPlaying() const { return _isPlaying; }
-    bool IsFadeout() const { return _isFadeout; }
+    bool IsPlaying() const { return _run._isPlaying; }
+    bool IsFadeout() const { return _run._isFadeout; }
     Engine::AudioSource* Source() const { return _source.get(); }
 
     template <class V>
@@ -46,11 +49,15 @@ private:
     float _pauseFadeoutDuration = 0.5f;  // seconds
     Engine::Ref<Engine::AudioSource> _source;
     Engine::Assets::AssetRef<Sounds::AudioClipAsset> _clip;  // for a source made here
-    bool _isPlaying = false;
-    bool _isFadeout = false;
-    float _fadeoutStartTime = 0;
-    float _volumeStartValue = 1;
-    float _fadeoutDuration = 0.25f;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isPlaying = false;
+        bool _isFadeout = false;
+        float _fadeoutStartTime = 0;
+        float _volumeStartValue = 1;
+        float _fadeoutDuration = 0.25f;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Sounds

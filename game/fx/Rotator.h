@@ -2,6 +2,7 @@
 // Rotator: spins an object about its own axes at a constant rate while enabled. With
 // _randomizeDirection each enable picks the direction anew.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +14,7 @@ class Rotator final : public Engine::Behaviour, public UpdateSys::IUpdatable {
 public:
     Rotator() = default;
     std::string TypeName() const override { return "Rotator"; }
+    SPELLRAIL_CLONABLE(Rotator)
 
     void OnSystemUpdate(float deltaTime) override;
     // +1 or -1.

@@ -4,6 +4,7 @@
 // only the movers and the curve rotator fire Complete.
 
 #include <vector>
+#include "engine/assets/RemapFields.h"
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -15,6 +16,7 @@ class TweenWhileTweening final : public Engine::Behaviour {
 public:
     TweenWhileTweening() = default;
     std::string TypeName() const override { return "TweenWhileTweening"; }
+    SPELLRAIL_CLONABLE(TweenWhileTweening)
 
     template <class V>
     void Reflect(V& v) {

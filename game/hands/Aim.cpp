@@ -16,11 +16,11 @@ void Aim::SetWorldPosition(Vector3 worldPos) {
 }
 
 void Aim::SaveLocalPos() {
-    if (_target) _savedPos = _target->localPosition();
+    if (_target) _run._savedPos = _target->localPosition();
 }
 
 void Aim::TranslateFromSavedPos(Vector3 translation) {
-    if (_target) _target->SetLocalPosition(ClampByRadius(_savedPos + translation));
+    if (_target) _target->SetLocalPosition(ClampByRadius(_run._savedPos + translation));
 }
 
 Vector3 Aim::ClampByRadius(Vector3 pos) const {

@@ -3,6 +3,8 @@
 // object; it is kept inside the box's half-sizes on each local axis separately.
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -14,6 +16,7 @@ class Aim final : public Engine::Behaviour {
 public:
     Aim() = default;
     std::string TypeName() const override { return "Aim"; }
+    SPELLRAIL_CLONABLE(Aim)
 
     // The aim point's world position.
     Engine::Vector3 TargetPosition() const;
@@ -45,7 +48,11 @@ public:
 private:
     Engine::Ref<Engine::Transform> _target;
     Engine::Vector3 _radius;
-    Engine::Vector3 _savedPos;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Engine::Vector3 _savedPos;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

@@ -25,7 +25,7 @@ void AimHandController::Awake() {
 }
 
 void AimHandController::OnEnable() {
-    if (_controlEnabled) UpdateSys::UpdateSystem::StartFixedUpdate(*this);
+    if (_run._controlEnabled) UpdateSys::UpdateSystem::StartFixedUpdate(*this);
 }
 
 void AimHandController::OnDisable() {
@@ -33,14 +33,14 @@ void AimHandController::OnDisable() {
 }
 
 void AimHandController::ToggleControl(bool state) {
-    if (state == _controlEnabled) return;
-    _controlEnabled = state;
+    if (state == _run._controlEnabled) return;
+    _run._controlEnabled = state;
     if (state) {
         UpdateSys::UpdateSystem::StartFixedUpdate(*this);
         return;
     }
     UpdateSys::UpdateSystem::StopFixedUpdate(*this);
-    _takesAim = false;
+    _run._takesAim = false;
     // Also when no phase ran: the power then settles whatever it shows.
     if (_hand) _hand->EndAiming(_aim.get());
 }
@@ -54,8 +54,8 @@ void AimHandController::ResetAim() {
 void AimHandController::OnSystemFixedUpdate(float deltaTime) {
     if (!_hand || !_aim) return;
     if (_handInput && _handInput->HasPointer()) {
-        if (!_takesAim) {
-            _takesAim = true;
+        if (!_run._takesAim) {
+            _run._takesAim = true;
             _aim->SaveLocalPos();
             _hand->StartAiming(_aim.get());
         }
@@ -63,8 +63,8 @@ void AimHandController::OnSystemFixedUpdate(float deltaTime) {
         _aim->TranslateFromSavedPos({drag.x * _aimSensitivity.x, drag.y * _aimSensitivity.y, 0});
         MoveHand();
         _hand->TakeAim(_aim.get(), deltaTime);
-    } else if (_takesAim) {
-        _takesAim = false;
+    } else if (_run._takesAim) {
+        _run._takesAim = false;
         _hand->EndAiming(_aim.get());
     }
 }

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 #include "game/frame/UpdateContracts.h"
@@ -24,6 +26,7 @@ class AimHandController final : public HandController, public UpdateSys::IFixedU
 public:
     AimHandController() = default;
     std::string TypeName() const override { return "AimHandController"; }
+    SPELLRAIL_CLONABLE(AimHandController)
 
     std::string HandId() const override;
     void SetHandSkin(const Data::Skins::HandSkinConfig* config) override;
@@ -34,8 +37,8 @@ public:
     // The aim step.
     void OnSystemFixedUpdate(float deltaTime) override;
 
-    bool TakesAim() const { return _takesAim; }
-    bool ControlEnabled() const { return _controlEnabled; }
+    bool TakesAim() const { return _run._takesAim; }
+    bool ControlEnabled() const { return _run._controlEnabled; }
     AimHand* Hand() const { return _hand.get(); }
     Aim* GetAim() const { return _aim.get(); }
     UI::Control::HandInput* Input() const { return _handInput.get(); }
@@ -73,8 +76,12 @@ private:
     Engine::Vector2 _aimSensitivity{9, 6};               // aim units per region width dragged
     Engine::Vector3 _positiveMoveLimit{0.2f, 0.2f, 0};   // hand offset at the right and top edges
     Engine::Vector3 _negativeMoveLimit{0.15f, 0.2f, 0};  // hand offset at the left and bottom edges
-    bool _takesAim = false;
-    bool _controlEnabled = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _takesAim = false;
+        bool _controlEnabled = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

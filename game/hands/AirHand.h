@@ -4,6 +4,7 @@
 // AirBubble, floats up spinning and dies after the configured delay; a frozen enemy never is.
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 #include "game/hands/AreaHand.h"
 
@@ -12,6 +13,7 @@ namespace Hands {
 class AirHand final : public AreaHand {
 public:
     std::string TypeName() const override { return "AirHand"; }
+    SPELLRAIL_CLONABLE(AirHand)
     const Data::Hands::AreaHandConfig* Config() const override { return _airHandConfig.get(); }
     void OnHit(const Engine::RaycastHit& hit, float deltaTime) override;
 

@@ -49,10 +49,10 @@ void AreaHand::EndAiming(Aim*) {
 }
 
 void AreaHand::TakeAim(Aim* aim, float deltaTime) {
-    _damagedTargets.clear();
-    _bufferAmount = _detector ? _detector->Detect(_buffer) : 0;
-    _direction = transform()->forward();
-    for (int i = 0; i < _bufferAmount; ++i) OnHit(_buffer[i], deltaTime);
+    _run._damagedTargets.clear();
+    _run._bufferAmount = _detector ? _detector->Detect(_run._buffer) : 0;
+    _run._direction = transform()->forward();
+    for (int i = 0; i < _run._bufferAmount; ++i) OnHit(_run._buffer[i], deltaTime);
     if (_rayOrigin && _beamFX && aim) {
         _beamFX->SetStart(_rayOrigin->position());
         _beamFX->SetEnd(aim->TargetPosition());
@@ -69,8 +69,10 @@ void AreaHand::GiveDamage(const Engine::RaycastHit& hit, float deltaTime) {
     auto* damagable = Utility::ReferencingUtility::GetPhysRef<Data::Contracts::IDamagable>(hit.collider);
     if (!config || !damagable) return;
     const Data::Contracts::IHealth* target = damagable->Target();
-    if (std::find(_damagedTargets.begin(), _damagedTargets.end(), target) != _damagedTargets.end()) return;
-    _damagedTargets.push_back(target);
+    if (std::find(_run._damagedTargets.begin(), _run._damagedTargets.end(), target) !=
+        _run._damagedTargets.end())
+        return;
+    _run._damagedTargets.push_back(target);
     damagable->TakeDamage(config->GetDamageFor(damagable->Type()) * deltaTime, config->Effect().Element);
     damagable->ApplyEffect(config->Effect());
 }
@@ -80,16 +82,17 @@ void AreaHand::Push(const Engine::RaycastHit& hit) {
     if (!config || !hit.collider) return;
     if (auto* bone = hit.collider->gameObject()->GetComponent<Enemies::EnemyBone>()) {
         if (config->PuppetPushForce() == 0 && config->PuppetFlyForce() == 0) return;
-        bone->HitMuscle(_direction * config->PuppetPushForce() + Vector3::up() * config->PuppetFlyForce(),
-                        bone->Position());
+        bone->HitMuscle(
+            _run._direction * config->PuppetPushForce() + Vector3::up() * config->PuppetFlyForce(),
+            bone->Position());
         return;
     }
     Engine::Rigidbody* body = hit.collider->attachedRigidbody();
     if (!body) return;
-    body->AddForce(_direction * config->PushForce() + Vector3::up() * config->FlyForce());
+    body->AddForce(_run._direction * config->PushForce() + Vector3::up() * config->FlyForce());
     // The designers' spin: the forward axis with its x and z exchanged.
     if (config->Torque() > 0)
-        body->AddTorque(Vector3(_direction.z, _direction.y, _direction.x) * config->Torque());
+        body->AddTorque(Vector3(_run._direction.z, _run._direction.y, _run._direction.x) * config->Torque());
 }
 
 Enemies::Enemy* AreaHand::FindEnemy(const Engine::RaycastHit& hit) {

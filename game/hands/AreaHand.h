@@ -12,6 +12,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Ref.h"
@@ -38,6 +40,7 @@ public:
 
     AreaHand() = default;
     std::string TypeName() const override { return "AreaHand"; }
+    SPELLRAIL_CLONABLE(AreaHand)
 
     std::string Id() const override;
     // The rest pose, then the blast hidden.
@@ -102,11 +105,15 @@ private:
     Engine::Ref<FX::BeamFX> _beamFX;
     Engine::Ref<Sounds::LoopSoundPlayer> _soundPlayer;
 
-    std::array<Engine::RaycastHit, kBufferSize> _buffer{};
-    int _bufferAmount = 0;
-    Engine::Vector3 _direction;
     // Few entries per step, so a flat list beats a hashed set (and walks in hit order).
-    std::vector<const Data::Contracts::IHealth*> _damagedTargets;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::array<Engine::RaycastHit, kBufferSize> _buffer{};
+        int _bufferAmount = 0;
+        Engine::Vector3 _direction;
+        std::vector<const Data::Contracts::IHealth*> _damagedTargets;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

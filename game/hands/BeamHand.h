@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/physics/LayerMaskData.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -37,6 +38,7 @@ class BeamHand : public AimHand {
 public:
     BeamHand() = default;
     std::string TypeName() const override { return "BeamHand"; }
+    SPELLRAIL_CLONABLE(BeamHand)
 
     std::string Id() const override;
     // The rest pose, then the beam hidden.

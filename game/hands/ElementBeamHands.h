@@ -5,6 +5,7 @@
 // charges the enemy's black-hole power, whose hole (BlackHole) swallows the enemy at full power.
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 
@@ -13,6 +14,7 @@ namespace Hands {
 class DarkHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "DarkHand"; }
+    SPELLRAIL_CLONABLE(DarkHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _darkHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _darkHandConfig = TypedConfig<Data::Hands::DarkHandConfig>(config);
@@ -31,6 +33,7 @@ private:
 class GlassHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "GlassHand"; }
+    SPELLRAIL_CLONABLE(GlassHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _glassLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _glassLiquidHandConfig = TypedConfig<Data::Hands::GlassHandConfig>(config);
@@ -49,6 +52,7 @@ private:
 class IceHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "IceHand"; }
+    SPELLRAIL_CLONABLE(IceHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _iceLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _iceLiquidHandConfig = TypedConfig<Data::Hands::IceHandConfig>(config);
@@ -67,6 +71,7 @@ private:
 class MeltHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "MeltHand"; }
+    SPELLRAIL_CLONABLE(MeltHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _meltLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _meltLiquidHandConfig = TypedConfig<Data::Hands::MeltHandConfig>(config);
@@ -85,6 +90,7 @@ private:
 class MetalLiquidHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "MetalLiquidHand"; }
+    SPELLRAIL_CLONABLE(MetalLiquidHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _metalLiquidHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _metalLiquidHandConfig = TypedConfig<Data::Hands::MetalLiquidHandConfig>(config);
@@ -103,6 +109,7 @@ private:
 class BlackHoleHand final : public BeamHand {
 public:
     std::string TypeName() const override { return "BlackHoleHand"; }
+    SPELLRAIL_CLONABLE(BlackHoleHand)
     const Data::Hands::BeamHandConfig* Config() const override { return _blackHoleHandConfig.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         _blackHoleHandConfig = TypedConfig<Data::Hands::BlackHoleHandConfig>(config);

@@ -7,19 +7,20 @@ namespace UI::Control {
 void FullScreenInput::SetInputs(std::vector<HandInput*> inputs) {
     _inputs.clear();
     for (HandInput* input : inputs) _inputs.emplace_back(input);
-    if (_awake) Subscribe();
+    if (_run._awake) Subscribe();
 }
 
 void FullScreenInput::Awake() {
-    _awake = true;
+    _run._awake = true;
     Subscribe();
 }
 
 void FullScreenInput::Subscribe() {
-    _subscriptions.Clear();
+    _run._subscriptions.Clear();
     for (auto& input : _inputs)
         if (input)
-            _subscriptions.Add(input->Click.Subscribe([this](const Engine::Vector2& p) { Click.OnNext(p); }));
+            _run._subscriptions.Add(
+                input->Click.Subscribe([this](const Engine::Vector2& p) { Click.OnNext(p); }));
 }
 
 }  // namespace UI::Control

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
@@ -16,9 +18,10 @@ class FullScreenInput final : public Engine::Behaviour {
 public:
     FullScreenInput() = default;
     std::string TypeName() const override { return "FullScreenInput"; }
+    SPELLRAIL_CLONABLE(FullScreenInput)
 
     // Screen position (pixels) of every tap on any of the gathered regions.
-    Engine::Subject<Engine::Vector2> Click;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Vector2>> Click;  // a copy has no listeners
 
     // Regions set in code (the rig wires the screen's regions); replaces the gathered ones.
     void SetInputs(std::vector<HandInput*> inputs);
@@ -30,14 +33,18 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override { _subscriptions.Dispose(); }
+    void OnDestroy() override { _run._subscriptions.Dispose(); }
 
 private:
     void Subscribe();
 
     std::vector<Engine::Ref<HandInput>> _inputs;
-    Engine::CompositeDisposable _subscriptions;
-    bool _awake = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Engine::CompositeDisposable _subscriptions;
+        bool _awake = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Control

@@ -44,30 +44,31 @@ Vector2 HandInput::ToLocal(Vector2 screen) const {
 }
 
 bool HandInput::HasPointer() const {
-    if (!_pointer) return false;
-    return Now() - _pressTime > _maxClickDuration || !(_pointer->position == _pointer->pressPosition);
+    if (!_run._pointer) return false;
+    return Now() - _run._pressTime > _maxClickDuration ||
+           !(_run._pointer->position == _run._pointer->pressPosition);
 }
 
 void HandInput::OnPointerDown(Engine::PointerEventData& eventData) {
-    if (_pointer) return;  // one finger per region
-    _pointer = eventData.shared_from_this();
-    _pressTime = Now();
-    _pressPos = ToLocal(eventData.position);
+    if (_run._pointer) return;  // one finger per region
+    _run._pointer = eventData.shared_from_this();
+    _run._pressTime = Now();
+    _run._pressPos = ToLocal(eventData.position);
 }
 
 void HandInput::OnPointerUp(Engine::PointerEventData& eventData) {
-    if (!_pointer || _pointer->pointerId != eventData.pointerId) return;
+    if (!_run._pointer || _run._pointer->pointerId != eventData.pointerId) return;
     ReleasePointer();
 }
 
 void HandInput::OnPointerClick(Engine::PointerEventData& eventData) {
-    if (Now() <= _pressTime + _maxClickDuration) Click.OnNext(eventData.position);
+    if (Now() <= _run._pressTime + _maxClickDuration) Click.OnNext(eventData.position);
 }
 
 void HandInput::ReleasePointer() {
-    if (!_pointer) return;
-    std::shared_ptr<Engine::PointerEventData> released = std::move(_pointer);
-    _pointer.reset();
+    if (!_run._pointer) return;
+    std::shared_ptr<Engine::PointerEventData> released = std::move(_run._pointer);
+    _run._pointer.reset();
     PointerUp.OnNext(released->position);
 }
 
@@ -77,8 +78,8 @@ void HandInput::Update() {
     float width = rect ? rect->rect().width : 0.0f;
     if (!(width > 0)) return;  // a collapsed region measures no drag
     // Both axes against the width, so a drag reads the same length whichever way it goes.
-    Vector2 drag = (ToLocal(_pointer->position) - _pressPos) / width;
-    _normDrag = {Engine::Mathf::Clamp(drag.x, -1.0f, 1.0f), Engine::Mathf::Clamp(drag.y, -1.0f, 1.0f)};
+    Vector2 drag = (ToLocal(_run._pointer->position) - _run._pressPos) / width;
+    _run._normDrag = {Engine::Mathf::Clamp(drag.x, -1.0f, 1.0f), Engine::Mathf::Clamp(drag.y, -1.0f, 1.0f)};
 }
 
 }  // namespace UI::Control

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
@@ -24,15 +26,16 @@ class HandInput final : public Engine::Behaviour,
 public:
     HandInput() = default;
     std::string TypeName() const override { return "HandInput"; }
+    SPELLRAIL_CLONABLE(HandInput)
 
     // Screen position (pixels) of each quick tap.
-    Engine::Subject<Engine::Vector2> Click;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Vector2>> Click;  // a copy has no listeners
     // Screen position (pixels) at which the held finger was released.
-    Engine::Subject<Engine::Vector2> PointerUp;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Vector2>> PointerUp;  // a copy has no listeners
 
     // The current drag in region widths per axis, each in -1..1. Keeps its last value after the
     // finger lifts, until the next drag.
-    Engine::Vector2 NormDrag() const { return _normDrag; }
+    Engine::Vector2 NormDrag() const { return _run._normDrag; }
     // A finger is held and it has been held longer than a tap, or it has moved.
     bool HasPointer() const;
     // Longest press that still counts as a tap, seconds (default 0.15).
@@ -63,10 +66,14 @@ private:
 
     Engine::Ref<Engine::RectTransform> _rectTransform;
     float _maxClickDuration = 0.15f;
-    Engine::Vector2 _normDrag;
-    std::shared_ptr<Engine::PointerEventData> _pointer;
-    Engine::Vector2 _pressPos;
-    float _pressTime = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Engine::Vector2 _normDrag;
+        std::shared_ptr<Engine::PointerEventData> _pointer;
+        Engine::Vector2 _pressPos;
+        float _pressTime = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Control

@@ -3,22 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/World.h"
 #include "game/hands/AimHandController.h"
-#include "game/hands/FullScreenInput.h"
-#include "game/hands/HandInput.h"
 #include "game/hands/TapHandController.h"
 
 namespace Hands {
-
-namespace {
-template <class T>
-T* FindByName(const std::string& name) {
-    for (T* c : Engine::FindObjectsOfType<T>(true))
-        if (c->gameObject()->name() == name) return c;
-    return nullptr;
-}
-}  // namespace
 
 void HandSet::Awake() {
     if (!_leftParent || !_rightParent) {
@@ -44,12 +32,12 @@ void HandSet::BuildSide(Engine::Transform* parent, std::vector<HandController*>&
 }
 
 void HandSet::WireInputs() {
-    auto* left = FindByName<UI::Control::HandInput>(_leftInputName);
-    auto* right = FindByName<UI::Control::HandInput>(_rightInputName);
-    auto* taps = FindByName<UI::Control::FullScreenInput>(_tapInputName);
+    auto* left = _leftInput.Get();
+    auto* right = _rightInput.Get();
+    auto* taps = _tapInput.Get();
     if (!left || !right)
-        Engine::Log::Warning("HandSet:: touch region \"" + (left ? _rightInputName : _leftInputName) +
-                                 "\" not found; that side cannot aim",
+        Engine::Log::Warning("HandSet:: touch region " + (left ? _rightInput : _leftInput).key() +
+                                 " is not built; that side cannot aim",
                              this);
     auto wire = [&](const std::vector<HandController*>& side, UI::Control::HandInput* region) {
         for (HandController* c : side) {

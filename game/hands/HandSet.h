@@ -2,9 +2,9 @@
 // HandSet: builds the rig's hands from the pack. Each listed hand entry (a template holding one hand
 // controller with its aim box and power) is built once under the left parent and once under the
 // right one, so that any owned hand can go on either side; the rig's PlayerController above it takes
-// the two lists. At the first frame each side's aim
-// controllers are wired to that side's touch region and tap controllers to the tap gatherer, found
-// by object name (the regions live in the game screen, outside the rig).
+// the two lists. At the first frame each side's aim controllers are wired to that side's touch
+// region and tap controllers to the tap gatherer; the regions live in the game screen, outside the
+// rig, and are named by references into the screens' template that the pack checks at load.
 
 #include <string>
 #include <vector>
@@ -16,7 +16,9 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "game/hands/FullScreenInput.h"
 #include "game/hands/HandController.h"
+#include "game/hands/HandInput.h"
 
 namespace Hands {
 
@@ -31,7 +33,8 @@ public:
     // Fires once both lists are built (at creation).
     Engine::Subject<Engine::Unit> Built;
 
-    // Looks the touch regions up again and wires every controller (also done at the first frame).
+    // Wires every controller to the touch regions of the screens built last (also done at the first
+    // frame).
     void WireInputs();
 
     template <class V>
@@ -39,9 +42,9 @@ public:
         v("_hands", _hands);
         v("_leftParent", _leftParent, {.nonEmpty = true});
         v("_rightParent", _rightParent, {.nonEmpty = true});
-        v("_leftInputName", _leftInputName);
-        v("_rightInputName", _rightInputName);
-        v("_tapInputName", _tapInputName);
+        v("_leftInput", _leftInput, {.required = true});
+        v("_rightInput", _rightInput, {.required = true});
+        v("_tapInput", _tapInput, {.required = true});
     }
 
 protected:
@@ -54,9 +57,9 @@ private:
     std::vector<Engine::Assets::AssetRef<Engine::Assets::Template>> _hands;
     Engine::Ref<Engine::Transform> _leftParent;
     Engine::Ref<Engine::Transform> _rightParent;
-    std::string _leftInputName = "LeftHandInput";
-    std::string _rightInputName = "RightHandInput";
-    std::string _tapInputName = "FullScreenInput";
+    Engine::Assets::InstanceRef<UI::Control::HandInput> _leftInput;
+    Engine::Assets::InstanceRef<UI::Control::HandInput> _rightInput;
+    Engine::Assets::InstanceRef<UI::Control::FullScreenInput> _tapInput;
     std::vector<HandController*> _left, _right;  // owned by the built objects, children of this rig
 };
 

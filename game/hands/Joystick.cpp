@@ -13,8 +13,8 @@ void Joystick::Awake() {
         Engine::Log::Error("Joystick:: its rectangles and root object are not all set", this);
         return;
     }
-    _rootDefaultPos = _root->anchoredPosition();
-    _handleDefaultPos = _handleRoot->anchoredPosition();
+    _run._rootDefaultPos = _root->anchoredPosition();
+    _run._handleDefaultPos = _handleRoot->anchoredPosition();
     _rootGO->SetActive(false);
 }
 
@@ -25,8 +25,8 @@ const Engine::Camera* Joystick::ConversionCamera() const {
 
 void Joystick::OnPointerDown(Engine::PointerEventData& eventData) {
     if (!Wired()) return;
-    _pointer = eventData.shared_from_this();
-    _tapHeld = true;
+    _run._pointer = eventData.shared_from_this();
+    _run._tapHeld = true;
     _rootGO->SetActive(true);
     Vector2 local;
     if (Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_boundToRect, eventData.position,
@@ -36,32 +36,32 @@ void Joystick::OnPointerDown(Engine::PointerEventData& eventData) {
 }
 
 void Joystick::Update() {
-    if (_pointer && Wired()) PlaceHandle();
+    if (_run._pointer && Wired()) PlaceHandle();
 }
 
 void Joystick::PlaceHandle() {
     Engine::Transform* handle = _handleRoot->transform();
     Vector2 local;
-    if (Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*_boundHandleTo, _pointer->position,
-                                                                         ConversionCamera(), local))
+    if (Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *_boundHandleTo, _run._pointer->position, ConversionCamera(), local))
         handle->SetLocalPosition({local.x, local.y, handle->localPosition().z});
     Vector3 offset = handle->position() - _boundHandleTo->transform()->position();
     Vector2 flat{offset.x, offset.y};
-    _dir = flat.magnitude() < 0.00001f ? Vector2{} : flat.normalized();
+    _run._dir = flat.magnitude() < 0.00001f ? Vector2{} : flat.normalized();
     Vector2 centre = _handleRoot->rect().center();
-    Vector2 rim = centre + _dir * _maxRadius;
+    Vector2 rim = centre + _run._dir * _maxRadius;
     handle->SetLocalPosition({rim.x, rim.y, handle->localPosition().z});
 }
 
 void Joystick::OnPointerUp(Engine::PointerEventData& eventData) {
     (void)eventData;
     if (!Wired()) return;
-    _pointer.reset();
-    _tapHeld = false;
-    _dir = {};
+    _run._pointer.reset();
+    _run._tapHeld = false;
+    _run._dir = {};
     _rootGO->SetActive(false);
-    _root->SetAnchoredPosition(_rootDefaultPos);
-    _handleRoot->SetAnchoredPosition(_handleDefaultPos);
+    _root->SetAnchoredPosition(_run._rootDefaultPos);
+    _handleRoot->SetAnchoredPosition(_run._handleDefaultPos);
 }
 
 }  // namespace UI::Control

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
@@ -23,10 +25,11 @@ class Joystick final : public Engine::Behaviour,
 public:
     Joystick() = default;
     std::string TypeName() const override { return "Joystick"; }
+    SPELLRAIL_CLONABLE(Joystick)
 
     // Unit direction from the stick's centre to the finger (zero when not held or at the centre).
-    Engine::Vector2 Direction() const { return _dir; }
-    bool TapHeld() const { return _tapHeld; }
+    Engine::Vector2 Direction() const { return _run._dir; }
+    bool TapHeld() const { return _run._tapHeld; }
 
     void OnPointerDown(Engine::PointerEventData& eventData) override;
     void OnPointerUp(Engine::PointerEventData& eventData) override;
@@ -61,11 +64,15 @@ private:
     Engine::Ref<Engine::GameObject> _rootGO;
     Engine::Ref<Engine::RectTransform> _boundHandleTo;
     Engine::Ref<Engine::RectTransform> _handleRoot;
-    Engine::Vector2 _dir;
-    bool _tapHeld = false;
-    Engine::Vector2 _rootDefaultPos;
-    Engine::Vector2 _handleDefaultPos;
-    std::shared_ptr<Engine::PointerEventData> _pointer;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Engine::Vector2 _dir;
+        bool _tapHeld = false;
+        Engine::Vector2 _rootDefaultPos;
+        Engine::Vector2 _handleDefaultPos;
+        std::shared_ptr<Engine::PointerEventData> _pointer;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Control

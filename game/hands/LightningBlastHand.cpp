@@ -24,7 +24,8 @@ bool IsObstacleLike(Data::Contracts::TargetType type) {
 }  // namespace
 
 void LightningBlastHand::Awake() {
-    m_BlastObjects.assign(m_Config ? static_cast<size_t>(std::max(0, m_Config->MaxObjects())) : 0, nullptr);
+    _run.m_BlastObjects.assign(m_Config ? static_cast<size_t>(std::max(0, m_Config->MaxObjects())) : 0,
+                               nullptr);
 }
 
 void LightningBlastHand::OnDisable() {
@@ -32,7 +33,7 @@ void LightningBlastHand::OnDisable() {
 }
 
 void LightningBlastHand::TakeAim(Aim* aim, float deltaTime) {
-    if (!m_IgnoreAim) BeamHand::TakeAim(aim, deltaTime);
+    if (!_run.m_IgnoreAim) BeamHand::TakeAim(aim, deltaTime);
 }
 
 void LightningBlastHand::OnHitCollider(const Engine::RaycastHit& hit, Vector3, float) {
@@ -45,9 +46,10 @@ void LightningBlastHand::OnHitCollider(const Engine::RaycastHit& hit, Vector3, f
     if (Beam()) Beam()->SetEnd(c);
     Vector3 from = c + config->BlastOffset();
     Data::Elements::ElementType element = config->Effect().Element;
-    int count = Engine::Physics::OverlapSphereNonAlloc(c, config->BlastRadius(), std::span(m_BlastObjects));
+    int count =
+        Engine::Physics::OverlapSphereNonAlloc(c, config->BlastRadius(), std::span(_run.m_BlastObjects));
     for (int i = 0; i < count; ++i) {
-        Engine::Collider* collider = m_BlastObjects[static_cast<size_t>(i)];
+        Engine::Collider* collider = _run.m_BlastObjects[static_cast<size_t>(i)];
         // Only the collider's own object: a bone stands for itself, not for its whole body.
         auto* blasted =
             collider ? collider->gameObject()->GetComponent<Data::Contracts::IDamagable>() : nullptr;
@@ -67,28 +69,28 @@ void LightningBlastHand::OnHitCollider(const Engine::RaycastHit& hit, Vector3, f
         }
     }
     PlayBlastVFX(c);
-    m_IgnoreAim = true;
+    _run.m_IgnoreAim = true;
 }
 
 void LightningBlastHand::PlayBlastVFX(Vector3 pos) {
     if (m_BlastFX)
         if (auto* fx = Pooling::PoolingExt::Pool<FX::BaseFX>(m_BlastFX)) fx->PlayAt(pos);
     ToggleFX(true);
-    m_VFXTimer = m_SpellData ? m_SpellData->Duration() : 0.0f;
+    _run.m_VFXTimer = m_SpellData ? m_SpellData->Duration() : 0.0f;
     UpdateSys::UpdateSystem::StartUpdate(*this);
 }
 
 void LightningBlastHand::OnSystemUpdate(float deltaTime) {
-    m_VFXTimer = Engine::Mathf::MoveTowards(m_VFXTimer, 0, deltaTime);
+    _run.m_VFXTimer = Engine::Mathf::MoveTowards(_run.m_VFXTimer, 0, deltaTime);
     if (Beam() && RayOrigin()) Beam()->SetStart(RayOrigin()->position());
-    if (m_VFXTimer > 0) return;
+    if (_run.m_VFXTimer > 0) return;
     EndAiming(nullptr);
     UpdateSys::UpdateSystem::StopUpdate(*this);
 }
 
 void LightningBlastHand::EndAiming(Aim* aim) {
     BeamHand::EndAiming(aim);
-    m_IgnoreAim = false;
+    _run.m_IgnoreAim = false;
 }
 
 }  // namespace Hands

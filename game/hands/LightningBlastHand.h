@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/physics/Collider.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
@@ -21,6 +23,7 @@ namespace Hands {
 class LightningBlastHand final : public BeamHand, public UpdateSys::IUpdatable {
 public:
     std::string TypeName() const override { return "LightningBlastHand"; }
+    SPELLRAIL_CLONABLE(LightningBlastHand)
     const Data::Hands::BeamHandConfig* Config() const override { return m_Config.get(); }
     void SetConfig(const Data::Hands::BeamHandConfig* config) override {
         m_Config = TypedConfig<Data::Hands::LightningBlastHandConfig>(config);
@@ -41,8 +44,8 @@ public:
 
     virtual void PlayBlastVFX(Engine::Vector3 pos);
 
-    bool IgnoresAim() const { return m_IgnoreAim; }
-    float VFXTimer() const { return m_VFXTimer; }
+    bool IgnoresAim() const { return _run.m_IgnoreAim; }
+    float VFXTimer() const { return _run.m_VFXTimer; }
 
     template <class V>
     void Reflect(V& v) {
@@ -60,9 +63,13 @@ private:
     Engine::Assets::AssetRef<Data::Hands::LightningBlastHandConfig> m_Config;
     Pooling::PoolTemplate m_BlastFX;
     Engine::Assets::AssetRef<SpellDataBase> m_SpellData;
-    std::vector<Engine::Collider*> m_BlastObjects;  // MaxObjects entries, made once
-    float m_VFXTimer = 0;
-    bool m_IgnoreAim = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::vector<Engine::Collider*> m_BlastObjects;  // MaxObjects entries, made once
+        float m_VFXTimer = 0;
+        bool m_IgnoreAim = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

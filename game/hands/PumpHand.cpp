@@ -7,7 +7,7 @@
 namespace Hands {
 
 void PumpHand::TakeAim(Aim* aim, float deltaTime) {
-    _pumpedEnemies.clear();
+    _run._pumpedEnemies.clear();
     AreaHand::TakeAim(aim, deltaTime);
 }
 
@@ -15,8 +15,9 @@ void PumpHand::OnHit(const Engine::RaycastHit& hit, float deltaTime) {
     AreaHand::OnHit(hit, deltaTime);
     Enemies::Enemy* enemy = FindEnemy(hit);
     if (!enemy || !_pumpHandConfig || enemy->IsFlying()) return;
-    if (std::find(_pumpedEnemies.begin(), _pumpedEnemies.end(), enemy) != _pumpedEnemies.end()) return;
-    _pumpedEnemies.push_back(enemy);
+    if (std::find(_run._pumpedEnemies.begin(), _run._pumpedEnemies.end(), enemy) != _run._pumpedEnemies.end())
+        return;
+    _run._pumpedEnemies.push_back(enemy);
     enemy->AddPumpPower(_pumpHandConfig->InflationPerSecond() * deltaTime);
     if (enemy->PumpPower() < _pumpHandConfig->InflationToFly() || enemy->IsFrozen()) return;
     enemy->KillWithDelay(_pumpHandConfig->KillDelay());

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "game/hands/AreaHand.h"
 
 namespace Hands {
@@ -13,6 +15,7 @@ namespace Hands {
 class PumpHand final : public AreaHand {
 public:
     std::string TypeName() const override { return "PumpHand"; }
+    SPELLRAIL_CLONABLE(PumpHand)
     const Data::Hands::AreaHandConfig* Config() const override { return _pumpHandConfig.get(); }
     void TakeAim(Aim* aim, float deltaTime) override;
     void OnHit(const Engine::RaycastHit& hit, float deltaTime) override;
@@ -30,7 +33,11 @@ protected:
 
 private:
     Engine::Assets::AssetRef<Data::Hands::PumpHandConfig> _pumpHandConfig;
-    std::vector<const Enemies::Enemy*> _pumpedEnemies;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::vector<const Enemies::Enemy*> _pumpedEnemies;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

@@ -13,35 +13,35 @@ void TapHandController::SetHandSkin(const Data::Skins::HandSkinConfig* config) {
 }
 
 void TapHandController::Awake() {
-    _camera = Engine::Camera::main();
+    _run._camera = Engine::Camera::main();
 }
 
 void TapHandController::ToggleControl(bool state) {
-    if (state == _controlEnabled) return;
-    _controlEnabled = state;
-    _events.Clear();
+    if (state == _run._controlEnabled) return;
+    _run._controlEnabled = state;
+    _run._events.Clear();
     if (state) Listen();
 }
 
 void TapHandController::SetInput(UI::Control::FullScreenInput* input) {
     _input = input;
-    if (!_controlEnabled) return;
-    _events.Clear();
+    if (!_run._controlEnabled) return;
+    _run._events.Clear();
     Listen();
 }
 
 void TapHandController::Listen() {
-    if (_input) _events.Add(_input->Click.Subscribe([this](const Engine::Vector2& p) { OnClick(p); }));
+    if (_input) _run._events.Add(_input->Click.Subscribe([this](const Engine::Vector2& p) { OnClick(p); }));
 }
 
 void TapHandController::OnClick(Engine::Vector2 screenPoint) {
     // A camera made after this controller (a level's) is taken at the first tap.
-    if (!_camera) _camera = Engine::Camera::main();
-    if (!_camera || !_hand) {
+    if (!_run._camera) _run._camera = Engine::Camera::main();
+    if (!_run._camera || !_hand) {
         Engine::Log::Warning("TapHandController:: no main camera or tap power; the tap is dropped", this);
         return;
     }
-    _hand->Tap(_camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}));
+    _hand->Tap(_run._camera->ScreenPointToRay({screenPoint.x, screenPoint.y, 0}));
 }
 
 }  // namespace Hands

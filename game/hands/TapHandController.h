@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Ref.h"
@@ -18,6 +20,7 @@ class TapHandController final : public HandController {
 public:
     TapHandController() = default;
     std::string TypeName() const override { return "TapHandController"; }
+    SPELLRAIL_CLONABLE(TapHandController)
 
     std::string HandId() const override;
     void SetHandSkin(const Data::Skins::HandSkinConfig* config) override;
@@ -27,7 +30,7 @@ public:
     // A tap power has no aim.
     void ResetAim() override {}
 
-    bool ControlEnabled() const { return _controlEnabled; }
+    bool ControlEnabled() const { return _run._controlEnabled; }
     TapHand* Hand() const { return _hand.get(); }
     // The rig wires the screen's tap gatherer, which lives outside the controller's own tree; a
     // controller in control listens to the new one from now on.
@@ -47,7 +50,7 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override { _events.Dispose(); }
+    void OnDestroy() override { _run._events.Dispose(); }
 
 private:
     void OnClick(Engine::Vector2 screenPoint);
@@ -55,9 +58,13 @@ private:
 
     Engine::Ref<TapHand> _hand;
     Engine::Ref<UI::Control::FullScreenInput> _input;
-    Engine::Ref<Engine::Camera> _camera;
-    Engine::CompositeDisposable _events;
-    bool _controlEnabled = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Engine::Ref<Engine::Camera> _camera;
+        Engine::CompositeDisposable _events;
+        bool _controlEnabled = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Hands

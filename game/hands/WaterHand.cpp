@@ -12,9 +12,9 @@ void WaterHand::OnHitCollider(const Engine::RaycastHit& hit, Engine::Vector3 dir
     BeamHand::OnHitCollider(hit, dir, deltaTime);
     if (!hit.collider || !_groundLayers.Contains(hit.collider->gameObject()->layer())) return;
     float now = Engine::Clock::Main().time();
-    if (now <= _fxLastTime + _fxInterval) return;
+    if (now <= _run._fxLastTime + _fxInterval) return;
     if (!(hit.normal == Engine::Vector3::up())) return;  // flat ground only
-    _fxLastTime = now;
+    _run._fxLastTime = now;
     if (!_waterPoolFX) return;
     if (auto* pool = Pooling::PoolingExt::Pool<FX::BaseFX>(_waterPoolFX))
         pool->PlayAt(hit.point + Engine::Vector3{0, 0.01f, 0});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/RemapFields.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -25,6 +26,7 @@ class FinishAnimation : public Engine::Behaviour {
 public:
     FinishAnimation() = default;
     std::string TypeName() const override { return "FinishAnimation"; }
+    SPELLRAIL_CLONABLE(FinishAnimation)
 
     virtual void Play();
 
@@ -57,6 +59,7 @@ class WinAnimation final : public FinishAnimation {
 public:
     WinAnimation() = default;
     std::string TypeName() const override { return "WinAnimation"; }
+    SPELLRAIL_CLONABLE(WinAnimation)
 
     void Play() override;
 

@@ -6,14 +6,14 @@
 namespace Envirnoment {
 
 Engine::Camera* VirtualCamera::DrivenCamera() const {
-    return _camera.get();
+    return _run._camera.get();
 }
 
 void VirtualCamera::OnEnable() {
-    _camera = Engine::Camera::main();
-    if (!_camera) return;
-    _restPosition = _camera->transform()->localPosition();
-    _restRotation = _camera->transform()->localRotation();
+    _run._camera = Engine::Camera::main();
+    if (!_run._camera) return;
+    _run._restPosition = _run._camera->transform()->localPosition();
+    _run._restRotation = _run._camera->transform()->localRotation();
     Apply();
 }
 
@@ -22,13 +22,14 @@ void VirtualCamera::LateUpdate() {
 }
 
 void VirtualCamera::Apply() {
-    if (_camera)
-        _camera->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
+    if (_run._camera)
+        _run._camera->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
 }
 
 void VirtualCamera::OnDisable() {
-    if (_camera) _camera->transform()->SetLocalPositionAndRotation(_restPosition, _restRotation);
-    _camera = nullptr;
+    if (_run._camera)
+        _run._camera->transform()->SetLocalPositionAndRotation(_run._restPosition, _run._restRotation);
+    _run._camera = nullptr;
 }
 
 }  // namespace Envirnoment

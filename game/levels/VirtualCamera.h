@@ -4,6 +4,8 @@
 // everything else has moved; when it goes inactive (or is destroyed with its level) the camera
 // returns to the local pose it had under its parent.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -18,6 +20,7 @@ class VirtualCamera final : public Engine::Behaviour {
 public:
     VirtualCamera() = default;
     std::string TypeName() const override { return "VirtualCamera"; }
+    SPELLRAIL_CLONABLE(VirtualCamera)
 
     // The camera it drives now; nullptr while inactive.
     Engine::Camera* DrivenCamera() const;
@@ -33,9 +36,13 @@ protected:
 private:
     void Apply();
 
-    Engine::Ref<Engine::Camera> _camera;
-    Engine::Vector3 _restPosition;
-    Engine::Quaternion _restRotation;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        Engine::Ref<Engine::Camera> _camera;
+        Engine::Vector3 _restPosition;
+        Engine::Quaternion _restRotation;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Envirnoment

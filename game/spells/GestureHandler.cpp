@@ -16,6 +16,8 @@ using Engine::Unit;
 using Engine::Vector2;
 using Engine::Vector3;
 
+SPELLRAIL_REMAP_REFLECTED(GestureHandler)
+
 void GestureHandler::Awake() {
     auto& lifetime = gameObject()->LifetimeDisposables();
     if (m_GestureDetector)
@@ -31,14 +33,14 @@ void GestureHandler::Set(Engine::Gestures::DrawDetector* detector) {
 }
 
 void GestureHandler::SetInput(bool enabled) {
-    m_InputEnabled = enabled;
+    _run.m_InputEnabled = enabled;
     if (!m_GestureDetector) return;
     m_GestureDetector->SetEnabled(enabled);
     if (auto* line = m_GestureDetector->line()) line->SetEnabled(enabled);
 }
 
 void GestureHandler::OnGestureResult(const Engine::Gestures::RecognitionResult& result) {
-    if (!m_InputEnabled) return;
+    if (!_run.m_InputEnabled) return;
     std::optional<std::string> id;
     if (result.gesture) id = result.gesture->id();
     Hub::GestureResult.OnNext({id, CalculateGestureBounds()});

@@ -3,6 +3,8 @@
 // none, and the drawing's bounds) while gesture input is on: from LevelStarted until the level fails
 // or is complete. Turning input off turns the detector and its line off too.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -18,10 +20,11 @@ class GestureHandler final : public Engine::Behaviour {
 public:
     GestureHandler() = default;
     std::string TypeName() const override { return "GestureHandler"; }
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(GestureHandler)
 
     void EnableInput() { SetInput(true); }
     void DisableInput() { SetInput(false); }
-    bool InputEnabled() const { return m_InputEnabled; }
+    bool InputEnabled() const { return _run.m_InputEnabled; }
 
     // Set in code (tools, tests), before the handler wakes.
     void Set(Engine::Gestures::DrawDetector* detector);
@@ -43,7 +46,11 @@ private:
     void OnGestureResult(const Engine::Gestures::RecognitionResult& result);
 
     Engine::Ref<Engine::Gestures::DrawDetector> m_GestureDetector;
-    bool m_InputEnabled = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool m_InputEnabled = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace Gestures

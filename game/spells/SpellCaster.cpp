@@ -16,6 +16,8 @@ using Engine::Unit;
 using Engine::Vector2;
 using Engine::Vector3;
 
+SPELLRAIL_REMAP_REFLECTED(SpellCaster)
+
 void SpellCaster::Set(Engine::GameObject* root, Engine::Gestures::DrawDetector* detector,
                       const SpellBookData* spells, FailedSpellData failed) {
     m_Root = root;
@@ -28,8 +30,9 @@ void SpellCaster::Awake() {
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Hub::GestureResult.Subscribe(
         [this](const Data::GestureResultData& r) { OnGestureRecognized(r.first, r.second); }));
-    lifetime.Add(Hub::SpellTutorialStarted.Subscribe([this](const Unit&) { m_IsInTutorial = true; }));
-    lifetime.Add(Hub::SpellTutorialPassed.Subscribe([this](const std::string&) { m_IsInTutorial = false; }));
+    lifetime.Add(Hub::SpellTutorialStarted.Subscribe([this](const Unit&) { _run.m_IsInTutorial = true; }));
+    lifetime.Add(
+        Hub::SpellTutorialPassed.Subscribe([this](const std::string&) { _run.m_IsInTutorial = false; }));
     lifetime.Add(Hub::LevelGenerationCompleted.Subscribe([this](const auto&) { BlockGestures(false); }));
     lifetime.Add(Hub::LevelFailed.Subscribe([this](const Unit&) { BlockGestures(true); }));
     lifetime.Add(Hub::LevelComplete.Subscribe([this](const Unit&) { BlockGestures(true); }));
@@ -42,11 +45,11 @@ void SpellCaster::OnDestroy() {
 }
 
 void SpellCaster::OnPointerDown(Engine::PointerEventData& eventData) {
-    if (m_SpellState == ESpellState::SpellEnd) BeginSpell(eventData.position);
+    if (_run.m_SpellState == ESpellState::SpellEnd) BeginSpell(eventData.position);
 }
 
 void SpellCaster::OnPointerUp(Engine::PointerEventData&) {
-    if (m_SpellState != ESpellState::SpellEnd) EndSpell();
+    if (_run.m_SpellState != ESpellState::SpellEnd) EndSpell();
 }
 
 void SpellCaster::OnBeginDrag(Engine::PointerEventData& eventData) {
@@ -74,9 +77,9 @@ Vector3 SpellCaster::WorldPoint(Vector3 screen) const {
 
 void SpellCaster::BeginSpell(Vector2 position) {
     if (!isActiveAndEnabled()) return;
-    m_DrawTime = 0;
+    _run.m_DrawTime = 0;
     UpdateSys::UpdateSystemExt::StartUpdate(*this);
-    m_SpellState = ESpellState::SpellStart;
+    _run.m_SpellState = ESpellState::SpellStart;
     UpdateSpell(position);
     if (m_VFX) {
         m_VFX->gameObject()->SetActive(true);
@@ -86,8 +89,8 @@ void SpellCaster::BeginSpell(Vector2 position) {
 }
 
 void SpellCaster::UpdateSpell(Vector2 position) {
-    if (!isActiveAndEnabled() || m_SpellState == ESpellState::SpellEnd) return;
-    m_SpellState = ESpellState::SpellUpdate;
+    if (!isActiveAndEnabled() || _run.m_SpellState == ESpellState::SpellEnd) return;
+    _run.m_SpellState = ESpellState::SpellUpdate;
     const Vector3 world = WorldPoint(Vector3{position.x, position.y, 0} + m_VFXOffset);
     if (m_VFX) m_VFX->transform()->SetPosition(world);
     Hub::GestureUpdated.OnNext(world);
@@ -95,7 +98,7 @@ void SpellCaster::UpdateSpell(Vector2 position) {
 
 void SpellCaster::EndSpell() {
     UpdateSys::UpdateSystemExt::StopUpdate(*this);
-    m_SpellState = ESpellState::SpellEnd;
+    _run.m_SpellState = ESpellState::SpellEnd;
     if (m_VFX) {
         m_VFX->Stop(true);
         m_VFX->gameObject()->SetActive(false);
@@ -105,12 +108,12 @@ void SpellCaster::EndSpell() {
 
 const SpellDataBase* SpellCaster::Replacement() const {
     const FailedSpellData& failed = m_FailedSpellReplacement;
-    if (m_DrawTime <= failed.TimeThreshold) return failed.ShortSpellReplacement.get();
+    if (_run.m_DrawTime <= failed.TimeThreshold) return failed.ShortSpellReplacement.get();
     return failed.LongSpellReplacement ? failed.LongSpellReplacement->GetRandomSpell() : nullptr;
 }
 
 void SpellCaster::OnGestureRecognized(const std::optional<std::string>& id, const Engine::Bounds& bounds) {
-    if (!isActiveAndEnabled() || m_IsInTutorial) return;
+    if (!isActiveAndEnabled() || _run.m_IsInTutorial) return;
     const float depth = m_VFXOffset.z;
     const Vector3 lo = WorldPoint({bounds.min().x, bounds.min().y, bounds.min().z + depth});
     const Vector3 hi = WorldPoint({bounds.max().x, bounds.max().y, bounds.max().z + depth});

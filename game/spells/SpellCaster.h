@@ -12,6 +12,8 @@
 
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Reflect.h"
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
@@ -54,18 +56,19 @@ public:
 
     SpellCaster() = default;
     std::string TypeName() const override { return "SpellCaster"; }
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(SpellCaster)
 
     void OnPointerDown(Engine::PointerEventData& eventData) override;
     void OnPointerUp(Engine::PointerEventData& eventData) override;
     void OnBeginDrag(Engine::PointerEventData& eventData) override;
     void OnDrag(Engine::PointerEventData& eventData) override;
     void OnEndDrag(Engine::PointerEventData& eventData) override;
-    void OnSystemUpdate(float deltaTime) override { m_DrawTime += deltaTime; }
+    void OnSystemUpdate(float deltaTime) override { _run.m_DrawTime += deltaTime; }
 
-    ESpellState SpellState() const { return m_SpellState; }
+    ESpellState SpellState() const { return _run.m_SpellState; }
     // Seconds since the finger went down, frozen when it lifted.
-    float DrawTime() const { return m_DrawTime; }
-    bool IsInTutorial() const { return m_IsInTutorial; }
+    float DrawTime() const { return _run.m_DrawTime; }
+    bool IsInTutorial() const { return _run.m_IsInTutorial; }
     Engine::Gestures::DrawDetector* Detector() const { return m_Detector.get(); }
     const SpellBookData* Spells() const { return m_Spells.get(); }
 
@@ -108,7 +111,11 @@ private:
     Engine::Assets::AssetRef<SpellBookData> m_Spells;
     FailedSpellData m_FailedSpellReplacement;
 
-    ESpellState m_SpellState = ESpellState::SpellEnd;
-    float m_DrawTime = 0;
-    bool m_IsInTutorial = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        ESpellState m_SpellState = ESpellState::SpellEnd;
+        float m_DrawTime = 0;
+        bool m_IsInTutorial = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };

@@ -2,6 +2,8 @@
 // Two small companions of a button: an off look that code switches (DisabledStateBtn) and a haptic
 // pulse on every click (VibroResponseBtn).
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -14,11 +16,12 @@ class DisabledStateBtn final : public Engine::Behaviour {
 public:
     DisabledStateBtn() = default;
     std::string TypeName() const override { return "DisabledStateBtn"; }
+    SPELLRAIL_CLONABLE(DisabledStateBtn)
 
     // The off look shows exactly when `state` is false.
     void SetState(bool state);
     // The button's clicks.
-    Engine::Subject<Engine::Unit> OnClick;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> OnClick;  // a copy has no listeners
 
     template <class V>
     void Reflect(V& v) {
@@ -39,6 +42,7 @@ class VibroResponseBtn final : public Engine::Behaviour {
 public:
     VibroResponseBtn() = default;
     std::string TypeName() const override { return "VibroResponseBtn"; }
+    SPELLRAIL_CLONABLE(VibroResponseBtn)
 
     template <class V>
     void Reflect(V&) {}

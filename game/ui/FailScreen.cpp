@@ -19,17 +19,17 @@ void FailScreen::Awake() {
         // Set at generation, so the text always names the level on screen.
         if (_levelFailedText)
             _levelFailedText->SetText(FormatNumber(_levelFailedStr, int64_t{meta.VisualLevelIndex} + 1));
-        if (_isActive) Toggle(false);
+        if (_run._isActive) Toggle(false);
     }));
     lifetime.Add(Hub::LevelFailed.Subscribe([this](const Unit&) { Toggle(true); }));
     lifetime.Add(Hub::ShowRateUs.Subscribe([this](auto&&) {
-        if (_isActive) Toggle(false);
+        if (_run._isActive) Toggle(false);
     }));
     if (_root) _root->SetActive(false);
 }
 
 void FailScreen::Toggle(bool state) {
-    _isActive = state;
+    _run._isActive = state;
     if (!state) {
         if (_root) _root->SetActive(false);
         return;
@@ -42,7 +42,7 @@ void FailScreen::Toggle(bool state) {
 }
 
 void FailScreen::ReloadLevel() {
-    if (!_isActive) return;
+    if (!_run._isActive) return;
     Fire(Hub::RequestLobbyTransition);
     Toggle(false);
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -19,8 +21,9 @@ class FailScreen final : public Engine::Behaviour, public Data::Contracts::IInte
 public:
     FailScreen() = default;
     std::string TypeName() const override { return "FailScreen"; }
+    SPELLRAIL_CLONABLE(FailScreen)
 
-    bool IsActive() const { return _isActive; }
+    bool IsActive() const { return _run._isActive; }
 
     void Toggle(bool state);
     // Restart: back to the lobby, only while the screen is shown.
@@ -50,7 +53,11 @@ private:
     Engine::Ref<Engine::Button> _restartBtn;
     std::shared_ptr<Audio::AudioEvent> _failSound;  // as the screen shows
 
-    bool _isActive = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isActive = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Screens

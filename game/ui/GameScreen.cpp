@@ -15,13 +15,13 @@ void GameScreen::Awake() {
     }
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Hub::LevelStarted.Subscribe([this](const Unit&) {
-        _isActive = true;
+        _run._isActive = true;
         if (_fadeTweener) _fadeTweener->DoB();
     }));
     lifetime.Add(Hub::LevelComplete.Subscribe([this](const Unit&) { FadeOut(); }));
     lifetime.Add(Hub::LevelFailed.Subscribe([this](const Unit&) { FadeOut(); }));
     lifetime.Add(Hub::RequestLobbyTransition.Subscribe([this](const Unit&) {
-        if (_isActive) FadeOut();
+        if (_run._isActive) FadeOut();
     }));
 }
 
@@ -30,7 +30,7 @@ void GameScreen::Start() {
 }
 
 void GameScreen::FadeOut() {
-    _isActive = false;
+    _run._isActive = false;
     if (_fadeTweener) _fadeTweener->DoA();
 }
 

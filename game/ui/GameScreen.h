@@ -2,6 +2,8 @@
 // GameScreen: the heads-up display during play. It fades in when a level starts and out when the
 // level is decided or the game returns to the lobby.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -13,8 +15,9 @@ class GameScreen final : public Engine::Behaviour {
 public:
     GameScreen() = default;
     std::string TypeName() const override { return "GameScreen"; }
+    SPELLRAIL_CLONABLE(GameScreen)
 
-    bool IsActive() const { return _isActive; }
+    bool IsActive() const { return _run._isActive; }
 
     template <class V>
     void Reflect(V& v) {
@@ -31,7 +34,11 @@ private:
 
     Engine::Ref<Engine::GameObject> _root;
     Engine::Ref<Tweening::ABTweener> _fadeTweener;  // B shown, A hidden
-    bool _isActive = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isActive = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Screens

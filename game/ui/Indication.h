@@ -1,6 +1,7 @@
 #pragma once
 // Indication: an attention marker with its looping animation, switched on and off.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -12,6 +13,7 @@ class Indication final : public Engine::Behaviour {
 public:
     Indication() = default;
     std::string TypeName() const override { return "Indication"; }
+    SPELLRAIL_CLONABLE(Indication)
 
     // On: the marker shows and its animation plays. Off: the marker hides, the animation pauses and
     // this object's scale goes back to one, wherever the animation left it.

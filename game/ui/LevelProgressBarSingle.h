@@ -4,6 +4,7 @@
 // level has loaded, fills along with the level's progress, hides while the lab is open, and hides
 // once the level is won or lost.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,7 @@ class LevelProgressBarSingle final : public Engine::Behaviour {
 public:
     LevelProgressBarSingle() = default;
     std::string TypeName() const override { return "LevelProgressBarSingle"; }
+    SPELLRAIL_CLONABLE(LevelProgressBarSingle)
 
     // Empties the bar at once.
     void ResetProgress();

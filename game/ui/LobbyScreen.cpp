@@ -28,8 +28,8 @@ void LobbyScreen::Awake() {
     }));
     lifetime.Add(Hub::ToggleLab.Subscribe([this](bool open) { Toggle(!open); }));
     lifetime.Add(Hub::ToggleCraftLab.Subscribe([this](bool open) { Toggle(!open); }));
-    lifetime.Add(Hub::LevelGenerationStarted.Subscribe([this](auto&&) { _levelGenerated = false; }));
-    lifetime.Add(Hub::LevelGenerationCompleted.Subscribe([this](auto&&) { _levelGenerated = true; }));
+    lifetime.Add(Hub::LevelGenerationStarted.Subscribe([this](auto&&) { _run._levelGenerated = false; }));
+    lifetime.Add(Hub::LevelGenerationCompleted.Subscribe([this](auto&&) { _run._levelGenerated = true; }));
     ToggleBlocker(false);
     Toggle(true);
 }
@@ -39,8 +39,8 @@ void LobbyScreen::ToggleBlocker(bool state) {
 }
 
 void LobbyScreen::Toggle(bool state) {
-    if (state == _isActive) return;
-    _isActive = state;
+    if (state == _run._isActive) return;
+    _run._isActive = state;
     if (_root) _root->SetActive(state);
     if (state && _levelText)
         _levelText->SetText(
@@ -48,21 +48,21 @@ void LobbyScreen::Toggle(bool state) {
 }
 
 void LobbyScreen::OnPlayBtnClicked() {
-    if (!_isActive || !_levelGenerated) return;
+    if (!_run._isActive || !_run._levelGenerated) return;
     ToggleBlocker(true);
     Fire(Hub::LevelStarted);
 }
 
 void LobbyScreen::OnPointerDown(Engine::PointerEventData& eventData) {
     OnPlayBtnClicked();
-    _pointerEvent = eventData.shared_from_this();
+    _run._pointerEvent = eventData.shared_from_this();
     UpdateSys::UpdateSystem::StartLateUpdate(*this);
 }
 
 void LobbyScreen::OnSystemLateUpdate(float) {
     UpdateSys::UpdateSystem::StopLateUpdate(*this);
-    std::shared_ptr<Engine::PointerEventData> pointer = std::move(_pointerEvent);
-    _pointerEvent.reset();
+    std::shared_ptr<Engine::PointerEventData> pointer = std::move(_run._pointerEvent);
+    _run._pointerEvent.reset();
     if (pointer) Engine::EventSystem::Current().RetargetPointer(*pointer);
 }
 

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -24,9 +26,10 @@ class LobbyScreen final : public Engine::Behaviour,
 public:
     LobbyScreen() = default;
     std::string TypeName() const override { return "LobbyScreen"; }
+    SPELLRAIL_CLONABLE(LobbyScreen)
 
-    bool IsActive() const { return _isActive; }
-    bool LevelGenerated() const { return _levelGenerated; }
+    bool IsActive() const { return _run._isActive; }
+    bool LevelGenerated() const { return _run._levelGenerated; }
 
     void Toggle(bool state);
     // Starts the level, while the lobby is shown and the level's scene has loaded.
@@ -58,9 +61,13 @@ private:
     Engine::Ref<Engine::Button> _craftLabBtn;  // optional
     Engine::Ref<Engine::GameObject> _overlayClickBlocker;
 
-    bool _isActive = false;
-    bool _levelGenerated = false;
-    std::shared_ptr<Engine::PointerEventData> _pointerEvent;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isActive = false;
+        bool _levelGenerated = false;
+        std::shared_ptr<Engine::PointerEventData> _pointerEvent;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Screens

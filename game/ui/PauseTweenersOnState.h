@@ -1,6 +1,7 @@
 #pragma once
 // PauseTweenersOnState: a designer animation that runs only while its object is active.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/TweenAnimation.h"
@@ -11,6 +12,7 @@ class PauseTweenersOnState final : public Engine::Behaviour {
 public:
     PauseTweenersOnState() = default;
     std::string TypeName() const override { return "PauseTweenersOnState"; }
+    SPELLRAIL_CLONABLE(PauseTweenersOnState)
 
     template <class V>
     void Reflect(V& v) {

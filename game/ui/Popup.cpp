@@ -24,15 +24,15 @@ void Popup::Show(std::string text) {
 
 void Popup::Show() {
     if (_root) _root->SetActive(true);
-    _elapsed = 0;
+    _run._elapsed = 0;
     Apply(0);
     UpdateSys::UpdateSystem::StartUpdate(*this);
 }
 
 void Popup::OnSystemUpdate(float deltaTime) {
-    _elapsed += deltaTime;
+    _run._elapsed += deltaTime;
     // A lifetime of zero or less is over at once.
-    float t = _duration > 0 ? _elapsed / _duration : 1.0f;
+    float t = _duration > 0 ? _run._elapsed / _duration : 1.0f;
     Apply(t);
     if (t < 1) return;
     if (_root) _root->SetActive(false);

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Curve.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
@@ -20,6 +22,7 @@ class Popup final : public Engine::Behaviour, public UpdateSys::IUpdatable {
 public:
     Popup() = default;
     std::string TypeName() const override { return "Popup"; }
+    SPELLRAIL_CLONABLE(Popup)
 
     void Show(std::string text);
     void Show();
@@ -55,7 +58,11 @@ private:
     float _duration = 2;  // seconds
     Engine::AnimationCurve _alphaToLifetime = Engine::AnimationCurve::Constant(0, 1, 1);
     Engine::AnimationCurve _posToLifetime = Engine::AnimationCurve::Linear(0, 0, 1, 1);
-    float _elapsed = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        float _elapsed = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI

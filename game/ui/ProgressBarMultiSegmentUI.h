@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/frame/Pooling/PoolTemplate.h"
@@ -15,13 +17,14 @@ class ProgressBarMultiSegmentUI final : public Engine::Behaviour {
 public:
     ProgressBarMultiSegmentUI() = default;
     std::string TypeName() const override { return "ProgressBarMultiSegmentUI"; }
+    SPELLRAIL_CLONABLE(ProgressBarMultiSegmentUI)
 
     // Exactly `count` empty segments (negative counts as 0): missing ones come from the template's
     // pool, surplus ones go back to it, the last first.
     void SetSegmentCount(int count);
     // Segments 0..count-1 full, the rest empty; each at once when asked, else at its bar's speed.
     void FillFirst(int count, bool fillInstant, bool fillInstantZero);
-    const std::vector<Engine::Ref<ProgressBarSegment>>& Segments() const { return _segments; }
+    const std::vector<Engine::Ref<ProgressBarSegment>>& Segments() const { return _run._segments; }
 
     template <class V>
     void Reflect(V& v) {
@@ -32,7 +35,11 @@ public:
 private:
     Engine::Ref<Engine::Transform> _content;
     Pooling::PoolTemplate _segmentTemplate;
-    std::vector<Engine::Ref<ProgressBarSegment>> _segments;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::vector<Engine::Ref<ProgressBarSegment>> _segments;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI

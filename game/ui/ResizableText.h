@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets/RemapFields.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,7 @@ class ResizableText final : public Engine::Behaviour {
 public:
     ResizableText() = default;
     std::string TypeName() const override { return "ResizableText"; }
+    SPELLRAIL_CLONABLE(ResizableText)
 
     // Characters are counted as code points of the UTF-8 text, not bytes.
     void SetText(std::string text);

@@ -3,6 +3,8 @@
 // distance to the snap point and tells it when it becomes or stops being the current item; the
 // hooks do nothing here, and item types give them their look.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
@@ -15,12 +17,13 @@ class SnapScrollItem : public Engine::Behaviour {
 public:
     SnapScrollItem() = default;
     std::string TypeName() const override { return "SnapScrollItem"; }
+    SPELLRAIL_CLONABLE(SnapScrollItem)
 
     // The item's rectangle: the set one, else the object's own.
     Engine::RectTransform* ItemRect() const;
     // The view that collected the item; nullptr before it did.
-    SnapScrollView* View() const { return _view; }
-    void SetView(SnapScrollView* view) { _view = view; }
+    SnapScrollView* View() const { return _run._view; }
+    void SetView(SnapScrollView* view) { _run._view = view; }
 
     virtual void EnableHighlight() {}
     virtual void DisableHighlight() {}
@@ -34,7 +37,11 @@ public:
 
 private:
     Engine::Ref<Engine::RectTransform> _rectTransform;
-    SnapScrollView* _view = nullptr;  // the view is an ancestor of the item, so it outlives it
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        SnapScrollView* _view = nullptr;  // the view is an ancestor of the item, so it outlives it
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI

@@ -26,7 +26,7 @@ void SnapScrollView::Awake() {
     });
     for (SnapScrollItem* item : found) {
         item->SetView(this);
-        _items.emplace_back(item);
+        _run._items.emplace_back(item);
     }
     auto& lifetime = gameObject()->LifetimeDisposables();
     if (_leftBtn)
@@ -37,14 +37,14 @@ void SnapScrollView::Awake() {
 }
 
 void SnapScrollView::Update() {
-    if (!_updatePosNeeded || !_currentItem) return;
+    if (!_run._updatePosNeeded || !_currentItem) return;
     MoveRow((CenterPosition() - PositionOf(*_currentItem)) * _positionLerpSpeed);
     CheckCurrentItem();
 }
 
 void SnapScrollView::OnDisable() {
     // A glide does not outlive the view's activity; the row snaps again once it is back.
-    if (_gliding) FinishGlide(false);
+    if (_run._gliding) FinishGlide(false);
 }
 
 Vector3 SnapScrollView::CenterPosition() const {
@@ -66,8 +66,8 @@ bool SnapScrollView::MoveRow(Vector3 offset) {
             limited = true;
         }
     };
-    if (_hasRightLimit) stopAtCenter(_rightLimitItem.get(), -1);
-    if (_hasLeftLimit) stopAtCenter(_leftLimitItem.get(), +1);
+    if (_run._hasRightLimit) stopAtCenter(_run._rightLimitItem.get(), -1);
+    if (_run._hasLeftLimit) stopAtCenter(_run._leftLimitItem.get(), +1);
     row->SetPosition(row->position() + offset);
     return limited;
 }
@@ -78,7 +78,7 @@ void SnapScrollView::CheckCurrentItem() {
     float best =
         current ? (center - PositionOf(*current)).magnitude() : std::numeric_limits<float>::infinity();
     SnapScrollItem* candidate = current;
-    for (const auto& ref : _items) {
+    for (const auto& ref : _run._items) {
         SnapScrollItem* item = ref.get();
         if (!item) continue;
         float distance = (center - PositionOf(*item)).magnitude();
@@ -106,17 +106,17 @@ void SnapScrollView::CheckCurrentItem() {
 
 int SnapScrollView::IndexOf(const SnapScrollItem* item) const {
     if (!item) return -1;
-    for (size_t i = 0; i < _items.size(); ++i)
-        if (_items[i].get() == item) return static_cast<int>(i);
+    for (size_t i = 0; i < _run._items.size(); ++i)
+        if (_run._items[i].get() == item) return static_cast<int>(i);
     return -1;
 }
 
 void SnapScrollView::RefreshArrows() {
     int index = IndexOf(_currentItem.get());
-    int last = static_cast<int>(_items.size()) - 1;
+    int last = static_cast<int>(_run._items.size()) - 1;
     // Items past a limit item cannot be reached, so an arrow at the limit has nowhere to go.
-    int leftLimit = _hasLeftLimit ? IndexOf(_leftLimitItem.get()) : -1;
-    int rightLimit = _hasRightLimit ? IndexOf(_rightLimitItem.get()) : -1;
+    int leftLimit = _run._hasLeftLimit ? IndexOf(_run._leftLimitItem.get()) : -1;
+    int rightLimit = _run._hasRightLimit ? IndexOf(_run._rightLimitItem.get()) : -1;
     int lowest = std::max(0, leftLimit);
     int highest = rightLimit >= 0 ? rightLimit : last;
     auto show = [](const Engine::Ref<Engine::Button>& button, bool visible) {
@@ -136,60 +136,60 @@ void SnapScrollView::ScrollToItem(SnapScrollItem* item, float delay, Callback ca
 
 void SnapScrollView::ScrollToItem(SnapScrollItem* item, float delay, float lerpSpeed, Callback callback) {
     if (!item) return;
-    _destItem = Engine::Ref<SnapScrollItem>(item);
-    _destCallback = std::move(callback);
-    _destDelay = delay;
-    _destLerpSpeed = lerpSpeed;
+    _run._destItem = Engine::Ref<SnapScrollItem>(item);
+    _run._destCallback = std::move(callback);
+    _run._destDelay = delay;
+    _run._destLerpSpeed = lerpSpeed;
     float width = 0;
     if (Engine::RectTransform* rect = item->ItemRect()) {
         auto corners = rect->GetWorldCorners();
         width = (corners[3] - corners[0]).magnitude();
     }
-    _destPosTolerance = width * 0.1f;
-    _updatePosNeeded = false;
-    _gliding = true;
+    _run._destPosTolerance = width * 0.1f;
+    _run._updatePosNeeded = false;
+    _run._gliding = true;
     UpdateSys::UpdateSystem::StartUpdate(*this);
 }
 
 void SnapScrollView::OnSystemUpdate(float deltaTime) {
-    SnapScrollItem* target = _destItem.get();
+    SnapScrollItem* target = _run._destItem.get();
     if (!target) {
         FinishGlide(false);
         return;
     }
-    if (_destDelay > 0) {
-        _destDelay -= deltaTime;
+    if (_run._destDelay > 0) {
+        _run._destDelay -= deltaTime;
         return;
     }
     Vector3 offset = CenterPosition() - PositionOf(*target);
-    if (offset.magnitude() <= _destPosTolerance) {
+    if (offset.magnitude() <= _run._destPosTolerance) {
         FinishGlide(true);
         return;
     }
-    bool limited = MoveRow(offset * _destLerpSpeed);
+    bool limited = MoveRow(offset * _run._destLerpSpeed);
     CheckCurrentItem();
     if (limited) FinishGlide(true);
 }
 
 void SnapScrollView::FinishGlide(bool runCallback) {
-    _updatePosNeeded = true;
-    _gliding = false;
+    _run._updatePosNeeded = true;
+    _run._gliding = false;
     UpdateSys::UpdateSystem::StopUpdate(*this);
-    Callback callback = std::move(_destCallback);
-    _destCallback = nullptr;
-    _destItem = {};
+    Callback callback = std::move(_run._destCallback);
+    _run._destCallback = nullptr;
+    _run._destItem = {};
     if (runCallback && callback) callback();
 }
 
 void SnapScrollView::ScrollToLeftItem() {
     int index = IndexOf(_currentItem.get());
-    if (index > 0) ScrollToItem(_items[static_cast<size_t>(index - 1)].get(), 0, kArrowLerpSpeed);
+    if (index > 0) ScrollToItem(_run._items[static_cast<size_t>(index - 1)].get(), 0, kArrowLerpSpeed);
 }
 
 void SnapScrollView::ScrollToRightItem() {
     int index = IndexOf(_currentItem.get());
-    if (index >= 0 && index + 1 < static_cast<int>(_items.size()))
-        ScrollToItem(_items[static_cast<size_t>(index + 1)].get(), 0, kArrowLerpSpeed);
+    if (index >= 0 && index + 1 < static_cast<int>(_run._items.size()))
+        ScrollToItem(_run._items[static_cast<size_t>(index + 1)].get(), 0, kArrowLerpSpeed);
 }
 
 void SnapScrollView::ForceUpdatePosition() {
@@ -203,25 +203,25 @@ Engine::Routine SnapScrollView::PlaceCurrentItemLater() {
 }
 
 void SnapScrollView::SetLeftLimitItem(SnapScrollItem* item) {
-    _leftLimitItem = Engine::Ref<SnapScrollItem>(item);
-    _hasLeftLimit = item != nullptr;
+    _run._leftLimitItem = Engine::Ref<SnapScrollItem>(item);
+    _run._hasLeftLimit = item != nullptr;
     RefreshArrows();
 }
 
 void SnapScrollView::SetRightLimitItem(SnapScrollItem* item) {
-    _rightLimitItem = Engine::Ref<SnapScrollItem>(item);
-    _hasRightLimit = item != nullptr;
+    _run._rightLimitItem = Engine::Ref<SnapScrollItem>(item);
+    _run._hasRightLimit = item != nullptr;
     RefreshArrows();
 }
 
 void SnapScrollView::ClearLimits() {
-    _hasLeftLimit = false;
-    _hasRightLimit = false;
+    _run._hasLeftLimit = false;
+    _run._hasRightLimit = false;
     RefreshArrows();
 }
 
 void SnapScrollView::OnBeginDrag(Engine::PointerEventData&) {
-    _updatePosNeeded = false;
+    _run._updatePosNeeded = false;
 }
 
 void SnapScrollView::OnDrag(Engine::PointerEventData& eventData) {
@@ -230,7 +230,7 @@ void SnapScrollView::OnDrag(Engine::PointerEventData& eventData) {
 }
 
 void SnapScrollView::OnEndDrag(Engine::PointerEventData&) {
-    _updatePosNeeded = true;
+    _run._updatePosNeeded = true;
     DragEnded.OnNext(Engine::Unit{});
 }
 

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
@@ -35,9 +37,10 @@ public:
 
     SnapScrollView() = default;
     std::string TypeName() const override { return "SnapScrollView"; }
+    SPELLRAIL_CLONABLE(SnapScrollView)
 
     // Every item under the view, in the order of their sibling indices.
-    const std::vector<Engine::Ref<SnapScrollItem>>& AllItems() const { return _items; }
+    const std::vector<Engine::Ref<SnapScrollItem>>& AllItems() const { return _run._items; }
     SnapScrollItem* CurrentItem() const { return _currentItem.get(); }
 
     // Glides the row until `item` is on the snap point (within a tenth of its width), after
@@ -63,8 +66,8 @@ public:
     void OnEndDrag(Engine::PointerEventData& eventData) override;
     void OnSystemUpdate(float deltaTime) override;
 
-    Engine::Subject<Engine::Unit> DragEnded;
-    Engine::Subject<SnapScrollItem*> ItemHighlighted;
+    Engine::FreshOnCopy<Engine::Subject<Engine::Unit>> DragEnded;           // a copy has no listeners
+    Engine::FreshOnCopy<Engine::Subject<SnapScrollItem*>> ItemHighlighted;  // a copy has no listeners
 
     template <class V>
     void Reflect(V& v) {
@@ -107,19 +110,22 @@ private:
     Engine::Ref<Engine::Button> _rightBtn;
     Engine::Ref<SnapScrollItem> _currentItem;
 
-    std::vector<Engine::Ref<SnapScrollItem>> _items;
-    bool _updatePosNeeded = true;
-    Engine::Ref<SnapScrollItem> _leftLimitItem;
-    bool _hasLeftLimit = false;
-    Engine::Ref<SnapScrollItem> _rightLimitItem;
-    bool _hasRightLimit = false;
-
-    Engine::Ref<SnapScrollItem> _destItem;
-    Callback _destCallback;
-    float _destDelay = 0;
-    float _destLerpSpeed = 0;
-    float _destPosTolerance = 0;
-    bool _gliding = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        std::vector<Engine::Ref<SnapScrollItem>> _items;
+        bool _updatePosNeeded = true;
+        Engine::Ref<SnapScrollItem> _leftLimitItem;
+        bool _hasLeftLimit = false;
+        Engine::Ref<SnapScrollItem> _rightLimitItem;
+        bool _hasRightLimit = false;
+        Engine::Ref<SnapScrollItem> _destItem;
+        Callback _destCallback;
+        float _destDelay = 0;
+        float _destLerpSpeed = 0;
+        float _destPosTolerance = 0;
+        bool _gliding = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI

@@ -17,13 +17,13 @@ void SplashScreenBlocker::OnDisable() {
 
 void SplashScreenBlocker::OnSystemUpdate(float deltaTime) {
     Engine::Input::ResetInputAxes();
-    if (!_splashFinished) {
+    if (!_run._splashFinished) {
         if (Engine::Application::Current().isShowingSplashScreen()) return;
-        _splashFinished = true;
-        _timer = 0;
+        _run._splashFinished = true;
+        _run._timer = 0;
     }
-    _timer += deltaTime;
-    if (_timer >= _delayBeforeDisable) gameObject()->SetActive(false);
+    _run._timer += deltaTime;
+    if (_run._timer >= _delayBeforeDisable) gameObject()->SetActive(false);
 }
 
 }  // namespace UI

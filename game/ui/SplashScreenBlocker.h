@@ -4,6 +4,8 @@
 // fingers that are down from being followed; its object carries a full-screen graphic on top of
 // the interface, which catches new touches before anything beneath sees them.
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "game/frame/UpdateContracts.h"
 
@@ -13,6 +15,7 @@ class SplashScreenBlocker final : public Engine::Behaviour, public UpdateSys::IU
 public:
     SplashScreenBlocker() = default;
     std::string TypeName() const override { return "SplashScreenBlocker"; }
+    SPELLRAIL_CLONABLE(SplashScreenBlocker)
 
     void OnSystemUpdate(float deltaTime) override;
 
@@ -27,8 +30,12 @@ protected:
 
 private:
     float _delayBeforeDisable = 0.1f;  // seconds
-    float _timer = 0;                  // seconds since the start-up picture went
-    bool _splashFinished = false;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        float _timer = 0;  // seconds since the start-up picture went
+        bool _splashFinished = false;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI

@@ -3,6 +3,7 @@
 // is projected with the camera and placed in the marker parent's rectangle, as an overlay canvas
 // sees it (no camera) or as a camera canvas does.
 
+#include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Behaviour.h"
@@ -15,6 +16,7 @@ class TrackTargetUI final : public Engine::Behaviour {
 public:
     TrackTargetUI() = default;
     std::string TypeName() const override { return "TrackTargetUI"; }
+    SPELLRAIL_CLONABLE(TrackTargetUI)
 
     // Shows or hides the marker's object (this one).
     void Toggle(bool state);

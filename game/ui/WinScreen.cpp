@@ -13,7 +13,7 @@ using SignalsFramework::SignalExt::Fire;
 void WinScreen::Awake() {
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Hub::LevelGenerationCompleted.Subscribe([this](const Data::Levels::LevelMetaData& meta) {
-        _metaData = meta;
+        _run._metaData = meta;
         Toggle(false);
     }));
     lifetime.Add(Hub::LevelComplete.Subscribe([this](const Unit&) { StartRoutine(ShowAfterDelay()); }));
@@ -23,7 +23,7 @@ void WinScreen::Awake() {
         if (auto& stage = _stages[i])
             lifetime.Add(stage->Completed.Subscribe([this, i](const Unit&) {
                 // A late video callback may complete a stage that is no longer on screen.
-                if (_isActive && static_cast<int>(i) == _currentStage) OnStageCompleted();
+                if (_run._isActive && static_cast<int>(i) == _run._currentStage) OnStageCompleted();
             }));
     if (_root) _root->SetActive(false);
 }
@@ -34,12 +34,12 @@ Engine::Routine WinScreen::ShowAfterDelay() {
 }
 
 void WinScreen::Toggle(bool state) {
-    if (state == _isActive) return;
+    if (state == _run._isActive) return;
     if (state) {
         if (_fadeTweener) _fadeTweener->DoB();
         if (_levelCompleteText)
             _levelCompleteText->SetText(
-                FormatNumber(_levelCompleteStr, int64_t{_metaData.VisualLevelIndex} + 1));
+                FormatNumber(_levelCompleteStr, int64_t{_run._metaData.VisualLevelIndex} + 1));
         ShowFirstStage();
         Fire(Hub::WinSceenShown);
     } else {
@@ -47,23 +47,23 @@ void WinScreen::Toggle(bool state) {
         Fire(Hub::WinSceenClosed);
         Fire(Hub::ShowInterstitial, static_cast<Data::Contracts::IInterstitialListener*>(this));
     }
-    _isActive = state;
+    _run._isActive = state;
     // Nothing would ever complete: leave at once rather than stay on screen for good.
     if (state && _stages.empty()) Fire(Hub::RequestLobbyTransition);
 }
 
 void WinScreen::ShowFirstStage() {
-    _currentStage = 0;
+    _run._currentStage = 0;
     for (size_t i = 0; i < _stages.size(); ++i)
         if (_stages[i]) _stages[i]->Toggle(i == 0);
 }
 
 void WinScreen::OnStageCompleted() {
     int last = static_cast<int>(_stages.size()) - 1;
-    if (_currentStage < last) {
-        if (auto& current = _stages[static_cast<size_t>(_currentStage)]) current->Toggle(false);
-        ++_currentStage;
-        if (auto& next = _stages[static_cast<size_t>(_currentStage)]) next->Toggle(true);
+    if (_run._currentStage < last) {
+        if (auto& current = _stages[static_cast<size_t>(_run._currentStage)]) current->Toggle(false);
+        ++_run._currentStage;
+        if (auto& next = _stages[static_cast<size_t>(_run._currentStage)]) next->Toggle(true);
         return;
     }
     Fire(Hub::RequestLobbyTransition);

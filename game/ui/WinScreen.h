@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/RemapFields.h"
+#include "engine/core/FreshOnCopy.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -21,9 +23,10 @@ class WinScreen final : public Engine::Behaviour, public Data::Contracts::IInter
 public:
     WinScreen() = default;
     std::string TypeName() const override { return "WinScreen"; }
+    SPELLRAIL_CLONABLE(WinScreen)
 
-    bool IsActive() const { return _isActive; }
-    int CurrentStage() const { return _currentStage; }
+    bool IsActive() const { return _run._isActive; }
+    int CurrentStage() const { return _run._currentStage; }
 
     void Toggle(bool state);
     void OnStageCompleted();
@@ -55,9 +58,13 @@ private:
     float _levelCompleteDelay = 2;  // seconds
     std::vector<Engine::Ref<ScreenStage>> _stages;
 
-    bool _isActive = false;
-    Data::Levels::LevelMetaData _metaData;
-    int _currentStage = 0;
+    // Runtime state: a copy starts with its own.
+    struct RunState {
+        bool _isActive = false;
+        Data::Levels::LevelMetaData _metaData;
+        int _currentStage = 0;
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 }  // namespace UI::Screens

@@ -50,6 +50,17 @@ public:
     }
 };
 
+// Names a Health of another template's instance.
+class Link final : public Behaviour {
+public:
+    std::string TypeName() const override { return "Link"; }
+    InstanceRef<Health> health;
+    template <class V>
+    void Reflect(V& v) {
+        v("_health", health, {.required = true});
+    }
+};
+
 class TemplateLoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -193,9 +204,49 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
                            "set": {"Health": {"maxHealth": 0}, "Body": {"spine": "@pelvis/spin"}}})",
                        "/set/Health/maxHealth: expected a value of at least 1"},
-        BrokenTemplate{"VariantAddsChildren",
+        BrokenTemplate{"VariantGivesChildren",
                        R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt", "children": []})",
-                       "content/prefabs/bad.json: /children: a variant cannot add children to its base"}),
+                       "content/prefabs/bad.json: /children: a variant adds children under \"add\""},
+        BrokenTemplate{
+            "RemoveNotAComponent",
+            R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt", "remove": ["@pelvis"]})",
+            "/remove/0: expected a component to remove \"@node/path#ComponentType\""},
+        BrokenTemplate{
+            "RemoveMissingComponent",
+            R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt", "remove": ["@fx#Body"]})",
+            "/remove/0: node \"fx\" of the base has no Body component"},
+        BrokenTemplate{
+            "RemoveFromMissingNode",
+            R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt", "remove": ["@pelvs#Body"]})",
+            "/remove/0: no node \"pelvs\" in the base template"},
+        BrokenTemplate{"AddToMissingNode",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "add": {"@pelvs": {"children": [{"name": "a"}]}}})",
+                       "/add/@pelvs: no node \"pelvs\" in the base template"},
+        BrokenTemplate{"AddUnknownKey",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "add": {"@": {"name": "a"}}})",
+                       "/add/@/name: unknown field \"name\" of a variant's additions"},
+        BrokenTemplate{"AddNotANode",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "add": {"pelvis": {"children": []}}})",
+                       "/add/pelvis: expected a node \"@node/path\" (\"@\" for the root)"},
+        BrokenTemplate{"AddedComponentUnknown",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "add": {"@fx": {"components": [{"type": "Shield"}]}}})",
+                       "/add/@fx/components/0/type: unknown component type \"Shield\""},
+        BrokenTemplate{"AddedComponentMissingRequired",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "add": {"@fx": {"components": [{"type": "Health"}]}}})",
+                       "/add/@fx/components/0: missing required field \"maxHealth\" of Health"},
+        BrokenTemplate{"AddedChildBadReference",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt",
+                           "add": {"@": {"children": [{"name": "a", "components": [{"type": "Body", "spine": "@b"}]}]}}})",
+                       "/add/@/children/0/components/0/spine: no node \"b\" in this template"},
+        BrokenTemplate{"SetOnRemovedComponent",
+                       R"({"type": "Prefab", "id": "x", "base": "prefab:enemy.grunt", "remove": ["@#Body"],
+                           "set": {"Body": {"spine": "@pelvis"}}})",
+                       "/set/Body: the root node of the base has no Body component; it has Health"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TemplateLoad, AVariantIsItsBaseWithItsOwnRootKeysAndFields) {
@@ -222,6 +273,49 @@ TEST_F(TemplateLoad, AVariantIsItsBaseWithItsOwnRootKeysAndFields) {
     EXPECT_EQ(boss->transform()->localScale(), Vector3(2, 2, 2));
     EXPECT_EQ(boss->GetComponent<Body>()->spine.get(), boss->transform()->Find("pelvis"));
     EXPECT_EQ(boss->GetComponent<Body>()->health.get(), boss->GetComponent<Health>());
+}
+
+TEST_F(TemplateLoad, AVariantRemovesAndAddsComponentsAndChildren) {
+    pack.Add("prefabs/variants.json", R"([
+        {"type": "Prefab", "id": "enemy.armoured", "base": "prefab:enemy.grunt",
+         "remove": ["@#Body"],
+         "add": {"@pelvis": {"components": [{"type": "Body", "spine": "@pelvis/plate", "health": "@#Health"}],
+                             "children": [{"name": "plate", "position": [0, 0, 0.2],
+                                           "components": [{"type": "Health", "maxHealth": 5}]}]},
+                 "@": {"components": [{"type": "Health", "maxHealth": 1}]}},
+         "set": {"Health": {"hitSound": null}, "@pelvis/plate": {"Health": {"maxHealth": 7}}}},
+        {"type": "Prefab", "id": "enemy.knight", "base": "prefab:enemy.armoured",
+         "add": {"@pelvis/plate": {"children": [{"name": "rivet"}]}},
+         "set": {"@pelvis": {"Body": {"fx": "@pelvis/plate/rivet"}}}}])");
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    for (const char* id : {"enemy.armoured", "enemy.knight"}) {
+        SCOPED_TRACE(id);
+        GameObject* go = Instantiate(*db->Get<Template>(id));
+        // The base's Body is gone; the added Health comes after the base's own, which the set changed
+        // without repeating its required field.
+        ASSERT_EQ(go->componentCount(), 3u);  // with the transform
+        auto* health = dynamic_cast<Health*>(go->GetComponentAt(1));
+        ASSERT_NE(health, nullptr);
+        EXPECT_EQ(health->maxHealth, 100);
+        EXPECT_FALSE(health->hitSound);
+        EXPECT_EQ(dynamic_cast<Health*>(go->GetComponentAt(2))->maxHealth, 1);
+        EXPECT_EQ(go->GetComponent<Body>(), nullptr);
+        Transform* pelvis = go->transform()->Find("pelvis");
+        ASSERT_EQ(pelvis->childCount(), 2);
+        EXPECT_EQ(pelvis->GetChild(0)->gameObject()->name(), "spine_mid");
+        Transform* plate = pelvis->GetChild(1);
+        EXPECT_EQ(plate->gameObject()->name(), "plate");
+        EXPECT_EQ(plate->localPosition(), Vector3(0, 0, 0.2f));
+        EXPECT_EQ(plate->gameObject()->GetComponent<Health>()->maxHealth, 7);
+        auto* body = pelvis->gameObject()->GetComponent<Body>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->spine.get(), plate);
+        EXPECT_EQ(body->health.get(), health);
+    }
+    GameObject* knight = Instantiate(*db->Get<Template>("enemy.knight"));
+    EXPECT_EQ(knight->transform()->Find("pelvis")->gameObject()->GetComponent<Body>()->fx.get(),
+              knight->transform()->Find("pelvis/plate/rivet")->gameObject());
 }
 
 TEST_F(TemplateLoad, ATreeDumpIsTemplateDataThatBuildsTheSameTree) {
@@ -254,6 +348,54 @@ TEST_F(TemplateLoad, OverridesOfAComponentTheTemplateLacksAreRejected) {
     EXPECT_TRUE(
         e.Contains("l.json: /Shield: the template's root has no Shield component; it has Health, Body"));
     EXPECT_TRUE(e.Contains("l.json: /Health/maxHealth: expected a value of at least 1, got number 0"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TemplateLoad, AReferenceIntoAnotherTemplateFindsItsLastBuiltInstance) {
+    components.Register<Link>();
+    pack.Add("prefabs/link.json", R"({"type": "Prefab", "id": "link",
+        "components": [{"type": "Link", "health": "prefab:enemy.grunt@"}]})");
+    auto db = Load();
+    ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
+    GameObject* link = Instantiate(*db->Get<Template>("link"));
+    auto& ref = link->GetComponent<Link>()->health;
+    EXPECT_EQ(ref.Get(), nullptr);  // nothing built yet
+    Instantiate(*db->Get<Template>("enemy.grunt"));
+    GameObject* last = Instantiate(*db->Get<Template>("enemy.grunt"));
+    EXPECT_EQ(ref.Get(), last->GetComponent<Health>());
+    Destroy(last);
+    EXPECT_EQ(ref.Get(), nullptr);  // a destroyed instance reads as gone at once
+    EXPECT_NE(DumpTree(*link, components).find(R"("health": "prefab:enemy.grunt@")"), std::string::npos);
+}
+
+TEST_F(TemplateLoad, AReferenceIntoAnotherTemplateIsCheckedAtLoad) {
+    components.Register<Link>();
+    struct Case {
+        const char* health;
+        const char* error;
+    } cases[] = {
+        {R"("prefab:enemy.grunt@pelvis/spine")",
+         "/components/0/health: no node \"pelvis/spine\" in prefab:enemy.grunt"},
+        {R"("prefab:enemy.grunt@pelvis")",
+         "/components/0/health: node \"pelvis\" of prefab:enemy.grunt has no Health component"},
+        {R"("prefab:enemy.grunt@pelvis#Body")", "/components/0/health: expected a node of another template"},
+        {R"("prefab:enemy.grnt@")", "/components/0/health: no prefab \"enemy.grnt\" in the pack"},
+        {R"("enemy.grunt")",
+         "/components/0/health: expected a node of another template \"prefab:<id>@node/path\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.health);
+        pack.Add(
+            "prefabs/link.json",
+            std::string(R"({"type": "Prefab", "id": "link", "components": [{"type": "Link", "health": )") +
+                c.health + "}]}");
+        errors = ContentErrors();
+        Load();
+        EXPECT_TRUE(errors.Contains(c.error)) << errors.ToString();
+    }
 }
 
 }  // namespace

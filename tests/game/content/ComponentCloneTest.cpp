@@ -1,8 +1,11 @@
-// Every registered component type that can be cloned keeps all its designer fields in a clone (what
-// pools make): each one, with every field set away from its default through its Reflect, is copied by
-// Instantiate and the copy's dump, references written as paths inside the copy, equals the original's.
+// Every registered component type keeps all its designer fields in a clone (what pools make): each
+// one, with every field set away from its default through its Reflect, is copied by Instantiate and
+// the copy's dump, references written as paths inside the copy, equals the original's. The few types
+// that must never be copied refuse it clearly.
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "engine/core/Errors.h"
 #include "engine/scene/Instantiate.h"
@@ -13,6 +16,28 @@ using namespace Engine;
 using namespace Engine::Assets;
 
 namespace {
+// One per game by role: a copy would be a second process-wide instance (settings, features, stats),
+// a second owner of the same pools, a second set of built hands, or a second listener that credits,
+// counts or reports each level again or plays the music and ambient beds over it.
+const std::set<std::string> kNeverCopied = {"GameSettings",
+                                            "FeaturesManager",
+                                            "StatsTracker",
+                                            "GenericPooler",
+                                            "AutoPooler",
+                                            "PoolingPreWarmer",
+                                            "HandSet",
+                                            "PlayerController",
+                                            "LevelProgressHandler",
+                                            "AnalyticsTracker",
+                                            "GameAnalyticsIntegration",
+                                            "MusicPlayer",
+                                            "AmbientPlayer"};
+
+// Arrived with the win screen's stages and not clonable yet: their runtime state still sits among
+// their settings. Remove a type from here once it clones.
+const std::set<std::string> kNotClonableYet = {"ScoresStage", "UnlockFeatureStage", "UnlockSpellStage",
+                                               "UnlockSingleFeatureUI", "UnlockFeatureUI"};
+
 std::string DumpInside(const GameObject& root, const Component& component, const ComponentTypes& types) {
     DumpScope scope(root, [&types](const Component& c) {
         auto* entry = types.EntryOf(c);
@@ -27,6 +52,7 @@ TEST(RegisteredComponents, ACloneDumpsLikeItsOriginal) {
     Content::GameContentTypes types;
     Content::RegisterGameContent(types);
     ASSERT_FALSE(types.components.entries().empty());
+    std::set<std::string> refusingSeen;
     for (const ComponentTypes::Entry& entry : types.components.entries()) {
         SCOPED_TRACE(entry.typeName);
         // Inactive, so that no lifecycle runs: the fields are all that is compared.
@@ -36,19 +62,22 @@ TEST(RegisteredComponents, ACloneDumpsLikeItsOriginal) {
         entry.sample(*component);
         size_t index = 0;
         while (original->GetComponentAt(index) != component) ++index;
-        GameObject* copy = nullptr;
-        try {
-            copy = Instantiate(*original);
-        } catch (const NotImplementedError&) {
-            // A type that is never copied (singletons, screens, hands) says so clearly.
+        if (kNeverCopied.contains(entry.typeName) || kNotClonableYet.contains(entry.typeName)) {
+            refusingSeen.insert(entry.typeName);
+            EXPECT_THROW(Instantiate(*original), NotImplementedError);
             Destroy(original);
             continue;
         }
+        GameObject* copy = Instantiate(*original);
         Component* cloned = copy->GetComponentAt(index);
+        EXPECT_EQ(typeid(*cloned), typeid(*component));  // not sliced to a base class
         EXPECT_EQ(DumpInside(*copy, *cloned, types.components),
                   DumpInside(*original, *component, types.components));
         Destroy(original);
         Destroy(copy);
     }
+    std::set<std::string> refusing = kNeverCopied;
+    refusing.insert(kNotClonableYet.begin(), kNotClonableYet.end());
+    EXPECT_EQ(refusingSeen, refusing);  // each one is a registered type
     World::Reset();
 }

@@ -343,16 +343,16 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 }
 
 TEST_F(GameContent, AnUnknownSoundEventIsALoadErrorAndAnEmptySoundFieldIsSilence) {
-    auto broken = DefaultPackWith("prefabs/enemies/grunt.json", [](std::string& text) {
+    auto broken = DefaultPackWith("prefabs/enemies/base.json", [](std::string& text) {
         Replace(text, R"("hitSound": "audio:enemy.hit")", R"("hitSound": "audio:enemy.ouch")");
     });
     auto pack = LoadPack(broken, errors);
     EXPECT_TRUE(errors.Contains(
-        "content/prefabs/enemies/grunt.json: /components/0/hitSound: no audio \"enemy.ouch\" in the pack"))
+        "content/prefabs/enemies/base.json: /components/0/hitSound: no audio \"enemy.ouch\" in the pack"))
         << errors.ToString();
 
     ContentErrors quiet;
-    auto silent = DefaultPackWith("prefabs/enemies/grunt.json", [](std::string& text) {
+    auto silent = DefaultPackWith("prefabs/enemies/base.json", [](std::string& text) {
         Replace(text, R"("hitSound": "audio:enemy.hit")", R"("hitSound": null)");
     });
     LoadPack(silent, quiet);

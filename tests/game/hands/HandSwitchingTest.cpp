@@ -102,6 +102,8 @@ TEST_F(AimFixture, HandEntriesAreBuiltOnBothSidesAndWiredToTheirRegions) {
     static Content::GameContentTypes types;
     static bool filled =
         (Hands::RegisterHandsContent(types.assets, types.components), types.components.Register<DataHand>(),
+         types.components.Register<Engine::RectTransform>(), types.components.Register<Engine::Canvas>(),
+         types.components.Register<Engine::Image>(),
          Engine::Assets::Template::RegisterWith(types.assets, types.components), true);
     (void)filled;
     Engine::Assets::MemoryPackSource source;
@@ -118,11 +120,24 @@ TEST_F(AimFixture, HandEntriesAreBuiltOnBothSidesAndWiredToTheirRegions) {
     source.Add("rig.json",
                R"({"type": "Prefab", "id": "rig", "children": [{"name": "Left"}, {"name": "Right"},
         {"name": "Hands", "components": [{"type": "HandSet", "hands": ["prefab:rig.hand.A", "prefab:rig.hand.B"],
-         "leftParent": "@Left", "rightParent": "@Right", "leftInputName": "LeftInput", "rightInputName": "RightInput"}]}]})");
+         "leftParent": "@Left", "rightParent": "@Right", "leftInput": "prefab:screens@Left",
+         "rightInput": "prefab:screens@Right", "tapInput": "prefab:screens@Taps"}]}]})");
+    // The touch regions: the two halves of an overlay canvas, in a template of their own.
+    source.Add("screens.json", R"({"type": "Prefab", "id": "screens",
+        "components": [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay"}],
+        "children": [
+          {"name": "Left", "components": [{"type": "RectTransform", "anchorMax": [0.5, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [1, 1, 1, 0]}, {"type": "HandInput", "rectTransform": "@Left#RectTransform"}]},
+          {"name": "Right", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1],
+            "sizeDelta": [0, 0]}, {"type": "Image", "color": [1, 1, 1, 0]},
+            {"type": "HandInput", "rectTransform": "@Right#RectTransform"}]},
+          {"name": "Taps", "components": [{"type": "FullScreenInput", "inputs": ["@Left#HandInput", "@Right#HandInput"]}]}]})");
     Engine::Assets::ContentErrors errors;
     auto pack = Engine::Assets::AssetDatabase::Load(source, types.assets, errors);
     ASSERT_FALSE(errors.HasErrors()) << errors.entries().front().ToString();
+    Engine::Destroy(canvas->gameObject());  // the fixture's regions give way to the template's
     Engine::GameObject* rig = Engine::Instantiate(*pack->Get<Engine::Assets::Template>("rig"));
+    Engine::GameObject* screens = Engine::Instantiate(*pack->Get<Engine::Assets::Template>("screens"));
     auto* set = rig->GetComponentInChildren<Hands::HandSet>();
     ASSERT_EQ(set->LeftHands().size(), 2u);
     ASSERT_EQ(set->RightHands().size(), 2u);
@@ -132,8 +147,10 @@ TEST_F(AimFixture, HandEntriesAreBuiltOnBothSidesAndWiredToTheirRegions) {
     harness->Frame();  // wiring happens at the first frame
     auto* leftA = static_cast<Hands::AimHandController*>(set->LeftHands()[0]);
     auto* rightB = static_cast<Hands::AimHandController*>(set->RightHands()[1]);
-    EXPECT_EQ(leftA->Input(), left);
-    EXPECT_EQ(rightB->Input(), right);
+    EXPECT_EQ(leftA->Input(),
+              screens->transform()->Find("Left")->gameObject()->GetComponent<UI::Control::HandInput>());
+    EXPECT_EQ(rightB->Input(),
+              screens->transform()->Find("Right")->gameObject()->GetComponent<UI::Control::HandInput>());
     // The built right hand aims with the right region.
     Hands::HandSwitching::ChooseHand(set->RightHands(), "B");
     touches().Down(NextFrame(), 0, {810, 960});
