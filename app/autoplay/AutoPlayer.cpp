@@ -22,6 +22,8 @@
 #include "game/hands/HandInput.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
+#include "game/spells/GestureHandler.h"
+#include "game/spells/SpellCaster.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/LobbyScreen.h"
 #include "game/ui/WinScreen.h"
@@ -34,6 +36,8 @@ using Engine::Vector3;
 namespace {
 
 constexpr int kTapFinger = 10;  // fingers 1 and 2 are the hands
+constexpr int kRuneFinger = 3;  // the finger that draws runes
+constexpr int kTapHoldFrames = 2;
 // Runs before the input module (priority 0) reads this frame's touches.
 constexpr int kHookPriority = -1000;
 
@@ -79,7 +83,8 @@ AutoPlayer::AutoPlayer(Engine::Runtime& runtime, Engine::ScriptedTouchSource& to
       _touches(touches),
       _settings(settings),
       _random(settings.seed),
-      _fingers{Finger{1, Side::Left}, Finger{2, Side::Right}} {
+      _fingers{Finger{1, Side::Left}, Finger{2, Side::Right}},
+      _rune(_random, settings.framesPerSecond) {
     _hook = _runtime.AddPhaseHook(Engine::Phase::Input, kHookPriority, [this] { Think(); });
 }
 
@@ -90,6 +95,7 @@ AutoPlayer::~AutoPlayer() {
 void AutoPlayer::Look(int64_t frame) {
     auto gone = [](const auto& ref) { return ref.id() != 0 && !ref; };
     bool lost = gone(_seen.lobby) || gone(_seen.win) || gone(_seen.fail) || gone(_seen.level);
+    lost = lost || gone(_seen.caster);
     for (const auto& c : _seen.controllers) lost = lost || !c;
     if (_seen.walked && !lost && frame - _seen.frame < kLookAgainFrames) return;
     _seen.walked = true;
@@ -98,6 +104,7 @@ void AutoPlayer::Look(int64_t frame) {
     _seen.win = Engine::FindObjectOfType<UI::Screens::WinScreen>();
     _seen.fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
     _seen.level = Engine::FindObjectOfType<Levels::LevelManager>();
+    _seen.caster = Engine::FindObjectOfType<SpellCaster>();
     _seen.controllers.clear();
     for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>())
         _seen.controllers.emplace_back(c);
@@ -119,10 +126,67 @@ void AutoPlayer::Think() {
     if (TapScreens(frame)) {
         for (Finger& f : _fingers)
             if (f.down) Lift(f, frame);
+        if (_rune.active()) EndRune(frame);
         return;
     }
     _screenSeenFrame = -1;
-    for (Finger& f : _fingers) Fight(f, frame);
+    if (_rune.active()) {
+        if (!_rune.Step(_touches, kRuneFinger, frame)) _freeFrame = frame + 1;
+        return;
+    }
+    for (Finger& f : _fingers)
+        if (f.down) {
+            Fight(f, frame);
+            return;
+        }
+    if (frame < _freeFrame || Cast(frame)) return;
+    for (int i = 0; i < 2; ++i) {
+        Finger& f = _fingers[(_firstSide + i) % 2];
+        Fight(f, frame);
+        if (f.down) {
+            _firstSide = 1 - static_cast<int>(f.side);
+            return;
+        }
+    }
+}
+
+bool AutoPlayer::Cast(int64_t frame) {
+    if (Levels::ControlPoint* current = CurrentFight(); current && current->HasEnemies())
+        _fightPoint = current;
+    Levels::ControlPoint* point = _fightPoint.get();
+    SpellCaster* caster = _seen.caster.get();
+    auto* handler = caster ? caster->gameObject()->GetComponent<Gestures::GestureHandler>() : nullptr;
+    bool wanted = point && point != _castPoint.get() && caster && caster->isActiveAndEnabled() &&
+                  !caster->IsInTutorial() && handler && handler->InputEnabled();
+    if (wanted && !point->IsPassive()) {
+        // Enemies that chase leave no time for a rune: it is drawn once the stop is cleared.
+        for (const auto& e : point->AllEnemies()) wanted = wanted && !(e && e->IsAlive());
+    }
+    if (!wanted) {
+        _runeReadyFrame = -1;
+        return false;
+    }
+    if (_runeReadyFrame < 0) _runeReadyFrame = frame + ReactionDelay();
+    if (frame < _runeReadyFrame) return true;
+    _runeReadyFrame = -1;
+    _castPoint = point;
+    // Draw above the hand regions, where a press lands on the drawing surface.
+    float freeBottom = 0;
+    for (const auto& ref : _seen.controllers)
+        if (auto* c = ref.get();
+            c && c->Input() && c->Input()->isActiveAndEnabled() && c->Input()->Region()) {
+            Engine::Rect r = ScreenRect(*c->Input()->Region());
+            freeBottom = std::max(freeBottom, r.y + r.height);
+        }
+    if (!_rune.Plan(*caster, freeBottom)) return false;
+    ++_runes;
+    _rune.Step(_touches, kRuneFinger, frame);
+    return true;
+}
+
+void AutoPlayer::EndRune(int64_t frame) {
+    _rune.Abort(_touches, kRuneFinger, frame);
+    _freeFrame = frame + 1;
 }
 
 // ---- the screens around a level ----------------------------------------------------------------
@@ -155,7 +219,7 @@ bool AutoPlayer::TapScreens(int64_t frame) {
     }
     // A person reads the screen before tapping it.
     if (_screenSeenFrame < 0) _screenSeenFrame = frame + ReactionDelay();
-    if (frame >= _screenSeenFrame && frame >= _nextTapFrame) {
+    if (frame >= _screenSeenFrame && frame >= _nextTapFrame && frame >= _freeFrame) {
         Tap(point, frame);
         _screenSeenFrame = -1;
     }
@@ -163,7 +227,8 @@ bool AutoPlayer::TapScreens(int64_t frame) {
 }
 
 void AutoPlayer::Tap(Vector2 point, int64_t frame) {
-    _touches.Tap(frame, kTapFinger, point, 2);
+    _touches.Tap(frame, kTapFinger, point, kTapHoldFrames);
+    _freeFrame = frame + kTapHoldFrames + 1;
     _nextTapFrame = frame + std::max(_settings.buttonCooldownFrames, 3);
     ++_taps;
     _lastTap = point;
@@ -218,7 +283,6 @@ Enemies::Enemy* AutoPlayer::ChooseTarget(const Finger& finger) const {
     Levels::ControlPoint* point = CurrentFight();
     Engine::Camera* camera = Engine::Camera::main();
     if (!point || !camera) return nullptr;
-    const Finger& other = _fingers[finger.side == Side::Left ? 1 : 0];
     Enemies::Enemy* best = nullptr;
     bool bestTaken = true;
     float bestDistance = 0;
@@ -226,8 +290,7 @@ Enemies::Enemy* AutoPlayer::ChooseTarget(const Finger& finger) const {
     for (const auto& ref : point->AllEnemies()) {
         Enemies::Enemy* enemy = ref.get();
         if (!enemy || !enemy->IsAlive() || !OnScreen(*camera, AimPointOf(*enemy))) continue;
-        // Each hand takes its own enemy while there are several.
-        bool taken = (other.down && other.target.get() == enemy) || finger.abandoned.get() == enemy;
+        bool taken = finger.abandoned.get() == enemy;
         float distance = Vector3::Distance(eye, AimPointOf(*enemy));
         if (!best || (bestTaken && !taken) || (bestTaken == taken && distance < bestDistance)) {
             best = enemy;
@@ -340,6 +403,7 @@ void AutoPlayer::Lift(Finger& finger, int64_t frame) {
     finger.target = nullptr;
     finger.controller = nullptr;
     finger.readyFrame = frame + ReactionDelay();
+    _freeFrame = frame + 1;
 }
 
 }  // namespace Autoplay

@@ -7,10 +7,17 @@
 //
 //  - Lobby up and the level loaded: a tap on the play button (else on the lobby's surface).
 //  - Win or fail screen up: a tap on its button, when it shows one.
-//  - At a stop with living enemies: each hand in control takes an enemy (the nearest first, the
-//    other hand a different one where there is one), puts a finger down on its side's touch region
-//    and drags until the hand points at the enemy's middle spine, then holds (the beam fires while
-//    the finger is held), following the enemy until it dies; then lifts and takes the next one.
+//  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
+//    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
+//    enemies that chase leave no time for it.
+//  - At a stop with living enemies: a hand in control takes the nearest enemy, a finger goes down on that
+//  hand's touch region and drags until the hand points at the
+//    enemy's middle spine, then holds (the beam fires while the finger is held), following the enemy
+//    until it dies; then lifts, and a hand takes the next one.
+//
+// The game follows one finger only, so the player never has two down: a finger goes down at the
+// earliest the frame after the last one lifted. The hands take turns, the one that did not fire last
+// going first.
 //
 // The drag is computed from the aim's gain: a drag of one region width moves the aim point by the
 // controller's sensitivity (9 units across, 6 up) in the aim box. Everything it decides comes from
@@ -21,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/autoplay/RuneDrawing.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Rx.h"
@@ -36,6 +44,7 @@ class Enemy;
 namespace Hands {
 class AimHandController;
 }
+class SpellCaster;
 namespace Levels {
 class ControlPoint;
 class LevelManager;
@@ -56,6 +65,7 @@ struct AutoPlayerSettings {
     int giveUpFrames = 600;         // a target that loses no health for this long is dropped (~10 s)
     float pressJitter = 24;         // pixels; where on its region a finger goes down varies by this much
     int buttonCooldownFrames = 30;  // frames between two taps on the interface
+    float framesPerSecond = 60;     // the game's frame rate, for the pace of a drawn rune
 };
 
 class AutoPlayer {
@@ -71,6 +81,7 @@ public:
     // What it has done so far.
     int taps() const { return _taps; }
     int aims() const { return _aims; }
+    int runes() const { return _runes; }
     // Where the last tap on the interface went, pixels.
     Engine::Vector2 lastTap() const { return _lastTap; }
 
@@ -102,6 +113,7 @@ private:
         Engine::Ref<UI::Screens::FailScreen> fail;
         Engine::Ref<Levels::LevelManager> level;
         std::vector<Engine::Ref<Hands::AimHandController>> controllers;
+        Engine::Ref<SpellCaster> caster;
         int64_t frame = 0;
         bool walked = false;
     };
@@ -110,6 +122,9 @@ private:
     Levels::ControlPoint* CurrentFight() const;
 
     void Fight(Finger& finger, int64_t frame);
+    // Draws a rune at the current stop once per stop; true while its finger is busy.
+    bool Cast(int64_t frame);
+    void EndRune(int64_t frame);
     bool StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame);
     void FollowTarget(Finger& finger, int64_t frame);
     void Lift(Finger& finger, int64_t frame);
@@ -126,6 +141,13 @@ private:
     AutoPlayerSettings _settings;
     Engine::RandomGenerator _random;
     Finger _fingers[2];
+    RuneDrawing _rune;
+    Engine::Ref<Levels::ControlPoint> _fightPoint;  // the last stop seen with enemies
+    Engine::Ref<Levels::ControlPoint> _castPoint;   // the stop where the last rune was drawn
+    int64_t _runeReadyFrame = -1;
+    int64_t _freeFrame = 0;  // earliest frame a finger may go down (one finger at a time)
+    int _firstSide = 0;      // index of the hand finger that goes first
+    int _runes = 0;
     Seen _seen;
     int64_t _nextTapFrame = 0;
     int64_t _screenSeenFrame = -1;  // first frame the current screen state was seen; -1: none

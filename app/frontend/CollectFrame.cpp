@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "app/frontend/Font.h"
+#include "engine/gestures/GestureLine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -296,6 +297,10 @@ public:
             return;
         }
         if (color.a <= 0) return;
+        if (auto* stroke = dynamic_cast<const Engine::Gestures::GestureLine*>(&g)) {
+            EmitStroke(*stroke, r, at, color, layer);
+            return;
+        }
         auto* image = dynamic_cast<const Engine::Image*>(&g);
         layer.Begin(FlatFill::Solid, 0, clip);
         if (image && image->type() == Engine::Image::Type::Filled) {
@@ -312,6 +317,28 @@ public:
     }
 
 private:
+    // A drawn rune: each stroke as quads of the line's width along its segments, each run on by half
+    // the width at both ends so the bends close.
+    template <class At>
+    static void EmitStroke(const Engine::Gestures::GestureLine& line, Engine::Rect r, const At& at,
+                           Color color, FlatLayer& layer) {
+        const float half = line.width() * 0.5f;
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        layer.Begin(FlatFill::Solid);
+        for (const auto& stroke : line.lines())
+            for (size_t i = 0; i + 1 < stroke.size(); ++i) {
+                Vector2 a{r.x + stroke[i].x * r.width, r.y + stroke[i].y * r.height};
+                Vector2 b{r.x + stroke[i + 1].x * r.width, r.y + stroke[i + 1].y * r.height};
+                Vector2 along = (b - a).normalized() * half;
+                if (along.sqrMagnitude() <= 0) continue;
+                Vector2 side{-along.y, along.x};
+                a = a - along;
+                b = b + along;
+                const Vector3 corners[4] = {at(a - side), at(b - side), at(b + side), at(a + side)};
+                layer.Quad(corners, uv, color);
+            }
+    }
+
     // Screen pixels per local unit of a label, which picks its atlas.
     float PixelsPerUnit(const Mat4& m, Engine::Rect r, bool overlay) const {
         float scale = m.MultiplyVector({0, 1, 0}).magnitude();

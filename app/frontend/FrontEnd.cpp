@@ -113,13 +113,7 @@ void FrontEnd::WriteScreenshots(const Picture& picture) {
 }
 
 void FrontEnd::FeedSound() {
-    Engine::AudioSystem::CollectVoices(_voices);
-    Engine::Vector3 at, right = Engine::Vector3::right();
-    if (const Engine::Camera* listener = Engine::Camera::main()) {
-        at = listener->transform()->position();
-        right = listener->transform()->right();
-    }
-    SoundMixer::FromEngine(_voices, at, right, _mix);
+    SoundMixer::FromEngineNow(_voices, _mix);
     _sound->mixer().SetVoices(_mix);
 }
 

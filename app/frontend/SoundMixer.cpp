@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 
 namespace Frontend {
 
@@ -117,6 +119,16 @@ void SoundMixer::FromEngine(std::span<const Engine::AudioVoice> voices, Engine::
         m.loop = v.source->loop();
         out.push_back(std::move(m));
     }
+}
+
+void SoundMixer::FromEngineNow(std::vector<Engine::AudioVoice>& scratch, std::vector<MixVoice>& out) {
+    Engine::AudioSystem::CollectVoices(scratch);
+    Engine::Vector3 at, right = Engine::Vector3::right();
+    if (const Engine::Camera* listener = Engine::Camera::main()) {
+        at = listener->transform()->position();
+        right = listener->transform()->right();
+    }
+    FromEngine(scratch, at, right, out);
 }
 
 }  // namespace Frontend

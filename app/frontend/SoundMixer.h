@@ -53,6 +53,9 @@ public:
     // part of each (1 / distance past 1 unit, as a point source falls off).
     static void FromEngine(std::span<const Engine::AudioVoice> voices, Engine::Vector3 listenerPosition,
                            Engine::Vector3 listenerRight, std::vector<MixVoice>& out);
+    // What plays now, heard from the main camera: the engine's voices (gathered in `scratch`) as
+    // FromEngine turns them into `out`.
+    static void FromEngineNow(std::vector<Engine::AudioVoice>& scratch, std::vector<MixVoice>& out);
 
 private:
     struct Playing {

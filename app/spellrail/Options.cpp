@@ -27,6 +27,9 @@ const OptionInfo kOptions[] = {
      "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
     {"--content", "DIR", "designer data pack to load (default: the pack the game was built with)", true},
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
+    {"--record-audio", "FILE",
+     "write the sound the game plays (the mixer's output) to FILE as a WAV file, with or without a window",
+     true},
     {"--log-signals", nullptr, "print every hub signal as one line 'signal <Name> <payload>'", true},
     {"--validate-content", "DIR", "check a designer data pack without running it", true},
     {"--analytics-log", "FILE", "append the analytics events (level starts and ends) to FILE as JSON lines",
@@ -111,6 +114,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 return false;
             }
             out.screenshotDir = *value;
+        } else if (name == "--record-audio") {
+            if (value->empty()) {
+                error = "--record-audio needs a file";
+                return false;
+            }
+            out.recordAudio = *value;
         } else if (name == "--validate-content") {
             out.validateContent = *value;
         } else if (name == "--log-signals") {

@@ -15,6 +15,7 @@ struct Options {
     int32_t seed = 0;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshotDir;    // write the pictures the game asks for here
+    std::optional<std::string> recordAudio;      // write the mixed sound to this WAV file
     std::optional<std::string> validateContent;  // check this pack and exit
     std::optional<std::string> content;          // the pack to play
     bool logSignals = false;                     // every hub signal on stdout

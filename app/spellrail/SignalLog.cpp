@@ -10,6 +10,7 @@
 #include "game/frame/Hub.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelMetaData.h"
+#include "game/spells/SpellDataBase.h"
 
 namespace Spellrail {
 
@@ -46,6 +47,9 @@ void Write(std::ostream& os, const Data::CastSpellData& cast) {
 }
 void Write(std::ostream& os, const Data::GestureResultData& result) {
     os << (result.first ? *result.first : std::string("none"));
+}
+void Write(std::ostream& os, const SpellDataBase* spell) {
+    os << (spell ? spell->Id() : std::string("none"));
 }
 
 template <class T>

@@ -18,6 +18,7 @@
 #include "GameSession.h"
 #include "Options.h"
 #include "ValidateContentOption.h"
+#include "app/frontend/AudioRecorder.h"
 #include "app/frontend/FrontEnd.h"
 #include "app/frontend/GlSurface.h"
 #include "engine/core/Random.h"
@@ -97,6 +98,9 @@ int Run(const Spellrail::Options& options) {
         Input::SetTouchSource(autoplay->touches());
     else if (window)
         Input::SetTouchSource(&frontEnd->pointer());
+    std::unique_ptr<Frontend::AudioRecorder> recorder;
+    if (options.recordAudio)
+        recorder = std::make_unique<Frontend::AudioRecorder>(runtime, *options.recordAudio);
     runtime.Boot();
     RunFrames(runtime, options, frontEnd.get(), window);
     return game->End(std::cerr) ? runtime.exitCode() : 1;

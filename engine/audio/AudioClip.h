@@ -1,7 +1,8 @@
 #pragma once
 // Audio clips: mono float samples at a sample rate. The content pack ships no recordings; each clip
-// is a small synthesis recipe (layers of tones, noise and sweeps under an envelope) rendered to
-// samples when the pack loads, so every sound is real data that a front end can play.
+// is a small synthesis recipe (layers of tones, noise and sweeps under an envelope, through filters,
+// note patterns for music, a room reverb) rendered to samples when the pack loads, so every sound
+// is real data that a front end can play.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,10 @@ struct SynthLayer {
     float sustain = 1;        // level held after the decay, 0..1 of the peak
     float release = 0.05f;    // seconds of fade at the end
     uint32_t seed = 1;        // noise stream, so a clip renders the same everywhere
+    float lowpass = 0;        // Hz: cutoff of a resonant low-pass at the start; 0 = none
+    float endLowpass = -1;    // Hz: the cutoff at the end (a filter sweep); negative = no sweep
+    float highpass = 0;       // Hz: cutoff of a gentle high-pass; 0 = none
+    float resonance = 0;      // 0..0.95: emphasis at the low-pass cutoff
 
     template <class V>
     void Reflect(V& v) {
@@ -43,17 +48,72 @@ struct SynthLayer {
         v("sustain", sustain);
         v("release", release);
         v("seed", seed);
+        v("lowpass", lowpass);
+        v("endLowpass", endLowpass);
+        v("highpass", highpass);
+        v("resonance", resonance);
+    }
+};
+
+// A line of music: `notes` is a row of steps, each `step` seconds long, separated by spaces: a note
+// name with its octave ("C4", "F#3", "Bb2"), several joined by '+' for a chord ("C4+E4+G4"), "." for
+// a rest, or "-" to hold the step before. Every note is a layer of `voice` (its frequency set by the
+// note; a Noise voice plays a hit on any note name) sounding for `gate` of its steps. The row plays
+// `repeat` times from `start`.
+struct SynthNotes {
+    SynthLayer voice;
+    float start = 0;  // seconds
+    float step = 0.25f;
+    float gate = 0.9f;  // 0..1 of a note's length
+    int repeat = 1;
+    std::string notes;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("voice", voice);
+        v("start", start);
+        v("step", step);
+        v("gate", gate);
+        v("repeat", repeat);
+        v("notes", notes);
+    }
+};
+
+// A room: a few feedback echoes blurred together (Schroeder reverb).
+struct SynthReverb {
+    float mix = 0;         // 0..1: share of the reverberated sound; 0 = dry
+    float roomSize = 0.5;  // 0..1: how long the tail rings
+    float damping = 0.3f;  // 0..1: how fast the high end of the tail dies
+
+    template <class V>
+    void Reflect(V& v) {
+        v("mix", mix);
+        v("roomSize", roomSize);
+        v("damping", damping);
     }
 };
 
 struct SynthRecipe {
     int sampleRate = 22050;  // Hz
     std::vector<SynthLayer> layers;
+    std::vector<SynthNotes> patterns;
+    SynthReverb reverb;
+    // A clip meant to loop: it ends exactly where its layers do (`length` when set, seconds) and the
+    // reverb's tail wraps round to its start, so the loop has no seam.
+    bool loop = false;
+    float length = 0;
+    // Output gain after mixing; the result is clamped to -1..1.
+    float gain = 1;
 
     template <class V>
     void Reflect(V& v) {
         v("sampleRate", sampleRate);
         v("layers", layers);
+        v("patterns", patterns);
+        v("reverb", reverb);
+        v("loop", loop);
+        v("length", length);
+        v("gain", gain);
     }
 };
 
@@ -63,9 +123,10 @@ public:
     // a non-finite sample is an ArgumentError.
     AudioClip(std::string name, std::vector<float> samples, int frequency);
 
-    // Renders `recipe`; the clip lasts until its last layer ends. Layers with a non-positive
-    // duration, a bad frequency or a volume outside 0..1, and a sample rate outside 1000..192000,
-    // are ArgumentErrors naming the clip and the layer.
+    // Renders `recipe`; the clip lasts until its last layer or pattern ends (plus the reverb's tail,
+    // unless it loops). Layers with a non-positive duration, a bad frequency, filter or volume, a
+    // pattern with an unknown note or a bad step, and a sample rate outside 1000..192000, are
+    // ArgumentErrors naming the clip and the layer or pattern.
     static std::shared_ptr<AudioClip> Synthesize(std::string name, const SynthRecipe& recipe);
 
     // Seconds.

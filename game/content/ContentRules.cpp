@@ -1,8 +1,12 @@
 #include "game/content/ContentRules.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/assets/PackManifest.h"
+#include "engine/scene/Layers.h"
+#include "engine/spline/SplinePath.h"
 
 #include "game/enemies/EnemiesContent.h"
 #include "game/levels/LevelFile.h"
@@ -28,6 +32,44 @@ bool HasTaggedComponent(const TemplateNode& node, const char* tag) {
     return false;
 }
 
+// The top of a ground box of a level, in world coordinates.
+struct GroundTop {
+    float minX, maxX, minZ, maxZ, y;
+};
+
+// How far below an enemy's root bone (about 0.9 above its feet) a black hole looks for ground.
+constexpr float kHoleRayReach = 5.0f, kRootBoneHeight = 0.9f;
+
+// The level objects on the Ground layer with a box collider (a level's `set` may resize it).
+std::vector<GroundTop> GroundTops(const std::vector<Placement>& objects) {
+    std::vector<GroundTop> tops;
+    const int ground = Layers::NameToLayer("Ground");
+    ContentErrors ignored;
+    ReadContext ctx(ignored, nullptr);
+    for (const Placement& p : objects) {
+        const Template* t = p.prefab.get();
+        if (!t || ground < 0 || t->root().layer != ground) continue;
+        for (const auto& part : t->root().components) {
+            if (!part.type || part.type->typeName != "BoxCollider") continue;
+            Vector3 size = Vector3::one(), center;
+            if (part.data.Member("size").present()) ReadValue(part.data.Member("size"), size, ctx);
+            if (part.data.Member("center").present()) ReadValue(part.data.Member("center"), center, ctx);
+            DataValue resized = p.set.present() ? p.set.Member("BoxCollider").Member("size") : DataValue();
+            if (resized.present()) ReadValue(resized, size, ctx);
+            Vector3 scale = t->root().scale;
+            Vector3 half = Vector3::Scale(size, scale) * 0.5f;
+            Quaternion turn = Quaternion::Euler(0, p.yaw, 0);
+            Vector3 mid = p.at + turn * Vector3::Scale(center, scale);
+            // The box's corners turned with the object, as an upright box seen from above.
+            Vector3 a = turn * Vector3(half.x, 0, half.z), b = turn * Vector3(half.x, 0, -half.z);
+            float dx = std::max(std::fabs(a.x), std::fabs(b.x)),
+                  dz = std::max(std::fabs(a.z), std::fabs(b.z));
+            tops.push_back({mid.x - dx, mid.x + dx, mid.z - dz, mid.z + dz, mid.y + half.y});
+        }
+    }
+    return tops;
+}
+
 struct LevelCheck {
     const LevelFile& level;
     DataValue source;
@@ -43,6 +85,19 @@ struct LevelCheck {
     }
 
     DataValue Points() const { return source.Member("scene").Member("spline").Member("points"); }
+
+    // Warns of an enemy with no ground within a black hole's reach below it: its hole would open
+    // in the air.
+    void CheckGroundBelow(const Placement& p, const DataValue& at, Vector3 framePosition, Quaternion frame,
+                          const std::vector<GroundTop>& grounds) {
+        Vector3 feet = p.world ? p.at : framePosition + frame * p.at;
+        float root = feet.y + kRootBoneHeight;
+        for (const GroundTop& g : grounds)
+            if (feet.x >= g.minX && feet.x <= g.maxX && feet.z >= g.minZ && feet.z <= g.maxZ && g.y <= root &&
+                root - g.y <= kHoleRayReach)
+                return;
+        Warning(at, "no ground within 5 units below this enemy; a black hole under it would open in the air");
+    }
 
     // Overrides and the active rule for each placement; returns how many are enemies.
     int CheckPlacements(const std::vector<Placement>& list, const DataValue& at, bool mustBeActive,
@@ -68,6 +123,22 @@ struct LevelCheck {
             if (HasTaggedComponent(t->root(), Enemies::kEnemyTag)) ++enemies;
         }
         return enemies;
+    }
+
+    // The ground check for the enemies of control point `index`, placed in its ground frame.
+    void CheckGroundsOfEnemies(const std::vector<Placement>& content, const DataValue& at, size_t index,
+                               const SplinePath& path, const std::vector<GroundTop>& grounds) {
+        if (path.pointCount() < 2) return;
+        Vector3 point = path.point(static_cast<int>(index));
+        Vector3 heading = path.DirectionAtDistance(path.DistanceOfPoint(static_cast<int>(index)));
+        heading.y = 0;
+        Quaternion frame =
+            Quaternion::LookRotation(heading.sqrMagnitude() > 0 ? heading.normalized() : Vector3::forward());
+        for (size_t j = 0; j < content.size(); ++j) {
+            const Template* t = content[j].prefab.get();
+            if (t && HasTaggedComponent(t->root(), Enemies::kEnemyTag))
+                CheckGroundBelow(content[j], at.At(j).Member("at"), {point.x, 0, point.z}, frame, grounds);
+        }
     }
 
     void Run() {
@@ -97,6 +168,10 @@ struct LevelCheck {
 
         std::map<std::string, size_t> names;
         bool checkEnemies = components.AnyHasTag(Enemies::kEnemyTag);
+        std::vector<Vector3> positions;
+        for (const auto& point : points) positions.push_back(point.position);
+        SplinePath path(positions, scene.spline.interpolation);
+        std::vector<GroundTop> grounds = GroundTops(scene.objects);
         for (size_t k = 0; k < controls.size(); ++k) {
             size_t i = controls[k];
             const ControlPointSettings& cp = *points[i].controlPoint;
@@ -106,6 +181,7 @@ struct LevelCheck {
                                                "\" (also at /scene/spline/points/" +
                                                std::to_string(names[cp.name]) + ")");
             int enemies = CheckPlacements(cp.content, cpAt.Member("content"), true, points[i].position.y);
+            CheckGroundsOfEnemies(cp.content, cpAt.Member("content"), i, path, grounds);
             if (!checkEnemies) continue;
             bool finish = k + 1 == controls.size();
             if (finish && enemies > 0)

@@ -33,11 +33,6 @@ Enemy::~Enemy() {
     _run._processorSubscriptions.Dispose();
 }
 
-void Enemy::SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice) {
-    _hitSound = std::move(hit);
-    _hitVoiceSound = std::move(voice);
-}
-
 void Enemy::Awake() {
     EnemyBody* body = _body.get();
     EnemyMovement* movement = _movement.get();

@@ -22,10 +22,7 @@
 #include "game/enemies/EffectsProcessor.h"
 #include "game/enemies/IDamagable.h"
 #include "game/enemies/IHealth.h"
-
-namespace Audio {
-class AudioEvent;
-}
+#include "game/fx/SoundEventAsset.h"
 
 namespace Enemies {
 
@@ -140,9 +137,6 @@ public:
     }
     EffectsProcessor& Effects() { return *_run._effectsProcessor; }
 
-    // Sound events played when damage is taken (none: silent).
-    void SetHitSounds(std::shared_ptr<Audio::AudioEvent> hit, std::shared_ptr<Audio::AudioEvent> voice);
-
     template <class V>
     void Reflect(V& v) {
         v("_maxHealth", _maxHealth, {.required = true, .positive = true});
@@ -155,6 +149,8 @@ public:
         v("_blackHoleReduceSpeed", _blackHoleReduceSpeed);
         v("_movement", _movement);
         v("_body", _body);
+        v("_hitSound", _hitSound);
+        v("_hitVoiceSound", _hitVoiceSound);
         v("_hitSoundsInterval", _hitSoundsInterval);
     }
 
@@ -186,6 +182,7 @@ private:
     float _blackHoleReduceSpeed = 0.5f;
     Engine::Ref<EnemyMovement> _movement;
     Engine::Ref<EnemyBody> _body;
+    // Played when damage is taken (none: silent).
     std::shared_ptr<Audio::AudioEvent> _hitSound;
     std::shared_ptr<Audio::AudioEvent> _hitVoiceSound;
     float _hitSoundsInterval = 0.6f;

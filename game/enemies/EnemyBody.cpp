@@ -146,6 +146,8 @@ void EnemyBody::SetBlackHolePower(float p) {
     IEnemyBlackHole* hole = OwnBlackHole();
     if (p > 0 && !hole && _blackHoleTemplate) {
         hole = Pooling::PoolingExt::Pool<IEnemyBlackHole>(_blackHoleTemplate);
+        // A clean-up that is running sends a new hole straight back to its pool.
+        if (hole && !hole->IsCommissioned()) hole = nullptr;
         if (hole) {
             hole->SetTarget(_self.get());
             _run._blackHole = hole;

@@ -4,6 +4,7 @@
 // between a level's sets.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/assets/AssetRef.h"
@@ -20,7 +21,7 @@ public:
     AmbientSFXData() = default;
 
     // The ambient sound; always set in a loaded pack.
-    const Engine::AudioClip* Clip() const { return m_SFX ? m_SFX->clip().get() : nullptr; }
+    std::shared_ptr<Engine::AudioClip> Clip() const { return m_SFX ? m_SFX->clip() : nullptr; }
     const Engine::AnimationCurve& FadeinCurve() const { return m_FadeinCurve; }
     const Engine::AnimationCurve& FadeoutCurve() const { return m_FadeoutCurve; }
     // Plays before the next set: 0 = once without looping, negative = forever.

@@ -10,8 +10,8 @@ void AudioClipAsset::RegisterWith(AssetTypes& types) {
     types.Register<AudioClipAsset>("AudioClip", [](Asset& asset, const DataValue& data, ReadContext& ctx) {
         auto& clip = static_cast<AudioClipAsset&>(asset);
         if (!ReadRecord(data, clip._recipe, ctx, {"type", "id"})) return false;
-        if (clip._recipe.layers.empty()) {
-            ctx.Error(data, "expected at least one layer in \"layers\"");
+        if (clip._recipe.layers.empty() && clip._recipe.patterns.empty()) {
+            ctx.Error(data, "expected at least one layer in \"layers\" or a row in \"patterns\"");
             return false;
         }
         try {

@@ -56,6 +56,12 @@ public:
     // Audio time scale shared by all players (the game leaves it at 1).
     static inline float TimeScale = 1;
 
+    template <class V>
+    void Reflect(V& v) {
+        v("LoopingDurationTimeLimit", LoopingDurationTimeLimit, {.min = 0});
+        v("IgnoreTimeScale", IgnoreTimeScale);
+    }
+
 protected:
 private:
     void StopUpdating();

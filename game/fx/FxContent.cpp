@@ -13,13 +13,16 @@
 #include "game/fx/ABScaler.h"
 #include "game/fx/AmbientSFXData.h"
 #include "game/fx/AudioClipAsset.h"
+#include "game/fx/AudioObject.h"
 #include "game/fx/EnableTriggerTweeners.h"
 #include "game/fx/LineFX.h"
 #include "game/fx/LoopSoundPlayer.h"
+#include "game/fx/MusicPlayer.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
 #include "game/fx/ParticlesBeamFX.h"
 #include "game/fx/Rotator.h"
+#include "game/fx/SoundEventAsset.h"
 #include "game/fx/SpiralBeamFX.h"
 #include "game/fx/SpiralLineDrawer.h"
 #include "game/fx/StraightBeamFX.h"
@@ -30,6 +33,8 @@ namespace FX {
 void RegisterFxContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components) {
     Sounds::AudioClipAsset::RegisterWith(assets);
     assets.Register<SFX::AmbientSFXData>("AmbientSFXData");
+    Audio::SoundEventAsset::RegisterWith(assets);
+    assets.Register<Audio::Music::MusicSettings>("MusicSettings");
 
     components.Register<ParticleFX>();
     components.Register<ParticleGroupSetup>();
@@ -40,6 +45,8 @@ void RegisterFxContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<SpiralLineDrawer>();
     components.Register<LineFX>();
     components.Register<Sounds::LoopSoundPlayer>();
+    components.Register<Audio::AudioObject>();
+    components.Register<Audio::Music::MusicPlayer>();
 
     using namespace Tweening;
     components.Register<ABCanvasFader>();

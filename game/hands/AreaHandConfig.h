@@ -3,7 +3,6 @@
 // damage per second by target kind, the effect, the pushes and lifts, and what the air and pump
 // hands add.
 
-#include "engine/core/Math.h"
 #include "game/enemies/ElementEffect.h"
 #include "game/enemies/TargetType.h"
 #include "game/hands/HandConfig.h"
@@ -20,7 +19,8 @@ public:
     const Elements::ElementEffect& Effect() const { return _effect; }
     float PushForce() const { return _pushForce; }
     float FlyForce() const { return _flyForce; }
-    Engine::Vector3 Torque() const { return _torque; }
+    // Spin given to a swept rigid body; used only above 0.
+    float Torque() const { return _torque; }
     float PuppetPushForce() const { return _puppetPushForce; }
     float PuppetFlyForce() const { return _puppetFlyForce; }
 
@@ -49,7 +49,7 @@ private:
     Elements::ElementEffect _effect;
     float _pushForce = 25;
     float _flyForce = 0;
-    Engine::Vector3 _torque;
+    float _torque = 0;
     float _puppetPushForce = 0;
     float _puppetFlyForce = 0;
 };

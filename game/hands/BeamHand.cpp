@@ -1,6 +1,5 @@
 #include "game/hands/BeamHand.h"
 
-#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,11 +28,6 @@ void BeamHand::SetUp(const Data::Hands::BeamHandConfig* config, Engine::Transfor
     _maxDistance = maxDistance;
 }
 
-void BeamHand::ReportWrongConfig(const Data::Hands::BeamHandConfig& config) const {
-    Engine::Log::Error(
-        TypeName() + ":: configuration " + config.Id() + " is of the wrong class for this hand", this);
-}
-
 void BeamHand::ResetToInitialState() {
     AimHand::ResetToInitialState();
     ToggleFX(false);
@@ -45,14 +39,12 @@ void BeamHand::ToggleFX(bool state) {
 
 void BeamHand::StartAiming(Aim*) {
     ToggleFX(true);
-    if (_animator) _animator->SetBool("IsAttacking", true);
-    if (_soundPlayer) _soundPlayer->Play();
+    SetAttacking(true, _animator.get(), _soundPlayer.get());
 }
 
 void BeamHand::EndAiming(Aim*) {
     ToggleFX(false);
-    if (_animator) _animator->SetBool("IsAttacking", false);
-    if (_soundPlayer) _soundPlayer->SmoothPause();
+    SetAttacking(false, _animator.get(), _soundPlayer.get());
 }
 
 void BeamHand::TakeAim(Aim* aim, float deltaTime) {

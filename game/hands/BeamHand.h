@@ -22,6 +22,7 @@
 #include "game/fx/LoopSoundPlayer.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/BeamHandConfig.h"
+#include "game/hands/PowerParts.h"
 
 namespace Enemies {
 class Enemy;
@@ -93,12 +94,9 @@ protected:
     static Data::Contracts::IDamagable* FindDamagable(const Engine::Collider* collider);
     // Typed configuration for a subclass; null with a logged error when `config` is of another class.
     template <class T>
-    Engine::Assets::AssetRef<T> TypedConfig(const Data::Hands::BeamHandConfig* config) {
-        auto* typed = dynamic_cast<const T*>(config);
-        if (config && !typed) ReportWrongConfig(*config);
-        return Engine::Assets::AssetRef<T>(typed);
+    Engine::Assets::AssetRef<T> TypedConfig(const Data::Hands::BeamHandConfig* config) const {
+        return CastConfig<T>(config, *this);
     }
-    void ReportWrongConfig(const Data::Hands::BeamHandConfig& config) const;
     // Damage by kind times the step time, the effect, then the enemy hook.
     void GiveDamage(Data::Contracts::IDamagable& damagable, float deltaTime);
     // A bone's ragdoll muscle, else a plain rigid body, is pushed along `dir` at the hit point.

@@ -26,4 +26,9 @@ void MetalLiquidHand::OnHitEnemy(Enemies::Enemy* enemy, float deltaTime) {
     if (_metalLiquidHandConfig) enemy->AddMetallicPower(_metalLiquidHandConfig->MetalPerSecond() * deltaTime);
 }
 
+void BlackHoleHand::OnHitEnemy(Enemies::Enemy* enemy, float deltaTime) {
+    if (_blackHoleHandConfig)
+        enemy->AddBlackHolePower(_blackHoleHandConfig->BlackHoleExpandSpeed() * deltaTime);
+}
+
 }  // namespace Hands

@@ -1,7 +1,8 @@
 #pragma once
 // The beam hands that do something more to an enemy they hit: the dark beam dissolves an enemy
 // whose health has fallen to its threshold; the glass, ice, melt and liquid-metal beams raise the
-// enemy's power of their element by their rate per second times the step time.
+// enemy's power of their element by their rate per second times the step time; the black hole beam
+// charges the enemy's black-hole power, whose hole (BlackHole) swallows the enemy at full power.
 
 #include "engine/assets/AssetRef.h"
 #include "game/hands/BeamHand.h"
@@ -97,6 +98,24 @@ public:
 
 private:
     Engine::Assets::AssetRef<Data::Hands::MetalLiquidHandConfig> _metalLiquidHandConfig;
+};
+
+class BlackHoleHand final : public BeamHand {
+public:
+    std::string TypeName() const override { return "BlackHoleHand"; }
+    const Data::Hands::BeamHandConfig* Config() const override { return _blackHoleHandConfig.get(); }
+    void SetConfig(const Data::Hands::BeamHandConfig* config) override {
+        _blackHoleHandConfig = TypedConfig<Data::Hands::BlackHoleHandConfig>(config);
+    }
+    void OnHitEnemy(Enemies::Enemy* enemy, float deltaTime) override;
+    template <class V>
+    void Reflect(V& v) {
+        v("_blackHoleHandConfig", _blackHoleHandConfig, {.nonEmpty = true});
+        ReflectBeam(v);
+    }
+
+private:
+    Engine::Assets::AssetRef<Data::Hands::BlackHoleHandConfig> _blackHoleHandConfig;
 };
 
 }  // namespace Hands

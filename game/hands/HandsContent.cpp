@@ -3,9 +3,14 @@
 #include "engine/assets/Template.h"
 #include "game/hands/Aim.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/AirBubble.h"
+#include "game/hands/AirHand.h"
+#include "game/hands/AreaHand.h"
 #include "game/hands/AreaHandConfig.h"
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
+#include "game/hands/BlackHole.h"
+#include "game/hands/Detection/SphereCastDetector.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
@@ -13,6 +18,7 @@
 #include "game/hands/HandSet.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/LightningBlastHand.h"
+#include "game/hands/PumpHand.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
@@ -50,6 +56,13 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<MetalLiquidHand>();
     components.Register<WaterHand>();
     components.Register<LightningBlastHand>();
+    components.Register<BlackHoleHand>();
+    components.Register<BlackHole>();
+    components.Register<AreaHand>();
+    components.Register<AirHand>();
+    components.Register<PumpHand>();
+    components.Register<AirBubble>();
+    components.Register<Detection::SphereCastDetector>();
     components.Register<UI::Control::HandInput>();
     components.Register<UI::Control::FullScreenInput>();
     components.Register<UI::Control::Joystick>();

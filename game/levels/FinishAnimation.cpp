@@ -2,6 +2,7 @@
 
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/fx/AudioEventExt.h"
 #include "game/levels/VirtualCamera.h"
 
 namespace Envirnoment {
@@ -32,6 +33,7 @@ void FinishAnimation::Play() {
 
 Engine::Routine FinishAnimation::PlayParticles() {
     co_await Engine::WaitSeconds(_particlesDelay);
+    if (_winSound) Audio::AudioEventExt::PoolPlay(_winSound);
     for (auto& particles : _particles)
         if (particles) particles->Play();
 }

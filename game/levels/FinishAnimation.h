@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
+#include "game/fx/SoundEventAsset.h"
 
 namespace Envirnoment {
 
@@ -34,6 +35,7 @@ public:
         v("_camera", _camera);
         v("_particlesDelay", _particlesDelay, {.min = 0});
         v("_particles", _particles);
+        v("_winSound", _winSound);
     }
 
 protected:
@@ -48,6 +50,7 @@ private:
     Engine::Ref<VirtualCamera> _camera;
     float _particlesDelay = 0;  // seconds between the start and the bursts
     std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
+    std::shared_ptr<Audio::AudioEvent> _winSound;  // with the bursts
 };
 
 class WinAnimation final : public FinishAnimation {

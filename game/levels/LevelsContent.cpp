@@ -1,4 +1,5 @@
 #include "game/levels/LevelsContent.h"
+#include "game/levels/AmbientPlayer.h"
 
 #include "engine/assets/Template.h"
 #include "engine/spline/SplineController.h"
@@ -22,6 +23,7 @@ void RegisterLevelsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::C
     assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
 
     components.Register<LevelSpawner>();
+    components.Register<FX::SFX::AmbientPlayer>();
     components.Register<Player::PlayerController>();
     components.Register<LevelProgressHandler>();
     components.Register<StatsTracker>();

@@ -1,5 +1,6 @@
 #pragma once
-// The designer-data types of the spells: the spell data assets.
+// The designer-data types of the spells: spell data, spell books, gesture patterns (runes) and the
+// drawing surface's components.
 
 #include "game/frame/ContentRegistration.h"
 

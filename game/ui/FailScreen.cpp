@@ -2,6 +2,7 @@
 
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/fx/AudioEventExt.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/ui/ScreenText.h"
 
@@ -37,6 +38,7 @@ void FailScreen::Toggle(bool state) {
         _fadeTweener->ForceA();
         _fadeTweener->DoB();
     }
+    if (_failSound) Audio::AudioEventExt::PoolPlay(_failSound);
 }
 
 void FailScreen::ReloadLevel() {

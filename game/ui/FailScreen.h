@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/analytics/AdContracts.h"
+#include "game/fx/SoundEventAsset.h"
 #include "game/fx/Tweener.h"
 
 namespace UI::Screens {
@@ -35,6 +36,7 @@ public:
         v("_levelFailedStr", _levelFailedStr);
         v("_fadeTweener", _fadeTweener);
         v("_restartBtn", _restartBtn);
+        v("_failSound", _failSound);
     }
 
 protected:
@@ -46,6 +48,7 @@ private:
     std::string _levelFailedStr = "Level {0}";
     Engine::Ref<Tweening::ABTweener> _fadeTweener;  // B shown, A hidden
     Engine::Ref<Engine::Button> _restartBtn;
+    std::shared_ptr<Audio::AudioEvent> _failSound;  // as the screen shows
 
     bool _isActive = false;
 };

@@ -111,8 +111,12 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     ASSERT_GE(run.rewards.size(), 3u);
     EXPECT_EQ(PlayerProfile::SoftCurrency(), int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2]);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
-    EXPECT_EQ(aimedKills, signals.Count("EnemyDied"));
+    // Nearly every kill is aimed; with one finger an enemy hurt by a power's lasting effect may die
+    // after the finger moved on.
+    EXPECT_GE(aimedKills * 10, signals.Count("EnemyDied") * 9);
     EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
+    EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
+    EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
 }
 
 // With a limit of one level the run ends once the won level has left its win screen; the lost try

@@ -81,6 +81,26 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     EXPECT_EQ(save["SoftCurrency"], rewards);
 }
 
+// Six levels with one finger, a rune cast in every one of them and each rune recognised.
+TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
+    Result r = RunProgram("spellrail",
+                          "--headless --autoplay --levels 6 --seed 1 --log-signals --frames 60000 "
+                          "--data-dir " +
+                              FreshDir("autoplay-runes"));
+    ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+    EXPECT_EQ(Lines(r.out, "signal LevelFailed").size(), 0u);
+    std::vector<int> casts;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("signal LevelStarted", 0) == 0) casts.push_back(0);
+        if (line.rfind("signal CastSpell spark ", 0) == 0 && !casts.empty()) ++casts.back();
+        EXPECT_NE(line, "signal GestureResult none");
+    }
+    ASSERT_EQ(Lines(r.out, "signal LevelComplete").size(), 6u);
+    ASSERT_GE(casts.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_GT(casts[i], 0) << "level " << i + 1;
+}
+
 TEST(AutoplayRun, TheSameSeedGivesTheSameSignalLog) {
     Result first = PlayThree(FreshDir("autoplay-seed-a"));
     Result second = PlayThree(FreshDir("autoplay-seed-b"));
@@ -106,6 +126,8 @@ TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
     int status = pclose(pipe);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << r.out;
+    // The rune surface logs the bounds of each drawing.
+    r.out = std::regex_replace(r.out, std::regex("\\[info\\] Gesture bounds[^\\n]*\\n"), "");
     EXPECT_EQ(
         r.out,
         "spellrail: no display found: the built-in player plays three levels headless, screenshots go to "
@@ -113,6 +135,30 @@ TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
     Result dump = RunProgram("spellrail-save", "dump " + dir + "/xdg/spellrail/Data/PlayerData.dat");
     ASSERT_EQ(dump.code, 0) << dump.out;
     EXPECT_EQ(nlohmann::json::parse(dump.out)["VisualLevelIndex"], 3);
+}
+
+// The area powers and the black hole, each on both hands of a player who owns only it, win the first
+// level.
+TEST(AutoplayRun, EachAreaHandAndTheBlackHoleWinTheFirstLevelOnBothSides) {
+    for (const char* hand : {"AirHand", "PumpHand", "WhirlpoolHand", "FlamerHand", "BlackHoleHand"}) {
+        SCOPED_TRACE(hand);
+        const std::string dir = FreshDir(std::string("autoplay-") + hand);
+        std::filesystem::create_directories(dir + "/Data");
+        std::string save = std::string(R"({"UnlockedHandsIds": [")") + hand +
+                           R"("], "SelectedRightHandId": ")" + hand + R"(", "SelectedLeftHandId": ")" + hand +
+                           R"("})";
+        Result written = RunProgram("spellrail-save",
+                                    "write " + dir + "/Data/PlayerData.dat <<'EOF'\n" + save + "\nEOF\n");
+        ASSERT_EQ(written.code, 0);
+        Result r = RunProgram("spellrail",
+                              "--headless --autoplay --levels 1 --seed 1 --log-signals --frames 6000 "
+                              "--data-dir " +
+                                  dir);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(Lines(r.out, "signal LevelComplete").size(), 1u);
+        EXPECT_EQ(Lines(r.out, "signal LevelFailed").size(), 0u);
+        EXPECT_EQ(Lines(r.out, "signal EnemyDied").size(), 4u);
+    }
 }
 
 }  // namespace

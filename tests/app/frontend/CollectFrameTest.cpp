@@ -189,3 +189,36 @@ TEST_F(Collect, AWorldSpaceCanvasIsDrawnInTheWorldThroughTheCamera) {
 }
 
 }  // namespace
+
+#include "engine/gestures/GestureLine.h"
+
+namespace {
+
+TEST_F(Collect, ADrawnRuneIsARibbonAlongItsStrokes) {
+    Canvas* canvas = CreateCanvas("Screen");
+    GameObject* go = CreateUIObject("Line", canvas->transform());
+    PlaceRect(*go->GetComponent<RectTransform>(), {540, 960}, {1080, 1920});
+    auto* line = go->AddComponent<Gestures::GestureLine>();
+    line->SetColor(Color::red());
+    line->BeginLine({0.25f, 0.5f});
+    line->AddPoint({0.75f, 0.5f});
+    line->BeginLine({0.5f, 0.1f});  // a lone point draws nothing
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.overlay.vertices.size(), 6u);
+    float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const auto& v : f.overlay.vertices) {
+        EXPECT_EQ(v.r, 1.0f);
+        lo = std::min(lo, v.x);
+        hi = std::max(hi, v.x);
+        bottom = std::min(bottom, v.y);
+        top = std::max(top, v.y);
+    }
+    // Half the screen across (540 px wide) and the line's width high (10 reference pixels, 5 on screen),
+    // run on by half the width at each end.
+    EXPECT_NEAR(lo, 135 - 2.5f, 0.01f);
+    EXPECT_NEAR(hi, 405 + 2.5f, 0.01f);
+    EXPECT_NEAR(bottom, 480 - 2.5f, 0.01f);
+    EXPECT_NEAR(top, 480 + 2.5f, 0.01f);
+}
+
+}  // namespace

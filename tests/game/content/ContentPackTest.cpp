@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sstream>
 
 #include "engine/assets/FieldDump.h"
@@ -321,6 +323,55 @@ TEST_F(GameContent, TheLayerTableNamesLayersBeforeTheRestIsRead) {
     EXPECT_TRUE(errors.Contains("content/pack.json: /layers/2/layer: layer 20 is already named \"Lava\""));
 }
 
+// The default pack read into memory, with `file`'s text changed by `edit`.
+MemoryPackSource DefaultPackWith(const std::string& file, const std::function<void(std::string&)>& edit) {
+    DirectoryPackSource disk(SPELLRAIL_SOURCE_DIR "/content");
+    MemoryPackSource copy("content");
+    for (const std::string& path : disk.Files()) {
+        std::string text, error;
+        EXPECT_TRUE(disk.Read(path, text, error)) << path << ": " << error;
+        if (path == file) edit(text);
+        copy.Add(path, text);
+    }
+    return copy;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+TEST_F(GameContent, AnUnknownSoundEventIsALoadErrorAndAnEmptySoundFieldIsSilence) {
+    auto broken = DefaultPackWith("prefabs/enemies/grunt.json", [](std::string& text) {
+        Replace(text, R"("hitSound": "audio:enemy.hit")", R"("hitSound": "audio:enemy.ouch")");
+    });
+    auto pack = LoadPack(broken, errors);
+    EXPECT_TRUE(errors.Contains(
+        "content/prefabs/enemies/grunt.json: /components/0/hitSound: no audio \"enemy.ouch\" in the pack"))
+        << errors.ToString();
+
+    ContentErrors quiet;
+    auto silent = DefaultPackWith("prefabs/enemies/grunt.json", [](std::string& text) {
+        Replace(text, R"("hitSound": "audio:enemy.hit")", R"("hitSound": null)");
+    });
+    LoadPack(silent, quiet);
+    EXPECT_FALSE(quiet.HasErrors()) << quiet.ToString();
+}
+
+TEST_F(GameContent, AnEnemyWithNoGroundWithinAHolesReachIsAWarning) {
+    auto far = DefaultPackWith("world/levels/L1-1.json", [](std::string& text) {
+        Replace(text, R"("at": [-1.5, 0, 8])", R"("at": [-1.5, 0, 80])");
+    });
+    auto pack = LoadPack(far, errors);
+    EXPECT_FALSE(errors.HasErrors()) << errors.ToString();
+    EXPECT_EQ(errors.warningCount(), 1u) << errors.ToString();
+    EXPECT_TRUE(
+        errors.Contains("content/world/levels/L1-1.json: /scene/spline/points/0/controlPoint/content/0/at: "
+                        "warning: no ground within 5 units below this enemy"))
+        << errors.ToString();
+}
+
 struct BrokenFile {
     const char* name;
     const char* file;
@@ -462,6 +513,16 @@ INSTANTIATE_TEST_SUITE_P(
             "SpawnerWithoutOrder", "persistent.json",
             R"({"type": "Prefab", "id": "persistent", "components": [{"type": "LevelSpawner", "locationOrderConfig": null}]})",
             "content/persistent.json: /components/0/locationOrderConfig: expected a reference, got null"},
+        BrokenFile{"SoundOfAnUnknownClip", "hit.json",
+                   R"({"type": "SimpleAudioEvent", "id": "hit", "clips": ["clip:thud"]})",
+                   "content/hit.json: /clips/0: "},
+        BrokenFile{"SoundWithAMixerGroup", "hit.json",
+                   R"({"type": "SimpleAudioEvent", "id": "hit", "audioMixerGroup": "Music"})",
+                   "content/hit.json: /audioMixerGroup: expected null: the pack has no mixer groups"},
+        BrokenFile{"BadNote", "clip.json",
+                   R"({"type": "AudioClip", "id": "wind", "patterns": [{"notes": "C4 H4", "voice": {}}]})",
+                   "content/clip.json: /: cannot synthesise the clip: AudioClip 'wind' pattern 0: unknown "
+                   "note \"H4\""},
         BrokenFile{"NegativePassive", "settings.json",
                    R"({"type": "GameSettingsConfig", "id": "game", "passiveLevelsCount": -1})",
                    "content/settings.json: /passiveLevelsCount: expected a value of at least 0"},

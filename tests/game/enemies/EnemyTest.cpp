@@ -10,6 +10,7 @@
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/fx/AudioEvent.h"
 #include "game/fx/AudioObject.h"
+#include "support/FieldSet.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
 namespace EnemyTest {
@@ -43,7 +44,8 @@ TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalAndAreOptional) {
     auto hit = std::make_shared<CountingEvent>();
     auto voice = std::make_shared<CountingEvent>();
     EnemyParts e = Build();
-    e.enemy->SetHitSounds(hit, voice);
+    TestSupport::SetField(*e.enemy, "_hitSound", std::shared_ptr<Audio::AudioEvent>(hit));
+    TestSupport::SetField(*e.enemy, "_hitVoiceSound", std::shared_ptr<Audio::AudioEvent>(voice));
     game.Seconds(1.0);
     e.enemy->TakeDamage(1, ElementType::Fire);
     game.Seconds(0.3);

@@ -14,32 +14,13 @@
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/ParticleFX.h"
 #include "game/fx/ParticleSetup.h"
+#include "support/CleanupSpawner.h"
 
 using namespace Engine;
 using FX::ParticleFX;
 using Levels::DynamicObjectsHandler;
 
 namespace {
-
-// A tracked level object that spawns an effect when the cleanup sends it back (as a breaking prop
-// would).
-class Spawner : public Pooling::IGenericPoolElement {
-public:
-    SPELLRAIL_CLONABLE(Spawner)
-    bool IsAvailable() const override { return false; }
-    void Commission() override {
-        gameObject()->SetActive(true);
-        DynamicObjectsHandler::Instance()->Track(this);
-    }
-    void Decommission() override {
-        if (!IsCommissioned()) return;
-        gameObject()->SetActive(false);
-        Pooling::PoolingExt::ReturnToPool(this);
-        spawned = Pooling::PoolingExt::Pool<ParticleFX>(effect);
-    }
-    GameObject* effect = nullptr;
-    ParticleFX* spawned = nullptr;
-};
 
 class PooledEffects : public ::testing::Test {
 protected:
@@ -103,12 +84,9 @@ TEST_F(PooledEffects, AnEffectThatStaysIsSentBackByCleanupAndDecommissionIsGuard
 }
 
 TEST_F(PooledEffects, AnEffectTakenDuringCleanupGoesBackWithoutStarting) {
-    GameObject* spawnerModel = GameObject::Create("Prop");
-    spawnerModel->SetActive(false);
-    spawnerModel->AddComponent<Spawner>()->effect = model;
-    Spawner* spawner = Pooling::PoolingExt::Pool<Spawner>(spawnerModel);
+    ParticleFX* fx = nullptr;
+    TestSupport::CleanupSpawner::Take([&] { fx = Take(); });
     SignalsFramework::SignalExt::Fire(Data::Hub::Cleanup);
-    ParticleFX* fx = spawner->spawned;
     ASSERT_NE(fx, nullptr);
     EXPECT_FALSE(fx->IsComissioned());
     EXPECT_FALSE(fx->gameObject()->activeSelf());

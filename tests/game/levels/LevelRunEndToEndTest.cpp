@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "LevelRunFixture.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/World.h"
 #include "engine/testing/Headless.h"
@@ -58,6 +60,14 @@ protected:
         return "(no text at " + std::string(path) + ")";
     }
     Levels::LevelManager* Manager() const { return Engine::FindObjectOfType<Levels::LevelManager>(); }
+    // A source is playing the pack's clip `name` now.
+    static bool Plays(std::string_view clip) {
+        std::vector<Engine::AudioVoice> voices;
+        Engine::AudioSystem::CollectVoices(voices);
+        for (const Engine::AudioVoice& v : voices)
+            if (v.clip && v.clip->name() == clip && v.gain > 0) return true;
+        return false;
+    }
     // Harms every living enemy of the current point through its damage contract.
     void HarmCurrentPoint() {
         for (auto& enemy : Manager()->CurrentControlPoint()->AllEnemies()) {
@@ -112,7 +122,9 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/NextLevel/Number"), "2");
     Tap(kScreenMiddle);  // the lobby
     ASSERT_EQ(signals->Count("LevelStarted"), 1);
+    EXPECT_TRUE(Until([] { return Plays("music.outskirts"); }, 2)) << "the location's music";
     WinLevel();
+    EXPECT_TRUE(Until([] { return Plays("jingle.win"); }, 2)) << "the win sound with the finish";
     EXPECT_EQ(PlayerProfile::SoftCurrency(), 50);  // the first level's reward
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
     ASSERT_TRUE(Until([&] { return signals->Count("LevelGenerationCompleted") == 2; }, 5));
@@ -176,6 +188,7 @@ TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
     SetField(*enemy, "_movement", static_cast<Enemies::EnemyMovement*>(walk));
     walk->arrived = true;
     ASSERT_TRUE(Until([&] { return signals->Count("LevelFailed") == 1; }, 1));
+    EXPECT_TRUE(Until([] { return Plays("jingle.fail"); }, 1)) << "the fail sound as the screen shows";
     auto* fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
     ASSERT_NE(fail, nullptr);
     EXPECT_TRUE(fail->IsActive());
