@@ -70,6 +70,7 @@ public:
     bool IsShown() const { return _root && _root->activeSelf(); }
     int LastSelectedIndex() const { return _lastSelectedIndex; }
     const std::vector<Engine::Ref<StarButton>>& Stars() const { return _starButtons; }
+    Engine::Button* RateButton() const { return _rateBtn.get(); }
 
     void OnShowRequest(const Data::RateUs::RateUsRequest& request);
     void OnRate();

@@ -3,6 +3,7 @@
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/ui/ButtonHelpers.h"
+#include "game/ui/ContinueStage.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/Indication.h"
@@ -31,6 +32,7 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<Screens::GameScreen>();
     components.Register<Screens::WinScreen>();
     components.Register<Screens::FailScreen>();
+    components.Register<Screens::ContinueStage>();
 
     components.Register<SnapScrollView>();
     components.Register<SnapScrollItem>();
