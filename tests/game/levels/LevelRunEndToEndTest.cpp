@@ -113,7 +113,8 @@ protected:
 };
 
 constexpr Engine::Vector2 kScreenMiddle{540, 960};
-constexpr Engine::Vector2 kRestartButton{540, 576};  // the fail screen's button, 30 % up the screen
+constexpr Engine::Vector2 kRestartButton{540, 576};   // the fail screen's button, 30 % up the screen
+constexpr Engine::Vector2 kContinueButton{540, 134};  // the scores stage's button, 7 % up the screen
 
 TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
@@ -127,11 +128,18 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_TRUE(Until([] { return Plays("jingle.win"); }, 2)) << "the win sound with the finish";
     EXPECT_EQ(PlayerProfile::SoftCurrency(), 50);  // the first level's reward
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+    ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
+    // The scores stage: the leaderboard starts the player at place 1500 and the level's four kills
+    // move it up by the boost (at least 3), then the continue button leads to the lobby.
+    EXPECT_GE(PlayerProfile::PlaceInLeaderboard(), 1496);
+    EXPECT_LE(PlayerProfile::PlaceInLeaderboard(), 1497);
+    engine->Seconds(3);
+    EXPECT_EQ(signals->Count("RequestLobbyTransition"), 0) << "the scores stage waits for its button";
+    Tap(kContinueButton);
     ASSERT_TRUE(Until([&] { return signals->Count("LevelGenerationCompleted") == 2; }, 5));
     engine->Frame();
 
-    // L1-1: the start point (run begins there), one fight point and the finish. The win screen has no
-    // stages yet, so it returns to the lobby as soon as it is shown.
+    // L1-1: the start point (run begins there), one fight point and the finish.
     const std::vector<std::string> road = {
         "LevelGenerationStarted",    // the spawner loads the profile's level
         "LevelGenerationCompleted",  // its scene is built
@@ -153,8 +161,8 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
         "LevelComplete",
         "PlayFinishAnimation",
         "FinishAnimationStarted",
-        "WinSceenShown",  // two seconds after the completion
-        "RequestLobbyTransition",
+        "WinSceenShown",           // two seconds after the completion
+        "RequestLobbyTransition",  // the scores stage's continue button
         "LoadLevel",
         "Cleanup",                 // pooled objects go home before the old level unloads
         "LevelGenerationStarted",  // the next level
