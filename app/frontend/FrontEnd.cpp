@@ -1,7 +1,5 @@
 #include "app/frontend/FrontEnd.h"
 
-#include <SDL2/SDL.h>
-
 #include "app/frontend/CollectFrame.h"
 #include "app/frontend/DebugPanel.h"
 #include "app/frontend/DrawFrame.h"
@@ -23,8 +21,6 @@ namespace Frontend {
 namespace {
 // After every game hook of the end of the frame: the picture shows the finished frame.
 constexpr int kEndOfFramePriority = 1'000'000;
-// The mouse's pointer key; touch screens' fingers use SDL's ids, which are not negative.
-constexpr int64_t kMousePointer = -1;
 }  // namespace
 
 FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
@@ -78,7 +74,7 @@ std::string FrontEnd::Describe() const {
 
 void FrontEnd::EndOfFrame() {
     Engine::ScreenshotRequests::Take(_requests);
-    bool window = _options.mode == FrontEndOptions::Mode::Window;
+    bool window = _options.mode == FrontEndOptions::Mode::Window && _showingFrames;
     if (window || !_requests.empty()) {
         CollectFrame(*_frame, Font::Embedded());
         _renderer->Draw(*_frame);
@@ -130,63 +126,6 @@ Engine::Vector2 FrontEnd::ToScreen(float x, float y) const {
     float sy = static_cast<float>(Engine::Screen::height()) / static_cast<float>(std::max(h, 1));
     // Window rows count down from the top; the engine's screen counts up from the bottom.
     return {x * sx, static_cast<float>(Engine::Screen::height()) - y * sy};
-}
-
-bool FrontEnd::PumpEvents() {
-    bool open = true;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-#if SPELLRAIL_DEBUG_OPTIONS
-        if (_debugPanel && _debugPanel->HandleEvent(e)) continue;
-#endif
-        switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    _surface->DrawableSize(w, h);
-                    if (w > 0 && h > 0) Engine::Screen::SetResolution(w, h);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    _pointer.CancelAll();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    _pointer.Press(kMousePointer,
-                                   ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    _pointer.Release(kMousePointer, ToScreen(static_cast<float>(e.button.x),
-                                                             static_cast<float>(e.button.y)));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    _pointer.Move(kMousePointer,
-                                  ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                // Finger positions are fractions of the window.
-                Engine::Vector2 at{e.tfinger.x * static_cast<float>(Engine::Screen::width()),
-                                   (1.0f - e.tfinger.y) * static_cast<float>(Engine::Screen::height())};
-                int64_t id = static_cast<int64_t>(e.tfinger.fingerId & 0x7FFFFFFFFFFFFFFF);
-                if (e.type == SDL_FINGERDOWN)
-                    _pointer.Press(id, at);
-                else if (e.type == SDL_FINGERUP)
-                    _pointer.Release(id, at);
-                else
-                    _pointer.Move(id, at);
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    return open;
 }
 
 }  // namespace Frontend

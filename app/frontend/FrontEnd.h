@@ -64,6 +64,10 @@ public:
     // closed (or asked to quit).
     bool PumpEvents();
 
+    // Whether the window shows the frames now run (default). Off for frames that are run only to
+    // catch up with the clock and that nobody would see: they are not drawn (screenshots still are).
+    void SetShowingFrames(bool showing) { _showingFrames = showing; }
+
     // Draws the engine's current state and returns the picture (for tests and tools).
     Picture Capture();
     // Screenshots written so far, and the path of the last one.
@@ -95,6 +99,7 @@ private:
     std::vector<Engine::AudioVoice> _voices;  // reused each frame
     std::vector<MixVoice> _mix;
     int _written = 0;
+    bool _showingFrames = true;
     std::string _lastScreenshot;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // An SDL window with an OpenGL ES 3.0 context, on screen or offscreen. Offscreen uses SDL's
 // offscreen video driver (EGL; Mesa's llvmpipe renders without a GPU or a display), so pictures can
-// be made on a machine with neither.
+// be made on a machine with neither. The browser build implements the window on the page's canvas
+// with WebGL 2 (app/web/CanvasSurface.cpp; window() is null there).
 
 #include <memory>
 #include <stdexcept>

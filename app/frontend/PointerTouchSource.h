@@ -16,6 +16,9 @@ namespace Frontend {
 
 class PointerTouchSource final : public Engine::ITouchSource {
 public:
+    // The mouse's pointer key; touch screens' fingers use the platform's ids, which are not negative.
+    static constexpr int64_t kMousePointer = -1;
+
     // `pointer` names the device's pointer (the mouse, or a touch screen's finger); positions are
     // engine screen pixels, origin bottom-left. A press of a pointer that is already down is ignored.
     void Press(int64_t pointer, Engine::Vector2 position);
