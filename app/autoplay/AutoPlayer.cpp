@@ -6,6 +6,7 @@
 
 #include "app/autoplay/ScreenReading.h"
 #include "engine/input/ScriptedTouchSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenshotRequests.h"
@@ -16,6 +17,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/environment/Box.h"
+#include "game/environment/ElectricityTower.h"
+#include "game/environment/Gidrant.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/hands/Aim.h"
@@ -32,6 +36,7 @@
 #include "game/ui/Leaderboard.h"
 #include "game/ui/LobbyScreen.h"
 #include "game/ui/RateUsScreen.h"
+#include "game/ui/ResultStages.h"
 #include "game/ui/WinScreen.h"
 
 namespace Autoplay {
@@ -63,11 +68,19 @@ bool FindPressable(const Engine::GameObject& root, Vector2& point) {
     return false;
 }
 
-bool IsAliveIn(const Levels::ControlPoint& point, const Enemies::Enemy* enemy) {
+bool IsAliveIn(const Levels::ControlPoint& point, const Engine::Behaviour* target) {
+    if (auto* prop = dynamic_cast<const Envirnoment::Obstacle*>(target))
+        return !prop->IsBroken() && prop->isActiveAndEnabled();
+    auto* enemy = dynamic_cast<const Enemies::Enemy*>(target);
     if (!enemy || !enemy->IsAlive()) return false;
     for (const auto& e : point.AllEnemies())
         if (e.get() == enemy) return true;
     return false;
+}
+
+float HealthOf(const Engine::Behaviour& target) {
+    auto* health = dynamic_cast<const Data::Contracts::IHealth*>(&target);
+    return health ? health->CurrentHealth() : 0;
 }
 
 Vector3 FiringOrigin(const Hands::AimHand& hand) {
@@ -76,9 +89,19 @@ Vector3 FiringOrigin(const Hands::AimHand& hand) {
     return hand.transform()->position();
 }
 
-Vector3 AimPointOf(const Enemies::Enemy& enemy) {
-    const Enemies::EnemyBody* body = enemy.Body();
-    return body ? body->MiddleSpineTransform()->position() : enemy.transform()->position();
+Vector3 AimPointOf(const Engine::Behaviour& target) {
+    if (auto* enemy = dynamic_cast<const Enemies::Enemy*>(&target)) {
+        const Enemies::EnemyBody* body = enemy->Body();
+        return body ? body->MiddleSpineTransform()->position() : enemy->transform()->position();
+    }
+    // A prop: the middle of its collider.
+    const Engine::GameObject& go = *target.gameObject();
+    Vector3 center;
+    if (auto* box = go.GetComponent<Engine::BoxCollider>())
+        center = box->center();
+    else if (auto* capsule = go.GetComponent<Engine::CapsuleCollider>())
+        center = capsule->center();
+    return target.transform()->TransformPoint(center);
 }
 
 }  // namespace
@@ -89,6 +112,7 @@ AutoPlayer::AutoPlayer(Engine::Runtime& runtime, Engine::ScriptedTouchSource& to
       _touches(touches),
       _settings(settings),
       _random(settings.seed),
+      _bonusRandom(settings.seed ^ 0x5bd1e995),
       _fingers{Finger{1, Side::Left}, Finger{2, Side::Right}},
       _rune(_random, settings.framesPerSecond) {
     _hook = _runtime.AddPhaseHook(Engine::Phase::Input, kHookPriority, [this] { Think(); });
@@ -201,6 +225,7 @@ void AutoPlayer::EndRune(int64_t frame) {
 bool AutoPlayer::TapScreens(int64_t frame) {
     Vector2 point;
     bool screenUp = false, wantsTap = false;
+    if (auto* win = _seen.win.get(); !win || !win->IsActive()) _winSeen = false;
     if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
         screenUp = true;
         wantsTap = RateUsTarget(*rateUs, point);
@@ -225,7 +250,7 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         }
     } else if (auto* win = _seen.win.get(); win && win->IsActive()) {
         screenUp = true;
-        wantsTap = !WatchingClimb(*win) && FindPressable(*win->gameObject(), point);
+        wantsTap = !WatchingClimb(*win) && FindWinTap(*win, point);
     } else if (auto* fail = _seen.fail.get(); fail && fail->IsActive()) {
         screenUp = true;
         wantsTap = FindPressable(*fail->gameObject(), point);
@@ -275,6 +300,18 @@ bool AutoPlayer::RateUsTarget(const UI::RateUs::RateUsScreen& screen, Vector2& p
     return true;
 }
 
+bool AutoPlayer::FindWinTap(const UI::Screens::WinScreen& win, Vector2& point) {
+    if (!_winSeen) _wantsBonus = _bonusRandom.Range(0, 3) == 0;
+    _winSeen = true;
+    auto* scores = win.gameObject()->GetComponentInChildren<UI::Screens::ScoresStage>();
+    if (_wantsBonus && scores && !scores->IsCompleted() && scores->RevealsRewardButton()) {
+        // Waits for the offer, which shows after the stage's delay.
+        const Engine::Button* reward = scores->RewardButton();
+        return reward && Pressable(*reward, point);
+    }
+    return FindPressable(*win.gameObject(), point);
+}
+
 void AutoPlayer::Tap(Vector2 point, int64_t frame) {
     _touches.Tap(frame, kTapFinger, point, kTapHoldFrames);
     _freeFrame = frame + kTapHoldFrames + 1;
@@ -300,7 +337,7 @@ Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
     return nullptr;
 }
 
-bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target, Vector2& out) const {
+bool AutoPlayer::FingerTarget(const Finger& finger, const Engine::Behaviour& target, Vector2& out) const {
     Hands::AimHandController* c = finger.controller.get();
     if (!c || !c->GetAim() || !c->GetAim()->Target() || !c->Hand() || !c->Input() || !c->Input()->Region())
         return false;
@@ -328,10 +365,48 @@ bool AutoPlayer::FingerTarget(const Finger& finger, const Enemies::Enemy& target
     return true;
 }
 
-Enemies::Enemy* AutoPlayer::ChooseTarget(const Finger& finger) const {
+Engine::Behaviour* AutoPlayer::ChooseProp(const Finger& finger, Levels::ControlPoint& point) const {
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return nullptr;
+    const Vector3 eye = camera->transform()->position();
+    int living = 0, wet = 0;
+    bool someoneClose = false;
+    for (const auto& ref : point.AllEnemies()) {
+        const Enemies::Enemy* e = ref.get();
+        if (!e || !e->IsAlive()) continue;
+        ++living;
+        wet += e->HasEffect(Data::Elements::ElementType::Water) ? 1 : 0;
+        // Crates wait while anyone who can walk is within a few strides of the rig.
+        someoneClose = someoneClose || (!e->IsImmobilized() && Vector3::Distance(eye, AimPointOf(*e)) < 7.5f);
+    }
+    std::vector<Envirnoment::Obstacle*> props =
+        point.gameObject()->GetComponentsInChildren<Envirnoment::Obstacle>();
+    auto usable = [&](Envirnoment::Obstacle* prop) {
+        return !prop->IsBroken() && finger.abandoned.get() != prop &&
+               OnScreen(*camera, AimPointOf(*prop)).has_value();
+    };
+    bool hydrants = false;
+    for (Envirnoment::Obstacle* prop : props)
+        if (auto* hydrant = dynamic_cast<Envirnoment::Gidrant*>(prop)) {
+            hydrants = true;
+            if (!hydrant->Used() && usable(prop)) return prop;
+        }
+    // Where a hydrant soaks them, the charge waits until half of them are wet: it kills those.
+    for (Envirnoment::Obstacle* prop : props)
+        if (auto* tower = dynamic_cast<Envirnoment::ElectricityTower*>(prop);
+            tower && !tower->Used() && (!hydrants || wet * 2 >= living) && usable(prop))
+            return prop;
+    if (!someoneClose)
+        for (Envirnoment::Obstacle* prop : props)
+            if (dynamic_cast<Envirnoment::Box*>(prop) && usable(prop)) return prop;
+    return nullptr;
+}
+
+Engine::Behaviour* AutoPlayer::ChooseTarget(const Finger& finger) const {
     Levels::ControlPoint* point = CurrentFight();
     Engine::Camera* camera = Engine::Camera::main();
     if (!point || !camera) return nullptr;
+    if (Engine::Behaviour* prop = ChooseProp(finger, *point)) return prop;
     Enemies::Enemy* best = nullptr;
     bool bestTaken = true;
     float bestDistance = 0;
@@ -369,7 +444,7 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
         return;
     }
     if (!controller) return;
-    Enemies::Enemy* target = ChooseTarget(finger);
+    Engine::Behaviour* target = ChooseTarget(finger);
     if (!target) {
         finger.readyFrame = -1;
         return;
@@ -414,7 +489,7 @@ bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, 
     finger.pressPos = press;
     finger.position = press;
     finger.down = true;
-    finger.targetHealth = finger.target->CurrentHealth();
+    finger.targetHealth = HealthOf(*finger.target);
     finger.progressFrame = frame;
     _touches.Down(frame, finger.id, press);
     ++_aims;
@@ -422,9 +497,10 @@ bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, 
 }
 
 void AutoPlayer::FollowTarget(Finger& finger, int64_t frame) {
-    Enemies::Enemy& target = *finger.target;
-    if (target.CurrentHealth() < finger.targetHealth) finger.progressFrame = frame;
-    finger.targetHealth = target.CurrentHealth();
+    Engine::Behaviour& target = *finger.target;
+    float health = HealthOf(target);
+    if (health < finger.targetHealth) finger.progressFrame = frame;
+    finger.targetHealth = health;
     Vector2 wanted;
     if (!FingerTarget(finger, target, wanted)) {
         Lift(finger, frame);

@@ -12,10 +12,12 @@
 //  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
 //    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
 //    enemies that chase leave no time for it.
-//  - At a stop with living enemies: a hand in control takes the nearest enemy, a finger goes down on that
-//  hand's touch region and drags until the hand points at the
-//    enemy's middle spine, then holds (the beam fires while the finger is held), following the enemy
-//    until it dies; then lifts, and a hand takes the next one.
+//  - At a stop with living enemies: a hand in control takes a target, a finger goes down on that
+//    hand's touch region and drags until the hand points at it (an enemy's middle spine, a prop's
+//    middle), then holds (the beam fires while the finger is held), following it until it dies or
+//    breaks; then lifts, and a hand takes the next one. A hydrant comes first (it soaks the
+//    enemies), then a tower (where a hydrant stands, once half of the enemies are wet), then a crate
+//    while no enemy is coming close, else the nearest enemy.
 //
 // The game follows one finger only, so the player never has two down: a finger goes down at the
 // earliest the frame after the last one lifted. The hands take turns, the one that did not fire last
@@ -40,8 +42,8 @@ namespace Engine {
 class Runtime;
 class ScriptedTouchSource;
 }  // namespace Engine
-namespace Enemies {
-class Enemy;
+namespace Engine {
+class Behaviour;
 }
 namespace Hands {
 class AimHandController;
@@ -100,13 +102,13 @@ private:
         Side side;
         bool down = false;
         Engine::Ref<Hands::AimHandController> controller;
-        Engine::Ref<Enemies::Enemy> target;
-        Engine::Ref<Enemies::Enemy> abandoned;  // given up on; chosen again only when nothing else is left
-        Engine::Vector2 pressPos;               // pixels, where it went down
-        Engine::Vector3 savedAim;               // aim point (box-local) when it went down
-        Engine::Vector2 position;               // pixels, now
-        int64_t readyFrame = 0;                 // earliest frame for its next decision
-        int64_t progressFrame = 0;              // last frame the target lost health
+        Engine::Ref<Engine::Behaviour> target;     // an enemy or a prop
+        Engine::Ref<Engine::Behaviour> abandoned;  // given up on; chosen again only when nothing else is left
+        Engine::Vector2 pressPos;                  // pixels, where it went down
+        Engine::Vector3 savedAim;                  // aim point (box-local) when it went down
+        Engine::Vector2 position;                  // pixels, now
+        int64_t readyFrame = 0;                    // earliest frame for its next decision
+        int64_t progressFrame = 0;                 // last frame the target lost health
         float targetHealth = 0;
     };
 
@@ -139,17 +141,25 @@ private:
     bool WatchingClimb(const UI::Screens::WinScreen& win);
     // The rate-us prompt: the fourth star, then the rate button; false when nothing is to be tapped.
     bool RateUsTarget(const UI::RateUs::RateUsScreen& screen, Engine::Vector2& point);
+    // The win screen's button to press now, if any: now and then (by the seed) the video bonus.
+    bool FindWinTap(const UI::Screens::WinScreen& win, Engine::Vector2& point);
     void Tap(Engine::Vector2 point, int64_t frame);
     int64_t ReactionDelay();
     // Where the finger must be for the hand to point at `target`; false when it cannot be worked out.
-    bool FingerTarget(const Finger& finger, const Enemies::Enemy& target, Engine::Vector2& out) const;
+    bool FingerTarget(const Finger& finger, const Engine::Behaviour& target, Engine::Vector2& out) const;
     Hands::AimHandController* ControllerFor(Side side) const;
-    Enemies::Enemy* ChooseTarget(const Finger& finger) const;
+    Engine::Behaviour* ChooseTarget(const Finger& finger) const;
+    // The point's intact prop worth a hand now, if any.
+    Engine::Behaviour* ChooseProp(const Finger& finger, Levels::ControlPoint& point) const;
 
     Engine::Runtime& _runtime;
     Engine::ScriptedTouchSource& _touches;
     AutoPlayerSettings _settings;
     Engine::RandomGenerator _random;
+    // Whether to take a win screen's video bonus; its own stream, so the choice leaves play alone.
+    Engine::RandomGenerator _bonusRandom;
+    bool _winSeen = false;
+    bool _wantsBonus = false;
     Finger _fingers[2];
     RuneDrawing _rune;
     Engine::Ref<Levels::ControlPoint> _fightPoint;  // the last stop seen with enemies

@@ -36,6 +36,8 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         shoot("first-kill");
     }));
     subs.Add(Hub::LevelComplete.Subscribe([shoot](const Engine::Unit&) { shoot("win"); }));
+    // The unlock stage as its fill starts toward the unlock.
+    subs.Add(Hub::SpellUnlocked.Subscribe([shoot](const SpellDataBase*) { shoot("unlock-spell"); }));
     subs.Add(Hub::LevelFailed.Subscribe([shoot](const Engine::Unit&) { shoot("fail"); }));
     return Engine::Disposable([state] { state->subscriptions.Dispose(); });
 }

@@ -30,6 +30,7 @@
 #include "game/analytics/AnalyticsContent.h"
 #include "game/content/ContentRules.h"
 #include "game/enemies/EnemiesContent.h"
+#include "game/environment/EnvironmentContent.h"
 #include "game/frame/FrameContent.h"
 #include "game/fx/FxContent.h"
 #include "game/hands/HandsContent.h"
@@ -118,6 +119,7 @@ void RegisterGameContent(GameContentTypes& t) {
     Spells::RegisterSpellsContent(t.assets, t.components);
     Hands::RegisterHandsContent(t.assets, t.components);
     Enemies::RegisterEnemiesContent(t.assets, t.components);
+    Envirnoment::RegisterEnvironmentContent(t.assets, t.components);
     Levels::RegisterLevelsContent(t.assets, t.components);
     Analytics::RegisterAnalyticsContent(t.assets, t.components);
     UI::RegisterUiContent(t.assets, t.components);

@@ -8,6 +8,7 @@
 #include "game/enemies/FX/EnemyFX.h"
 #include "game/enemies/NavMeshMovement.h"
 #include "game/enemies/PhysicsMovement.h"
+#include "game/enemies/Protection/Shield.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 
 namespace Enemies {
@@ -20,6 +21,11 @@ void RegisterEnemiesContent(Engine::Assets::AssetTypes&, Engine::Assets::Compone
     components.Register<NavMeshMovement>();
     components.Register<PhysicsMovement>();
     components.Register<FX::EnemyFX>();
+    components.Register<Protection::DecorativeElement>();
+    components.Register<Protection::DecorativeBodyPart>();
+    components.Register<Protection::ProtectiveElement>();
+    components.Register<Protection::Shield>();
+    components.Register<Protection::ProtectiveElementShard>();
 }
 
 }  // namespace Enemies

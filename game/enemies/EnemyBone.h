@@ -20,7 +20,7 @@
 #include "game/enemies/DamageSettings.h"
 #include "game/enemies/EnemyShard.h"
 #include "game/enemies/IDamagable.h"
-#include "game/enemies/Protection/Accessory.h"
+#include "game/enemies/Protection/ProtectiveElement.h"
 
 namespace Enemies {
 

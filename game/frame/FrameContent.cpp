@@ -6,6 +6,7 @@
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/frame/Pooling/PoolingPreWarmer.h"
+#include "game/frame/TemplateReferences.h"
 
 namespace Pooling {
 
@@ -14,6 +15,7 @@ void RegisterFrameContent(Engine::Assets::AssetTypes&, Engine::Assets::Component
     components.Register<AutoPooler>();
     components.Register<PoolingPreWarmer>();
     components.Register<Levels::DynamicObjectsHandler>();
+    components.Register<Utility::TemplateReferences>();
 }
 
 }  // namespace Pooling

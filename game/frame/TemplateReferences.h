@@ -7,6 +7,8 @@
 #include "engine/assets/RemapFields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/frame/Pooling/PoolTemplate.h"
+#include "game/frame/Pooling/PoolTemplateData.h"
 
 namespace Utility {
 
@@ -18,8 +20,9 @@ public:
     // The live instance, nullptr when there is none.
     static TemplateReferences* Instance() { return _instance.get(); }
 
-    // The electricity beam effect template (an object holding the beam effect); nullptr when unset.
-    Engine::GameObject* ElectricitBeam() const { return _electricityBeam.get(); }
+    // The electricity beam effect template (a pooled object holding the beam effect); empty when
+    // unset.
+    const Pooling::PoolTemplate& ElectricitBeam() const { return _electricityBeam; }
     void SetElectricitBeam(Engine::GameObject* beamTemplate) { _electricityBeam = beamTemplate; }
 
     template <class V>
@@ -32,7 +35,7 @@ protected:
 
 private:
     static inline Engine::Ref<TemplateReferences> _instance;
-    Engine::Ref<Engine::GameObject> _electricityBeam;
+    Pooling::PoolTemplate _electricityBeam;
 };
 
 }  // namespace Utility

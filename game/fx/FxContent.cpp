@@ -1,4 +1,5 @@
 #include "game/fx/FxContent.h"
+#include "game/fx/CoinFX/FlightCoin.h"
 
 #include "engine/assets/Template.h"
 #include "game/fx/ABAlphaSpriteTweener.h"
@@ -44,6 +45,8 @@ void RegisterFxContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<ParticlesBeamFX>();
     components.Register<SpiralLineDrawer>();
     components.Register<LineFX>();
+    components.Register<CoinFX::FlightCoin>();
+    components.Register<CoinFX::FlightCoinFX>();
     components.Register<Sounds::LoopSoundPlayer>();
     components.Register<Audio::AudioObject>();
     components.Register<Audio::Music::MusicPlayer>();

@@ -22,6 +22,7 @@
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
+#include "game/hands/UnlockFeatureConfig.h"
 #include "game/hands/WaterHand.h"
 
 namespace Hands {
@@ -29,6 +30,7 @@ namespace Hands {
 void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components) {
     using namespace Data::Hands;
     assets.Register<BeamHandConfig>("BeamHandConfig");
+    assets.Register<Data::Features::UnlockFeatureConfig>("UnlockFeatureConfig");
     assets.Register<DarkHandConfig>("DarkHandConfig");
     assets.Register<GlassHandConfig>("GlassHandConfig");
     assets.Register<IceHandConfig>("IceHandConfig");

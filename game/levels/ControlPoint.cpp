@@ -4,8 +4,11 @@
 #include "game/enemies/ElementEffect.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/environment/BeamsChain.h"
+#include "game/environment/ElectricityTower.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/frame/TemplateReferences.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/levels/PlayerController.h"
 
@@ -15,10 +18,17 @@ using Enemies::Enemy;
 using SignalsFramework::SignalExt::Fire;
 using UpdateSys::UpdateSystem;
 
+ControlPoint::ControlPoint() = default;
+ControlPoint::~ControlPoint() = default;
+
 void ControlPoint::Init(Player::PlayerController* player, Engine::Camera* mainCamera) {
     _player = player;
     _mainCamera = mainCamera;
     _enemies.clear();
+    _lightTowers.clear();
+    Utility::TemplateReferences* templates = Utility::TemplateReferences::Instance();
+    _lightBeamsChain = std::make_unique<Envirnoment::BeamsChain>(templates ? templates->ElectricitBeam()
+                                                                           : Pooling::PoolTemplate());
     if (!_contentRoot) return;
     auto& lifetime = gameObject()->LifetimeDisposables();
     for (Enemy* enemy : _contentRoot->GetComponentsInChildren<Enemy>()) {
@@ -31,13 +41,26 @@ void ControlPoint::Init(Player::PlayerController* player, Engine::Camera* mainCa
             if (ref) OnEnemyEffectRemoved(*ref, e);
         }));
     }
+    for (Envirnoment::ElectricityTower* tower :
+         _contentRoot->GetComponentsInChildren<Envirnoment::ElectricityTower>()) {
+        _lightTowers.emplace_back(tower);
+        tower->SetTargetEnemies(&_enemies);
+    }
 }
+
+namespace {
+Engine::Transform* MiddleSpineOf(const Enemy& enemy) {
+    Enemies::EnemyBody* body = enemy.Body();
+    return body ? body->MiddleSpineTransform() : nullptr;
+}
+}  // namespace
 
 void ControlPoint::OnEnemyEffectAdded(Enemy& enemy, const Data::Elements::ElementEffect& effect) {
     using Data::Elements::ElementType;
     if (effect.Element == ElementType::Water) {
         _wetEnemies.emplace_back(&enemy);
     } else if (effect.Element == ElementType::Electricity && enemy.HasEffect(ElementType::Water)) {
+        if (_lightBeamsChain) _lightBeamsChain->AddLink(MiddleSpineOf(enemy));
         // Every wet enemy gets the same charge, the electrified one included. Those newly charged
         // report it in turn (nested); those already charged are only refreshed, so it stops there.
         // A snapshot: the nested reports may change the list.
@@ -48,6 +71,8 @@ void ControlPoint::OnEnemyEffectAdded(Enemy& enemy, const Data::Elements::Elemen
 }
 
 void ControlPoint::OnEnemyEffectRemoved(Enemy& enemy, const Data::Elements::ElementEffect& effect) {
+    if (effect.Element == Data::Elements::ElementType::Electricity && _lightBeamsChain)
+        _lightBeamsChain->RemoveLink(MiddleSpineOf(enemy));
     if (effect.Element != Data::Elements::ElementType::Water) return;
     for (auto it = _wetEnemies.begin(); it != _wetEnemies.end(); ++it)
         if (it->get() == &enemy) {
@@ -87,6 +112,7 @@ bool ControlPoint::CheckProgress(float) const {
 }
 
 void ControlPoint::Update() {
+    if (_lightBeamsChain) _lightBeamsChain->UpdateBeams();
     if (!_isActivated) return;
     // Index walk: a death may run handlers that touch this point.
     for (size_t i = 0; i < _enemies.size(); ++i) {

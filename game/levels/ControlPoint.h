@@ -6,6 +6,7 @@
 // below the point, so a fight can never hang on an enemy the player cannot reach. Electricity that
 // reaches a wet enemy of the point spreads to every wet enemy of the point.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Rx.h"
@@ -23,6 +24,10 @@ class Enemy;
 namespace Data::Elements {
 struct ElementEffect;
 }
+namespace Envirnoment {
+class BeamsChain;
+class ElectricityTower;
+}  // namespace Envirnoment
 namespace Player {
 class PlayerController;
 }
@@ -31,7 +36,8 @@ namespace Levels {
 
 class ControlPoint final : public Engine::Behaviour, public UpdateSys::IUpdatable {
 public:
-    ControlPoint() = default;
+    ControlPoint();
+    ~ControlPoint() override;
     std::string TypeName() const override { return "ControlPoint"; }
 
     // Fired once, when the point is passed.
@@ -53,7 +59,13 @@ public:
     }
     void SetContentRoot(Engine::GameObject* contentRoot) { _contentRoot = contentRoot; }
 
-    // Remembers the rig and the camera and collects the active enemies under the content root.
+    const std::vector<Engine::Ref<Envirnoment::ElectricityTower>>& LightTowers() const {
+        return _lightTowers;
+    }
+    Envirnoment::BeamsChain* LightBeamsChain() const { return _lightBeamsChain.get(); }
+
+    // Remembers the rig and the camera, collects the active enemies and towers under the content
+    // root (the towers target the point's enemies) and makes the point's beam chain.
     void Init(Player::PlayerController* player, Engine::Camera* mainCamera);
     void Activate();
     // Shows the content; hides it only where the designers allow.
@@ -81,7 +93,7 @@ public:
     }
 
 protected:
-    // The straggler check, every frame while activated.
+    // The beam chain, every frame; the straggler check while activated.
     void Update() override;
 
 private:
@@ -93,6 +105,8 @@ private:
     bool _isPassed = false;
     std::vector<Engine::Ref<Enemies::Enemy>> _enemies;
     std::vector<Engine::Ref<Enemies::Enemy>> _wetEnemies;  // in the order they got wet
+    std::vector<Engine::Ref<Envirnoment::ElectricityTower>> _lightTowers;
+    std::unique_ptr<Envirnoment::BeamsChain> _lightBeamsChain;
     Engine::Ref<Engine::Camera> _mainCamera;
     Engine::Ref<Player::PlayerController> _player;
 };

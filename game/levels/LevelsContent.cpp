@@ -1,5 +1,6 @@
 #include "game/levels/LevelsContent.h"
 #include "game/levels/AmbientPlayer.h"
+#include "game/levels/Coin.h"
 
 #include "engine/assets/Template.h"
 #include "engine/spline/SplineController.h"
@@ -23,6 +24,7 @@ void RegisterLevelsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::C
     assets.Register<Data::Levels::LocationOrderConfig>("LocationOrderConfig");
 
     components.Register<LevelSpawner>();
+    components.Register<Envirnoment::Coin>();
     components.Register<FX::SFX::AmbientPlayer>();
     components.Register<Player::PlayerController>();
     components.Register<LevelProgressHandler>();

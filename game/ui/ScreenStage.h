@@ -21,6 +21,8 @@ public:
 
 protected:
     ScreenStage() = default;
+    // A hidden stage that must not complete (its callbacks may still arrive) marks itself done.
+    void SetCompleted(bool value) { _isCompleted = value; }
 
 private:
     bool _isCompleted = false;

@@ -3,7 +3,6 @@
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/ui/ButtonHelpers.h"
-#include "game/ui/ContinueStage.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/Indication.h"
@@ -17,10 +16,12 @@
 #include "game/ui/ProgressBarUI.h"
 #include "game/ui/RateUsScreen.h"
 #include "game/ui/ResizableText.h"
+#include "game/ui/ResultStages.h"
 #include "game/ui/SnapScrollItem.h"
 #include "game/ui/SnapScrollView.h"
 #include "game/ui/SplashScreenBlocker.h"
 #include "game/ui/TrackTargetUI.h"
+#include "game/ui/UnlockUI.h"
 #include "game/ui/WinScreen.h"
 
 namespace UI {
@@ -32,7 +33,11 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<Screens::GameScreen>();
     components.Register<Screens::WinScreen>();
     components.Register<Screens::FailScreen>();
-    components.Register<Screens::ContinueStage>();
+    components.Register<Screens::ScoresStage>();
+    components.Register<Screens::UnlockFeatureStage>();
+    components.Register<Screens::UnlockSpellStage>();
+    components.Register<UnlockSingleFeatureUI>();
+    components.Register<UnlockFeatureUI>();
 
     components.Register<SnapScrollView>();
     components.Register<SnapScrollItem>();

@@ -19,8 +19,12 @@ void WinScreen::Awake() {
     lifetime.Add(Hub::LevelComplete.Subscribe([this](const Unit&) { StartRoutine(ShowAfterDelay()); }));
     lifetime.Add(Hub::ShowRateUs.Subscribe([this](auto&&) { Toggle(false); }));
     lifetime.Add(Hub::RequestLobbyTransition.Subscribe([this](const Unit&) { Toggle(false); }));
-    for (auto& stage : _stages)
-        if (stage) lifetime.Add(stage->Completed.Subscribe([this](const Unit&) { OnStageCompleted(); }));
+    for (size_t i = 0; i < _stages.size(); ++i)
+        if (auto& stage = _stages[i])
+            lifetime.Add(stage->Completed.Subscribe([this, i](const Unit&) {
+                // A late video callback may complete a stage that is no longer on screen.
+                if (_isActive && static_cast<int>(i) == _currentStage) OnStageCompleted();
+            }));
     if (_root) _root->SetActive(false);
 }
 

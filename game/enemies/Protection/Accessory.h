@@ -1,44 +1,101 @@
 #pragma once
-// Gear as an enemy's bones see it. An Accessory is any piece of gear hanging on a bone; it can be
-// thrown off (Detach). A ProtectiveElement is gear with health of its own that shields the bone
-// beneath it while its health lasts: damage meant for the bone goes to it instead, through its own
-// multiplier table. The pieces themselves (breaking into shards, sounds, shields) build on these.
+// Gear on an enemy's bones. An Accessory is any piece of gear; a bone throws it off (Detach) when
+// the enemy is stunned, inflated, melted or dissolved, which breaks it. Decorative pieces protect
+// nothing: thrown off, they fly as physics bodies along their ejection transform's forward axis.
 
+#include <memory>
+
+#include "engine/assets/RemapFields.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Behaviour.h"
-#include "game/enemies/IDamagable.h"
-#include "game/enemies/IHealth.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+
+namespace Audio {
+class AudioEvent;
+}
 
 namespace Enemies::Protection {
 
 class Accessory : public Engine::Behaviour {
 public:
     std::string TypeName() const override { return "Accessory"; }
-    // Throws the piece off the enemy.
-    virtual void Detach() = 0;
+
+    // If attached: no longer attached, off its parent keeping its world pose, then broken.
+    virtual void Detach();
+    virtual void Break();
+    // The break sound once, through the pooled sound players, when there is one.
+    virtual void PlayBreakSound();
+
     bool IsAttached() const { return _isAttached; }
     void SetIsAttached(bool value) { _isAttached = value; }
+    bool HasSound() const { return _hasSound; }
+    void SetHasSound(bool value) { _hasSound = value; }
+    // Sound events come from code (the pack has no sound-event assets yet).
+    void SetBreakSound(std::shared_ptr<Audio::AudioEvent> sound);
 
 protected:
     Accessory() = default;
     Accessory(const Accessory& other) = default;
+    void Awake() override;
+    // Attached when it starts under a parent, active.
+    void Start() override;
 
 private:
+    std::shared_ptr<Audio::AudioEvent> m_BreakSound;
     bool _isAttached = true;
+    bool _hasSound = false;
 };
 
-class ProtectiveElement : public Accessory,
-                          public Data::Contracts::IHealth,
-                          public Data::Contracts::IDamagable {
+class DecorativeAccessory : public Accessory {
 public:
-    std::string TypeName() const override { return "ProtectiveElement"; }
-    Data::Contracts::IHealth* Target() const override { return const_cast<ProtectiveElement*>(this); }
-    Data::Contracts::TargetType Type() const override {
-        return Data::Contracts::TargetType::ProtectiveElement;
+    std::string TypeName() const override { return "DecorativeAccessory"; }
+
+protected:
+    DecorativeAccessory() = default;
+    DecorativeAccessory(const DecorativeAccessory& other) = default;
+};
+
+// Rides along as a kinematic trigger until thrown off; it has no health and breaks only then.
+class DecorativeElement : public DecorativeAccessory {
+public:
+    DecorativeElement() = default;
+    SPELLRAIL_CLONABLE(DecorativeElement)
+    std::string TypeName() const override { return "DecorativeElement"; }
+
+    // A solid dynamic body again, pushed by the ejection axis times the detach force (N s) in its
+    // own frame, with the break sound.
+    void Break() override;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("m_Collider", m_Collider, {.nonEmpty = true});
+        v("m_RigidBody", m_RigidBody, {.nonEmpty = true});
+        v("m_EjectionVector", m_EjectionVector, {.nonEmpty = true});
+        v("m_DetachForce", m_DetachForce);
     }
 
 protected:
-    ProtectiveElement() = default;
-    ProtectiveElement(const ProtectiveElement& other) = default;
+    DecorativeElement(const DecorativeElement& other) = default;
+    void Awake() override;
+
+private:
+    Engine::Ref<Engine::Collider> m_Collider;
+    Engine::Ref<Engine::Rigidbody> m_RigidBody;
+    Engine::Ref<Engine::Transform> m_EjectionVector;
+    float m_DetachForce = 0;
+};
+
+// A decorative element that is part of the body (a hand, an ear).
+class DecorativeBodyPart final : public DecorativeElement {
+public:
+    DecorativeBodyPart() = default;
+    SPELLRAIL_CLONABLE(DecorativeBodyPart)
+    std::string TypeName() const override { return "DecorativeBodyPart"; }
+
+private:
+    DecorativeBodyPart(const DecorativeBodyPart& other) = default;
 };
 
 }  // namespace Enemies::Protection

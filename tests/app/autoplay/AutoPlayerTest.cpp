@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/analytics/AdvertisingAdapter.h"
 #include "game/analytics/TrackingRecords.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
@@ -60,6 +61,7 @@ public:
     }
 
     TestSupport::ContentGame game;
+    Analytics::AdvertisingAdapter ads;  // answers the win screen's video offers, as in the game
     TestSupport::SignalRecorder signals;
     std::unique_ptr<Autoplay::AutoPlayer> player;
     std::vector<int32_t> rewards;  // of each level generated
@@ -111,7 +113,15 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     EXPECT_EQ(signals.Count("LevelFailed"), 0);
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 3);
     ASSERT_GE(run.rewards.size(), 3u);
-    EXPECT_EQ(PlayerProfile::SoftCurrency(), int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2]);
+    // The rewards and a coin from every crate the hands broke (one each), and more for each video
+    // bonus the player took.
+    const int64_t rewards = int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2];
+    const int64_t coins = static_cast<int64_t>(signals.Count("SoftCurrencyChanged")) - 3;
+    EXPECT_GT(coins, 0);
+    if (signals.Count("TrackShowRewarded") == 0)
+        EXPECT_EQ(PlayerProfile::SoftCurrency(), rewards + coins);
+    else
+        EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
     // Nearly every kill is aimed; with one finger an enemy hurt by a power's lasting effect may die
     // after the finger moved on.

@@ -78,10 +78,23 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     ASSERT_EQ(dump.code, 0) << dump.out;
     nlohmann::json save = nlohmann::json::parse(dump.out);
     EXPECT_EQ(save["VisualLevelIndex"], 3);
-    EXPECT_EQ(save["SoftCurrency"], rewards);
+    // The rewards, the coins of the broken crates (one currency each, one change each), and more for
+    // each video bonus the player took.
+    std::vector<std::string> balances = Lines(r.out, "signal SoftCurrencyChanged");
+    ASSERT_FALSE(balances.empty());
+    EXPECT_EQ(save["SoftCurrency"].get<int64_t>(),
+              std::stoll(balances.back().substr(balances.back().rfind(' ') + 1)));
+    const int64_t coins = static_cast<int64_t>(balances.size()) - 3;
+    EXPECT_GT(coins, 0);
+    if (Lines(r.out, "signal TrackShowRewarded").empty())
+        EXPECT_EQ(save["SoftCurrency"], rewards + coins);
+    else
+        EXPECT_GT(save["SoftCurrency"].get<int64_t>(), rewards);
 }
 
-// Six levels with one finger, a rune cast in every one of them and each rune recognised.
+// Six levels with one finger, a rune cast in every one of them, and nearly every drawn rune
+// recognised: the player traces like a hand, and the matcher rejects a few such traces (the README's
+// accuracy figures), which then cast the replacement spell.
 TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
     Result r = RunProgram("spellrail",
                           "--headless --autoplay --levels 6 --seed 1 --log-signals --frames 60000 "
@@ -93,9 +106,13 @@ TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("signal LevelStarted", 0) == 0) casts.push_back(0);
-        if (line.rfind("signal CastSpell spark ", 0) == 0 && !casts.empty()) ++casts.back();
-        EXPECT_NE(line, "signal GestureResult none");
+        // Spark at first; the feature spells once they are earned.
+        if (line.rfind("signal CastSpell ", 0) == 0 && !casts.empty()) ++casts.back();
     }
+    const size_t drawn = Lines(r.out, "signal GestureResult ").size();
+    const size_t rejected = Lines(r.out, "signal GestureResult none").size();
+    EXPECT_GT(drawn, 6u);
+    EXPECT_LE(rejected * 5, drawn) << rejected << " of " << drawn << " runes not recognised";
     ASSERT_EQ(Lines(r.out, "signal LevelComplete").size(), 6u);
     ASSERT_GE(casts.size(), 6u);
     for (size_t i = 0; i < 6; ++i) EXPECT_GT(casts[i], 0) << "level " << i + 1;

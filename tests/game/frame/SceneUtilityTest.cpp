@@ -120,10 +120,10 @@ TEST_F(SceneUtilityTest, SecondTemplateRegistryDestroysItsOwnObject) {
     second->AddComponent<Utility::TemplateReferences>();
     EXPECT_TRUE(second->IsDestroyed());
     EXPECT_EQ(Utility::TemplateReferences::Instance(), refs);
-    EXPECT_EQ(refs->ElectricitBeam(), beam);
+    EXPECT_EQ(refs->ElectricitBeam().get(), beam);
 
     Engine::Destroy(beam);
-    EXPECT_EQ(refs->ElectricitBeam(), nullptr);
+    EXPECT_EQ(refs->ElectricitBeam().get(), nullptr);
     EndOfFrame();
 }
 

@@ -114,7 +114,7 @@ protected:
 
 constexpr Engine::Vector2 kScreenMiddle{540, 960};
 constexpr Engine::Vector2 kRestartButton{540, 576};   // the fail screen's button, 30 % up the screen
-constexpr Engine::Vector2 kContinueButton{540, 134};  // the scores stage's button, 7 % up the screen
+constexpr Engine::Vector2 kContinueButton{540, 422};  // the win stages' button, 22 % up the screen
 
 TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
@@ -128,14 +128,20 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_TRUE(Until([] { return Plays("jingle.win"); }, 2)) << "the win sound with the finish";
     EXPECT_EQ(PlayerProfile::SoftCurrency(), 50);  // the first level's reward
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 1);
+    // The win screen's stages: the coins, then the progress toward the first feature spell, each
+    // left through its continue button.
     ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
-    // The scores stage: the leaderboard starts the player at place 1500 and the level's four kills
-    // move it up by the boost (at least 3), then the continue button leads to the lobby.
+    EXPECT_EQ(ScreenText("WinScreen/Root/ScoresStage/Coins"), "+50");
+    // Beside them the leaderboard starts the player at place 1500, and the level's four kills move
+    // it up by the boost (at least 3).
     EXPECT_GE(PlayerProfile::PlaceInLeaderboard(), 1496);
     EXPECT_LE(PlayerProfile::PlaceInLeaderboard(), 1497);
-    engine->Seconds(3);
-    EXPECT_EQ(signals->Count("RequestLobbyTransition"), 0) << "the scores stage waits for its button";
     Tap(kContinueButton);
+    ASSERT_TRUE(
+        Until([&] { return ScreenText("WinScreen/Root/UnlockSpellStage/Feature/Percent") == "34%"; }, 2));
+    engine->Frames(2);
+    Tap(kContinueButton);
+    EXPECT_EQ(PlayerProfile::UnlockingFeatureData().Progress, 34);
     ASSERT_TRUE(Until([&] { return signals->Count("LevelGenerationCompleted") == 2; }, 5));
     engine->Frame();
 
@@ -162,7 +168,7 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
         "PlayFinishAnimation",
         "FinishAnimationStarted",
         "WinSceenShown",           // two seconds after the completion
-        "RequestLobbyTransition",  // the scores stage's continue button
+        "RequestLobbyTransition",  // the last stage's continue button
         "LoadLevel",
         "Cleanup",                 // pooled objects go home before the old level unloads
         "LevelGenerationStarted",  // the next level

@@ -245,6 +245,20 @@ TEST_F(WinScreenStages, ShowsAfterTheDelayAndRunsItsStagesInOrder) {
     EXPECT_FALSE(root->activeSelf());
 }
 
+TEST_F(WinScreenStages, ACompletionFromAStageNotOnScreenIsIgnored) {
+    Make(2);
+    Generated(0);
+    Fire(Hub::LevelComplete);
+    game.Seconds(2.1);
+    stages[1]->Completed.OnNext({});
+    EXPECT_EQ(win->CurrentStage(), 0);
+    stages[0]->Complete();
+    stages[1]->Complete();
+    // A late callback after the screen has gone asks for the lobby no second time.
+    stages[1]->Completed.OnNext({});
+    EXPECT_EQ(signals.Only({"RequestLobbyTransition"}).size(), 1u);
+}
+
 TEST_F(WinScreenStages, WithoutStagesItReturnsToTheLobbyOnceShown) {
     Make(0);
     Generated(0);
