@@ -1,24 +1,28 @@
-// The window front end on a game-sized scene: 40 enemies of 4 primitives each on a ground with a
-// path, 10 beams of 20 points, 240 particles and a HUD of 30 images and 10 labels.
+// The window front end on a game-sized scene at 540 x 960: 30 enemies of 14 parts (a head mesh with
+// a face), 60 pieces of scenery and props made of parts, a ground with a road, 10 beams, 240
+// particles and a HUD of 30 panels and 10 labels, lit by the sun with its shadow map and fogged.
 //   CollectFrame: reading the engine's state into a draw list (CPU, every frame of the window build)
-//   Capture:      collect, draw offscreen (Mesa's llvmpipe, no GPU) and read the 540 x 960 picture back
-//   EncodePng:    the PNG of that picture (what a screenshot adds)
-// A counting operator new shows what collecting allocates.
+//   DrawFrame:    collect, then draw offscreen until the picture is done (Mesa's llvmpipe, no GPU)
+//   Screenshot:   a headless 1080 x 1920 screen's picture: drawn at 540 x 960, read back, PNG-encoded
+// A counting operator new shows what a frame allocates.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <GLES3/gl3.h>
+
 #include <memory>
 
 #include "AllocationCounter.h"
 #include "app/frontend/CollectFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/FrontEnd.h"
-#include "app/frontend/Screenshots.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenshotRequests.h"
+#include "engine/services/FileSystem.h"
 #include "engine/testing/Headless.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -29,7 +33,7 @@ namespace {
 
 using namespace Engine;
 
-void Shape(MeshRenderer::Primitive p, Vector3 at, Vector3 size, Color c) {
+MeshRenderer* Shape(MeshRenderer::Primitive p, Vector3 at, Vector3 size, Color c) {
     GameObject* go = GameObject::Create("Shape");
     go->transform()->SetPosition(at);
     auto* r = go->AddComponent<MeshRenderer>();
@@ -38,27 +42,73 @@ void Shape(MeshRenderer::Primitive p, Vector3 at, Vector3 size, Color c) {
     MaterialPropertyBlock block;
     block.SetColor("_Color", c);
     r->SetPropertyBlock(block);
+    return r;
 }
 
-void BuildScene() {
+MeshPart Part(MeshShape shape, Vector3 at, Vector3 size, Color color) {
+    MeshPart p;
+    p.shape = shape;
+    p.position = at;
+    p.size = size;
+    p.color = color;
+    return p;
+}
+
+struct Models {
+    Mesh head{{Part(MeshShape::Sphere, {}, {0.26f, 0.27f, 0.25f}, {0.95f, 0.78f, 0.63f}),
+               Part(MeshShape::Sphere, {-0.05f, 0.02f, 0.11f}, {0.055f, 0.06f, 0.03f}, Color::white()),
+               Part(MeshShape::Sphere, {0.05f, 0.02f, 0.11f}, {0.055f, 0.06f, 0.03f}, Color::white()),
+               Part(MeshShape::Hemisphere, {0, 0.03f, 0}, {0.275f, 0.2f, 0.265f}, {0.36f, 0.48f, 0.23f})}};
+    Mesh tree{{Part(MeshShape::Cylinder, {0, 1, 0}, {0.3f, 2, 0.3f}, {0.48f, 0.32f, 0.18f}),
+               Part(MeshShape::Sphere, {0, 2.6f, 0}, {2.2f, 2, 2.2f}, {0.37f, 0.62f, 0.24f}),
+               Part(MeshShape::Cone, {0.5f, 3.3f, 0.2f}, {1.5f, 1.4f, 1.5f}, {0.43f, 0.68f, 0.27f})}};
+    Mesh crate{{Part(MeshShape::Box, {0, 0.5f, 0}, {0.94f, 0.94f, 0.94f}, {0.69f, 0.48f, 0.27f}),
+                Part(MeshShape::Box, {0.47f, 0.5f, 0.47f}, {0.1f, 1, 0.1f}, {0.48f, 0.32f, 0.19f}),
+                Part(MeshShape::Box, {-0.47f, 0.5f, 0.47f}, {0.1f, 1, 0.1f}, {0.48f, 0.32f, 0.19f})}};
+};
+
+void BuildScene(const Models& models) {
     GameObject* cam = GameObject::Create("Camera");
     cam->SetTag(Camera::MainCameraTag);
     cam->transform()->SetPosition({0, 1.7f, -6});
     cam->AddComponent<Camera>();
-    Shape(MeshRenderer::Primitive::Plane, {0, 0, 20}, {60, 1, 80}, {0.35f, 0.55f, 0.3f});
-    Shape(MeshRenderer::Primitive::Box, {0, 0.02f, 20}, {2.2f, 0.04f, 80}, {0.55f, 0.45f, 0.35f});
-    for (int i = 0; i < 40; ++i) {
-        Vector3 at{static_cast<float>(i % 8) - 3.5f, 0, 4.0f + static_cast<float>(i / 8) * 3};
-        Shape(MeshRenderer::Primitive::Capsule, at + Vector3{0, 1, 0}, {0.7f, 1.5f, 0.7f},
-              {0.85f, 0.15f, 0.1f});
-        Shape(MeshRenderer::Primitive::Sphere, at + Vector3{0, 2.05f, 0}, {0.55f, 0.55f, 0.55f},
-              {0.85f, 0.15f, 0.1f});
-        for (float side : {-0.5f, 0.5f})
-            Shape(MeshRenderer::Primitive::Capsule, at + Vector3{side, 1.2f, 0}, {0.22f, 0.9f, 0.22f},
-                  {0.85f, 0.15f, 0.1f});
+    for (MeshRenderer* ground :
+         {Shape(MeshRenderer::Primitive::Plane, {0, 0, 20}, {300, 1, 300}, {0.35f, 0.55f, 0.3f}),
+          Shape(MeshRenderer::Primitive::Box, {0, 0.01f, 20}, {2.6f, 0.02f, 80}, {0.47f, 0.46f, 0.48f})}) {
+        MaterialPropertyBlock block = ground->propertyBlock();
+        block.SetFloat("_CastShadows", 0);  // as the pack's ground materials say
+        ground->SetPropertyBlock(block);
     }
+    const Color shirt{0.43f, 0.55f, 0.29f}, skin{0.95f, 0.78f, 0.63f}, pants{0.29f, 0.31f, 0.37f};
+    for (int i = 0; i < 30; ++i) {
+        Vector3 at{static_cast<float>(i % 6) * 1.2f - 3, 0, 4.0f + static_cast<float>(i / 6) * 2.5f};
+        Shape(MeshRenderer::Primitive::Capsule, at + Vector3{0, 1.3f, 0}, {0.3f, 0.55f, 0.3f}, shirt);
+        Shape(MeshRenderer::Primitive::Box, at + Vector3{0, 1.0f, 0}, {0.32f, 0.2f, 0.2f}, pants);
+        Shape(MeshRenderer::Primitive::Sphere, at + Vector3{0, 1.85f, 0}, Vector3::one(), skin)
+            ->SetMesh(&models.head);
+        for (float side : {-1.0f, 1.0f}) {
+            Shape(MeshRenderer::Primitive::Capsule, at + Vector3{side * 0.22f, 1.4f, 0}, {0.1f, 0.3f, 0.1f},
+                  shirt);
+            Shape(MeshRenderer::Primitive::Capsule, at + Vector3{side * 0.22f, 1.1f, 0}, {0.09f, 0.3f, 0.09f},
+                  skin);
+            Shape(MeshRenderer::Primitive::Capsule, at + Vector3{side * 0.1f, 0.68f, 0},
+                  {0.14f, 0.45f, 0.14f}, pants);
+            Shape(MeshRenderer::Primitive::Capsule, at + Vector3{side * 0.1f, 0.23f, 0},
+                  {0.12f, 0.45f, 0.12f}, pants);
+            Shape(MeshRenderer::Primitive::Box, at + Vector3{side * 0.1f, 0.03f, 0.03f}, {0.12f, 0.06f, 0.2f},
+                  {0.17f, 0.16f, 0.16f});
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        float side = i % 2 ? 1.0f : -1.0f;
+        Vector3 at{side * (7.0f + static_cast<float>(i % 5) * 2.5f), 0, static_cast<float>(i / 2) * 2.2f - 2};
+        Shape(MeshRenderer::Primitive::Box, at, Vector3::one(), Color::white())
+            ->SetMesh(i % 3 == 0 ? &models.crate : &models.tree);
+    }
+    static Material beamMaterial("Beam/Scroll", {0.3f, 0.7f, 1});
     for (int b = 0; b < 10; ++b) {
         auto* line = GameObject::Create("Beam")->AddComponent<LineRenderer>();
+        line->SetSharedMaterial(&beamMaterial);
         line->SetPositionCount(20);
         for (int i = 0; i < 20; ++i)
             line->SetPosition(i, {static_cast<float>(b) * 0.3f - 1.5f, 1.2f + 0.05f * static_cast<float>(i),
@@ -89,14 +139,16 @@ void BuildScene() {
 }
 
 struct Fixture {
-    Fixture() {
-        Screen::SetResolution(540, 960);
+    // `width` x `height`: the engine's screen; pictures are drawn at 540 x 960.
+    explicit Fixture(int width = 540, int height = 960) {
+        Screen::SetResolution(width, height);
         headless = std::make_unique<Testing::Headless>();
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
+        o.screenshotDir = "/shots";
         frontEnd = std::make_unique<Frontend::FrontEnd>(headless->runtime(), o);
         headless->Boot();
-        BuildScene();
+        BuildScene(models);
         headless->Frame();
     }
     ~Fixture() {
@@ -104,6 +156,7 @@ struct Fixture {
         headless.reset();
         Screen::Reset();
     }
+    Models models;
     std::unique_ptr<Testing::Headless> headless;
     std::unique_ptr<Frontend::FrontEnd> frontEnd;
 };
@@ -111,13 +164,14 @@ struct Fixture {
 void BM_CollectFrame(benchmark::State& state) {
     Fixture f;
     Frontend::DrawFrame frame;
-    Frontend::CollectFrame(frame, Frontend::Font::Embedded());
+    Frontend::FrameCollector collector(Frontend::Font::Embedded());
+    collector.Collect(frame);
     long before = BenchSupport::Allocations();
     for (auto _ : state) {
-        Frontend::CollectFrame(frame, Frontend::Font::Embedded());
+        collector.Collect(frame);
         benchmark::DoNotOptimize(frame.solid.data());
     }
-    state.counters["meshes"] = static_cast<double>(frame.solid.size());
+    state.counters["meshes"] = static_cast<double>(frame.solid.size() + frame.seeThrough.size());
     state.counters["flat_vertices"] =
         static_cast<double>(frame.world.vertices.size() + frame.overlay.vertices.size());
     state.counters["allocs_per_frame"] =
@@ -125,29 +179,37 @@ void BM_CollectFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_Capture(benchmark::State& state) {
+// What the window build spends on a frame: collecting, the shadow map, the scene, the interface,
+// waited for until the picture is complete.
+void BM_DrawFrame(benchmark::State& state) {
     Fixture f;
-    f.frontEnd->Capture();
+    for (int i = 0; i < 3; ++i) f.frontEnd->Draw();
+    glFinish();
+    long before = BenchSupport::Allocations();
     for (auto _ : state) {
-        Frontend::Picture p = f.frontEnd->Capture();
-        benchmark::DoNotOptimize(p.rgba.data());
+        f.frontEnd->Draw();
+        glFinish();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(f.frontEnd->Describe());
 }
-BENCHMARK(BM_Capture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_EncodePng(benchmark::State& state) {
-    Fixture f;
-    Frontend::Picture p = f.frontEnd->Capture();
-    size_t bytes = 0;
+// A screenshot of a headless phone-sized screen: the game's frame, then the picture drawn at 540 x 960,
+// read back, encoded and written (to memory).
+void BM_Screenshot(benchmark::State& state) {
+    Fixture f(1080, 1920);
     for (auto _ : state) {
-        std::vector<uint8_t> png = Frontend::EncodePng(p);
-        bytes = png.size();
-        benchmark::DoNotOptimize(png.data());
+        ScreenshotRequests::Request("bench");
+        f.headless->Frame();
     }
-    state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+    Bytes png = FileSystem::Current().ReadAll(f.frontEnd->lastScreenshot());
+    state.counters["png_kB"] = static_cast<double>(png.size()) / 1024.0;
 }
-BENCHMARK(BM_EncodePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -13,8 +13,10 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -41,6 +43,28 @@ void CollectSky(DrawFrame& frame) {
         sky->shader() == "Skybox/Gradient" ? sky->GetColor("_HorizonColor", sky->color()) : sky->color();
 }
 
+Color Scaled(Color c, float s) {
+    return {c.r * s, c.g * s, c.b * s, 1};
+}
+
+// The sky lights the scene: its top colour from above, a darker warm bounce from below, a warm sun;
+// fog takes the horizon's colour so the ground melts into the sky.
+void CollectLight(DrawFrame& frame, Vector3 eye) {
+    Lighting& l = frame.light;
+    l.towardsSun = Vector3{0.42f, 0.78f, -0.46f}.normalized();
+    l.sun = {1.0f, 0.93f, 0.80f, 1};
+    l.skyAmbient = Scaled(Color::Lerp(frame.skyTop, Color::white(), 0.35f), 0.62f);
+    l.groundAmbient = Scaled(Color::Lerp(frame.skyHorizon, Color{0.55f, 0.45f, 0.35f, 1}, 0.6f), 0.38f);
+    l.fog = frame.skyHorizon;
+    l.fogStart = kFogStart;
+    l.fogEnd = kFogEnd;
+    // Shadows where the player looks: the fights stand 6 to 12 metres ahead.
+    Vector3 ahead{frame.cameraForward.x, 0, frame.cameraForward.z};
+    l.shadowCentre = eye + (ahead.magnitude() > 1e-3f ? ahead.normalized() : Vector3::forward()) * 11.0f;
+    l.shadowCentre.y = 0;
+    l.shadowRadius = 16;
+}
+
 const Engine::Camera* CollectCamera(DrawFrame& frame) {
     const Engine::Camera* camera = Engine::Camera::main();
     if (!camera) {
@@ -53,6 +77,7 @@ const Engine::Camera* CollectCamera(DrawFrame& frame) {
     frame.hasCamera = true;
     frame.view = Mat4::View(p);
     frame.projection = Mat4::Perspective(p);
+    frame.eye = p.position;
     Vector2 half = p.HalfExtentsAtUnitDepth();
     frame.cameraRight = p.rotation * Vector3::right() * half.x;
     frame.cameraUp = p.rotation * Vector3::up() * half.y;
@@ -60,11 +85,15 @@ const Engine::Camera* CollectCamera(DrawFrame& frame) {
     return camera;
 }
 
-void AddMesh(DrawFrame& frame, Vector3 cameraPosition, UnitMesh mesh, const Mat4& model, Color color) {
-    if (color.a <= 0) return;
-    Vector3 centre = model.MultiplyPoint({});
-    MeshDraw d{mesh, model, color, (centre - cameraPosition).magnitude()};
-    (color.a < 1 ? frame.seeThrough : frame.solid).push_back(d);
+void AddMesh(DrawFrame& frame, Vector3 cameraPosition, MeshDraw d) {
+    if (d.color.a <= 0) return;
+    d.depth = (d.model.MultiplyPoint({}) - cameraPosition).magnitude();
+    (d.color.a < 1 ? frame.seeThrough : frame.solid).push_back(d);
+}
+
+SurfaceLook LookOf(const Engine::Renderer& r) {
+    return {Engine::Mathf::Clamp01(r.GetDrawnFloat("_Rim", 0)),
+            Engine::Mathf::Clamp01(r.GetDrawnFloat("_Emission", 0)), r.GetDrawnFloat("_CastShadows", 1) > 0};
 }
 
 void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
@@ -74,10 +103,16 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
         Mat4 object = Mat4::LocalToWorld(*r->transform());
         Vector3 size = r->size(), at = r->offset();
         Color color = r->GetDrawnColor(kDefaultMeshColor);
-        auto add = [&](UnitMesh mesh, Vector3 centre, Quaternion q, Vector3 s) {
-            AddMesh(frame, cameraPosition, mesh, object * Mat4::TRS(centre, q, s), color);
-        };
+        SurfaceLook look = LookOf(*r);
         const Quaternion none = Quaternion::identity();
+        if (const Engine::Mesh* mesh = r->mesh()) {
+            AddMesh(frame, cameraPosition,
+                    {UnitMesh::Box, mesh, object * Mat4::TRS(at, none, size), color, 0, look});
+            continue;
+        }
+        auto add = [&](UnitMesh unit, Vector3 centre, Quaternion q, Vector3 s) {
+            AddMesh(frame, cameraPosition, {unit, nullptr, object * Mat4::TRS(centre, q, s), color, 0, look});
+        };
         switch (r->primitive()) {
             case P::Box:
                 add(UnitMesh::Box, at, none, size);
@@ -92,13 +127,12 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
                 add(UnitMesh::Plane, at, none, {size.x, 1, size.z});
                 break;
             case P::Capsule: {
-                // A cylinder between two round caps that keep their shape whatever the height.
+                // Round caps keep their shape whatever the height: the mesh is picked by proportion.
                 float d = size.x;
-                float body = std::max(size.y, d) - d;
-                Vector3 up{0, body * 0.5f, 0};
-                if (body > 0) add(UnitMesh::Cylinder, at, none, {d, body, d});
-                add(UnitMesh::Hemisphere, at + up, none, {d, d, d});
-                add(UnitMesh::Hemisphere, at - up, Quaternion::Euler(180, 0, 0), {d, d, d});
+                const Engine::Mesh& capsule = CapsuleModel(d > 0 ? size.y / d : 1);
+                AddMesh(
+                    frame, cameraPosition,
+                    {UnitMesh::Cylinder, &capsule, object * Mat4::TRS(at, none, {d, d, d}), color, 0, look});
                 break;
             }
         }
@@ -107,45 +141,7 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
 }
 
-// Each line as a ribbon that turns its face to the camera; at inner points the ribbon's edge
-// follows the bisector of the two segments, so bends have no gaps.
-void CollectLines(DrawFrame& frame, Vector3 cameraPosition, Vector3 cameraUp) {
-    std::vector<Vector3> points;
-    std::vector<float> along;
-    for (const Engine::LineRenderer* line : Engine::LineRenderer::enabledRenderers()) {
-        if (line->IsDestroyed() || line->positionCount() < 2) continue;
-        Color color = line->GetDrawnColor(Color::white());
-        if (color.a <= 0) continue;
-        points.clear();
-        const Engine::Transform* t = line->transform();
-        for (Vector3 p : line->positions())
-            points.push_back(line->useWorldSpace() ? p : t->TransformPoint(p));
-        along.assign(points.size(), 0);
-        for (size_t i = 1; i < points.size(); ++i)
-            along[i] = along[i - 1] + (points[i] - points[i - 1]).magnitude();
-        float total = along.back() > 0 ? along.back() : 1;
-        auto side = [&](size_t i) {
-            Vector3 tangent = points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0];
-            Vector3 s = Vector3::Cross(tangent, cameraPosition - points[i]);
-            if (s.magnitude() < 1e-6f) s = Vector3::Cross(tangent, cameraUp);
-            if (s.magnitude() < 1e-6f) s = Vector3::right();
-            float width = line->startWidth() + (line->endWidth() - line->startWidth()) * (along[i] / total);
-            return s.normalized() * (std::max(width, 0.0f) * 0.5f);
-        };
-        frame.world.Begin(FlatFill::Solid);
-        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        Vector3 prevSide = side(0);
-        for (size_t i = 0; i + 1 < points.size(); ++i) {
-            Vector3 nextSide = side(i + 1);
-            const Vector3 corners[4] = {points[i] - prevSide, points[i] + prevSide, points[i + 1] + nextSide,
-                                        points[i + 1] - nextSide};
-            frame.world.Quad(corners, uv, color);
-            prevSide = nextSide;
-        }
-    }
-}
-
-// Particles as soft discs facing the camera, fading over the last fifth of their life so they do
+// Particles as soft sprites facing the camera, fading over the last fifth of their life so they do
 // not blink out.
 void CollectParticles(DrawFrame& frame, Vector3 right, Vector3 up) {
     right = right.normalized();
@@ -171,39 +167,11 @@ void CollectParticles(DrawFrame& frame, Vector3 right, Vector3 up) {
 
 // --- the interface ---
 
-struct UiItem {
-    const Engine::Graphic* graphic;
-    int order;
-    int seq;
-};
-
 bool IsGraphic(const Engine::Component* c) {
     const std::type_info& t = typeid(*c);
     if (t == typeid(Engine::Image) || t == typeid(Engine::Text)) return true;
     if (t == typeid(Engine::Transform) || t == typeid(Engine::RectTransform)) return false;
     return dynamic_cast<const Engine::Graphic*>(c) != nullptr;
-}
-
-void WalkCanvas(const Engine::GameObject* go, const Engine::Canvas* root, int order, int& seq,
-                std::vector<UiItem>& out) {
-    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
-    size_t n = go->componentCount();
-    for (size_t i = 0; i < n; ++i) {
-        const Engine::Component* c = go->GetComponentAt(i);
-        if (c->IsDestroyed()) continue;
-        if (auto* nested = dynamic_cast<const Engine::Canvas*>(c); nested && nested != root) {
-            if (!nested->enabled()) return;
-            if (nested->overrideSorting()) order = nested->sortingOrder();
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const Engine::Component* c = go->GetComponentAt(i);
-        if (c->IsDestroyed() || !IsGraphic(c)) continue;
-        auto* g = static_cast<const Engine::Graphic*>(c);
-        if (g->enabled()) out.push_back({g, order, seq++});
-    }
-    const Engine::Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) WalkCanvas(t->GetChild(i)->gameObject(), root, order, seq, out);
 }
 
 // The point on the rectangle's edge seen from `pivot` in direction `angle` (radians).
@@ -219,7 +187,8 @@ Vector2 EdgePoint(Engine::Rect r, Vector2 pivot, float angle) {
 
 // A filled image's visible part as triangles in local space. Radial fills turn clockwise from the
 // origin edge (bottom for 180 and 360, the left side's top for 90).
-void FilledImage(const Engine::Image& image, Engine::Rect r, std::vector<Vector2>& tris) {
+void FilledImage(const Engine::Image& image, Engine::Rect r, std::vector<Vector2>& tris,
+                 std::vector<float>& angles) {
     float fill = image.fillAmount();
     if (fill <= 0) return;
     auto rect = [&](float x0, float y0, float x1, float y1) {
@@ -255,7 +224,7 @@ void FilledImage(const Engine::Image& image, Engine::Rect r, std::vector<Vector2
             break;
     }
     // Sample the swept edge finely, and exactly at the corners it passes.
-    std::vector<float> angles;
+    angles.clear();
     float end = start - range * fill;
     const int steps = 48;
     for (int i = 0; i <= steps; ++i) angles.push_back(start + (end - start) * static_cast<float>(i) / steps);
@@ -276,136 +245,229 @@ void FilledImage(const Engine::Image& image, Engine::Rect r, std::vector<Vector2
     }
 }
 
-class UiEmitter {
-public:
-    UiEmitter(Font& font, const DrawFrame& frame, const Engine::Camera* camera)
-        : _font(font), _frame(frame), _camera(camera) {}
-
-    void Emit(const Engine::Graphic& g, bool overlay, FlatLayer& layer) {
-        const Engine::RectTransform* rt = g.rectTransform();
-        if (!rt) return;
-        // Masks cut overlay graphics (whose world units are screen pixels) to their rectangles.
-        std::optional<Engine::Rect> clip =
-            overlay ? Engine::RectMask2D::OverlayClipRect(g.gameObject()) : std::nullopt;
-        if (clip && (clip->width <= 0 || clip->height <= 0)) return;
-        Color color = g.EffectiveColor();
-        Engine::Rect r = rt->rect();
-        Mat4 m = Mat4::LocalToWorld(*g.transform());
-        auto at = [&](Vector2 p) { return m.MultiplyPoint({p.x, p.y, 0}); };
-        if (auto* text = dynamic_cast<const Engine::Text*>(&g)) {
-            EmitText(*text, r, m, overlay, color, layer, clip);
-            return;
-        }
-        if (color.a <= 0) return;
-        if (auto* stroke = dynamic_cast<const Engine::Gestures::GestureLine*>(&g)) {
-            EmitStroke(*stroke, r, at, color, layer);
-            return;
-        }
-        auto* image = dynamic_cast<const Engine::Image*>(&g);
-        layer.Begin(FlatFill::Solid, 0, clip);
-        if (image && image->type() == Engine::Image::Type::Filled) {
-            _tris.clear();
-            FilledImage(*image, r, _tris);
-            for (size_t i = 0; i + 2 < _tris.size(); i += 3)
-                layer.Triangle(at(_tris[i]), at(_tris[i + 1]), at(_tris[i + 2]), color);
-            return;
-        }
-        const Vector3 corners[4] = {at(r.min()), at({r.x + r.width, r.y}), at(r.max()),
-                                    at({r.x, r.y + r.height})};
-        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        layer.Quad(corners, uv, color);
+// Pressed buttons darken everything drawn on them, so a tap is seen where it lands.
+Color PressTinted(const Engine::Graphic& g, Color c) {
+    for (const Engine::Transform* t = g.transform(); t; t = t->parent()) {
+        const Engine::GameObject* go = t->gameObject();
+        const auto* button = go->GetComponent<Engine::Button>();
+        if (button && button->IsInteractable() && Engine::EventSystem::Current().IsPressing(go))
+            return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
     }
+    return c;
+}
 
-private:
-    // A drawn rune: each stroke as quads of the line's width along its segments, each run on by half
-    // the width at both ends so the bends close.
-    template <class At>
-    static void EmitStroke(const Engine::Gestures::GestureLine& line, Engine::Rect r, const At& at,
-                           Color color, FlatLayer& layer) {
-        const float half = line.width() * 0.5f;
-        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        layer.Begin(FlatFill::Solid);
-        for (const auto& stroke : line.lines())
-            for (size_t i = 0; i + 1 < stroke.size(); ++i) {
-                Vector2 a{r.x + stroke[i].x * r.width, r.y + stroke[i].y * r.height};
-                Vector2 b{r.x + stroke[i + 1].x * r.width, r.y + stroke[i + 1].y * r.height};
-                Vector2 along = (b - a).normalized() * half;
-                if (along.sqrMagnitude() <= 0) continue;
-                Vector2 side{-along.y, along.x};
-                a = a - along;
-                b = b + along;
-                const Vector3 corners[4] = {at(a - side), at(b - side), at(b + side), at(a + side)};
-                layer.Quad(corners, uv, color);
-            }
+// A drawn rune: each stroke as quads of the line's width along its segments, each run on by half
+// the width at both ends so the bends close.
+template <class At>
+void EmitStroke(const Engine::Gestures::GestureLine& line, Engine::Rect r, const At& at, Color color,
+                FlatLayer& layer) {
+    const float half = line.width() * 0.5f;
+    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    layer.Begin(FlatFill::Solid);
+    for (const auto& stroke : line.lines())
+        for (size_t i = 0; i + 1 < stroke.size(); ++i) {
+            Vector2 a{r.x + stroke[i].x * r.width, r.y + stroke[i].y * r.height};
+            Vector2 b{r.x + stroke[i + 1].x * r.width, r.y + stroke[i + 1].y * r.height};
+            Vector2 along = (b - a).normalized() * half;
+            if (along.sqrMagnitude() <= 0) continue;
+            Vector2 side{-along.y, along.x};
+            a = a - along;
+            b = b + along;
+            const Vector3 corners[4] = {at(a - side), at(b - side), at(b + side), at(a + side)};
+            layer.Quad(corners, uv, color);
+        }
+}
+
+template <class Items>
+void WalkCanvas(const Engine::GameObject* go, const Engine::Canvas* root, int order, int& seq, Items& out) {
+    if (go->IsDestroyed() || !go->activeInHierarchy()) return;
+    size_t n = go->componentCount();
+    for (size_t i = 0; i < n; ++i) {
+        const Engine::Component* c = go->GetComponentAt(i);
+        if (c->IsDestroyed()) continue;
+        if (auto* nested = dynamic_cast<const Engine::Canvas*>(c); nested && nested != root) {
+            if (!nested->enabled()) return;
+            if (nested->overrideSorting()) order = nested->sortingOrder();
+        }
     }
-
-    // Screen pixels per local unit of a label, which picks its atlas.
-    float PixelsPerUnit(const Mat4& m, Engine::Rect r, bool overlay) const {
-        float scale = m.MultiplyVector({0, 1, 0}).magnitude();
-        if (overlay || !_camera) return scale;
-        Vector3 centre = m.MultiplyPoint({r.center().x, r.center().y, 0});
-        float depth = Vector3::Dot(centre - _camera->transform()->position(), _frame.cameraForward);
-        float halfHeight = _frame.cameraUp.magnitude() * std::max(depth, 0.01f);
-        return scale * static_cast<float>(_frame.height) / (2 * halfHeight);
+    for (size_t i = 0; i < n; ++i) {
+        const Engine::Component* c = go->GetComponentAt(i);
+        if (c->IsDestroyed() || !IsGraphic(c)) continue;
+        auto* g = static_cast<const Engine::Graphic*>(c);
+        if (g->enabled()) out.push_back({g, order, seq++});
     }
+    const Engine::Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i) WalkCanvas(t->GetChild(i)->gameObject(), root, order, seq, out);
+}
 
-    void EmitText(const Engine::Text& text, Engine::Rect r, const Mat4& m, bool overlay, Color color,
-                  FlatLayer& layer, std::optional<Engine::Rect> clip) {
-        if (text.text().empty()) return;
-        _glyphs.clear();
-        const FontAtlas& atlas = _font.Layout(text.text(), static_cast<float>(text.fontSize()), r,
-                                              text.alignment(), PixelsPerUnit(m, r, overlay), _glyphs);
-        layer.Begin(FlatFill::Glyph, atlas.pixelSize, clip);
-        auto quads = [&](Vector2 shift, Color c) {
-            if (c.a <= 0) return;
-            for (const GlyphQuad& q : _glyphs) {
-                const Vector3 corners[4] = {m.MultiplyPoint({q.x0 + shift.x, q.y0 + shift.y, 0}),
-                                            m.MultiplyPoint({q.x1 + shift.x, q.y0 + shift.y, 0}),
-                                            m.MultiplyPoint({q.x1 + shift.x, q.y1 + shift.y, 0}),
-                                            m.MultiplyPoint({q.x0 + shift.x, q.y1 + shift.y, 0})};
-                const Vector2 uv[4] = {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}};
-                layer.Quad(corners, uv, c);
+}  // namespace
+
+// Each line as a ribbon that turns its face to the camera; at inner points the ribbon's edge
+// follows the bisector of the two segments, so bends have no gaps. Beam materials scroll a
+// streaked texture along the ribbon and wear an additive halo two and a half times as wide.
+void FrameCollector::CollectLines(DrawFrame& frame, Vector3 eye) {
+    Vector3 cameraUp = frame.cameraUp;
+    for (const Engine::LineRenderer* line : Engine::LineRenderer::enabledRenderers()) {
+        if (line->IsDestroyed() || line->positionCount() < 2) continue;
+        Color color = line->GetDrawnColor(Color::white());
+        if (color.a <= 0) continue;
+        _points.clear();
+        const Engine::Transform* t = line->transform();
+        for (Vector3 p : line->positions())
+            _points.push_back(line->useWorldSpace() ? p : t->TransformPoint(p));
+        _along.assign(_points.size(), 0);
+        for (size_t i = 1; i < _points.size(); ++i)
+            _along[i] = _along[i - 1] + (_points[i] - _points[i - 1]).magnitude();
+        float total = _along.back() > 0 ? _along.back() : 1;
+        auto side = [&](size_t i, float widthScale) {
+            Vector3 tangent = _points[std::min(i + 1, _points.size() - 1)] - _points[i > 0 ? i - 1 : 0];
+            Vector3 s = Vector3::Cross(tangent, eye - _points[i]);
+            if (s.magnitude() < 1e-6f) s = Vector3::Cross(tangent, cameraUp);
+            if (s.magnitude() < 1e-6f) s = Vector3::right();
+            float width = line->startWidth() + (line->endWidth() - line->startWidth()) * (_along[i] / total);
+            return s.normalized() * (std::max(width, 0.0f) * 0.5f * widthScale);
+        };
+        const Engine::Material* material = line->sharedMaterial();
+        bool beam = material && material->shader() == "Beam/Scroll";
+        Engine::Vector4 st = line->GetDrawnVector("_MainTex_ST", {1, 1, 0, 0});
+        auto ribbon = [&](FlatFill fill, float widthScale, Color c) {
+            frame.world.Begin(fill);
+            Vector3 prevSide = side(0, widthScale);
+            for (size_t i = 0; i + 1 < _points.size(); ++i) {
+                Vector3 nextSide = side(i + 1, widthScale);
+                float u0 = _along[i] / total * st.x + st.z, u1 = _along[i + 1] / total * st.x + st.z;
+                const Vector3 corners[4] = {_points[i] - prevSide, _points[i] + prevSide,
+                                            _points[i + 1] + nextSide, _points[i + 1] - nextSide};
+                const Vector2 uv[4] = {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}};
+                frame.world.Quad(corners, uv, c, {fill == FlatFill::Glow ? 1.0f : 0.0f, 0, 0});
+                prevSide = nextSide;
             }
         };
-        if (float w = text.outlineWidth(); w > 0) {
-            Color outline = text.outlineColor();
-            outline.a *= Engine::CanvasGroup::Resolve(text.gameObject()).alpha;
-            for (Vector2 d : {Vector2{-w, -w}, Vector2{0, -w}, Vector2{w, -w}, Vector2{-w, 0}, Vector2{w, 0},
-                              Vector2{-w, w}, Vector2{0, w}, Vector2{w, w}})
-                quads(d, outline);
-        }
-        quads({0, 0}, color);
+        if (beam) ribbon(FlatFill::Glow, 2.5f, {color.r, color.g, color.b, color.a * 0.45f});
+        ribbon(beam ? FlatFill::Beam : FlatFill::Solid, 1, color);
     }
+}
 
-    Font& _font;
-    const DrawFrame& _frame;
-    const Engine::Camera* _camera;
-    std::vector<GlyphQuad> _glyphs;
-    std::vector<Vector2> _tris;
-};
+void FrameCollector::EmitGraphic(DrawFrame& frame, const Engine::Camera* camera, const Engine::Graphic& g,
+                                 bool overlay, FlatLayer& layer) {
+    const Engine::RectTransform* rt = g.rectTransform();
+    if (!rt) return;
+    // Masks cut overlay graphics (whose world units are screen pixels) to their rectangles.
+    std::optional<Engine::Rect> clip =
+        overlay ? Engine::RectMask2D::OverlayClipRect(g.gameObject()) : std::nullopt;
+    if (clip && (clip->width <= 0 || clip->height <= 0)) return;
+    Color color = PressTinted(g, g.EffectiveColor());
+    Engine::Rect r = rt->rect();
+    Mat4 m = Mat4::LocalToWorld(*g.transform());
+    auto at = [&](Vector2 p) { return m.MultiplyPoint({p.x, p.y, 0}); };
+    if (auto* text = dynamic_cast<const Engine::Text*>(&g)) {
+        EmitText(frame, camera, *text, r, m, overlay, color, layer, clip);
+        return;
+    }
+    if (color.a <= 0) return;
+    if (auto* stroke = dynamic_cast<const Engine::Gestures::GestureLine*>(&g)) {
+        EmitStroke(*stroke, r, at, color, layer);
+        return;
+    }
+    auto* image = dynamic_cast<const Engine::Image*>(&g);
+    if (image && image->type() == Engine::Image::Type::Filled) {
+        layer.Begin(FlatFill::Solid, 0, clip);
+        _tris.clear();
+        FilledImage(*image, r, _tris, _angles);
+        for (size_t i = 0; i + 2 < _tris.size(); i += 3)
+            layer.Triangle(at(_tris[i]), at(_tris[i + 1]), at(_tris[i + 2]), color);
+        return;
+    }
+    // Panels have round corners; one that covers the whole screen (a fade, a backdrop) stays square.
+    const Vector3 corners[4] = {at(r.min()), at({r.x + r.width, r.y}), at(r.max()),
+                                at({r.x, r.y + r.height})};
+    float halfW = (corners[1] - corners[0]).magnitude() * 0.5f,
+          halfH = (corners[3] - corners[0]).magnitude() * 0.5f;
+    bool fullScreen = overlay && halfW * 2 >= static_cast<float>(frame.width) - 1 &&
+                      halfH * 2 >= static_cast<float>(frame.height) - 1;
+    float corner = fullScreen ? 0 : std::min(halfW, halfH) * 0.35f;
+    const Vector2 uv[4] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
+    layer.Begin(FlatFill::Panel, 0, clip);
+    layer.Quad(corners, uv, color, {halfW, halfH, corner});
+}
 
-void CollectInterface(DrawFrame& frame, Font& font, const Engine::Camera* camera) {
-    std::vector<UiItem> overlay, world;
+// Screen pixels per local unit of a label, which picks its atlas.
+static float PixelsPerUnit(const DrawFrame& frame, const Engine::Camera* camera, const Mat4& m,
+                           Engine::Rect r, bool overlay) {
+    float scale = m.MultiplyVector({0, 1, 0}).magnitude();
+    if (overlay || !camera) return scale;
+    Vector3 centre = m.MultiplyPoint({r.center().x, r.center().y, 0});
+    float depth = Vector3::Dot(centre - camera->transform()->position(), frame.cameraForward);
+    float halfHeight = frame.cameraUp.magnitude() * std::max(depth, 0.01f);
+    return scale * static_cast<float>(frame.height) / (2 * halfHeight);
+}
+
+void FrameCollector::EmitText(DrawFrame& frame, const Engine::Camera* camera, const Engine::Text& text,
+                              Engine::Rect r, const Mat4& m, bool overlay, Color color, FlatLayer& layer,
+                              std::optional<Engine::Rect> clip) {
+    if (text.text().empty()) return;
+    _glyphs.clear();
+    const FontAtlas& atlas =
+        _font.Layout(text.text(), static_cast<float>(text.fontSize()), r, text.alignment(),
+                     PixelsPerUnit(frame, camera, m, r, overlay) * _pictureScale, _glyphs);
+    layer.Begin(FlatFill::Glyph, atlas.pixelSize, clip);
+    auto quads = [&](Vector2 shift, Color c) { AppendGlyphs(layer, m, shift, c); };
+    float alpha = Engine::CanvasGroup::Resolve(text.gameObject()).alpha;
+    if (float w = text.outlineWidth(); w > 0) {
+        Color outline = text.outlineColor();
+        outline.a *= alpha;
+        for (Vector2 d : {Vector2{-w, -w}, Vector2{0, -w}, Vector2{w, -w}, Vector2{-w, 0}, Vector2{w, 0},
+                          Vector2{-w, w}, Vector2{0, w}, Vector2{w, w}})
+            quads(d, outline);
+    } else if (overlay) {
+        // A soft drop shadow keeps plain labels readable over a bright sky.
+        float d = std::max(1.5f, static_cast<float>(text.fontSize()) * 0.04f);
+        quads({d * 0.5f, -d}, {0, 0, 0, color.a * 0.35f});
+    }
+    quads({0, 0}, color);
+}
+
+void FrameCollector::AppendGlyphs(FlatLayer& layer, const Mat4& m, Vector2 shift, Color c) const {
+    if (c.a <= 0) return;
+    for (const GlyphQuad& q : _glyphs) {
+        const Vector3 corners[4] = {m.MultiplyPoint({q.x0 + shift.x, q.y0 + shift.y, 0}),
+                                    m.MultiplyPoint({q.x1 + shift.x, q.y0 + shift.y, 0}),
+                                    m.MultiplyPoint({q.x1 + shift.x, q.y1 + shift.y, 0}),
+                                    m.MultiplyPoint({q.x0 + shift.x, q.y1 + shift.y, 0})};
+        const Vector2 uv[4] = {{q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}, {q.u0, q.v0}};
+        layer.Quad(corners, uv, c);
+    }
+}
+
+void FrameCollector::AddScreenText(DrawFrame& frame, std::string_view text, Engine::Rect r, float pixels) {
+    _glyphs.clear();
+    const FontAtlas& atlas =
+        _font.Layout(text, pixels, r, Engine::TextAnchor::UpperLeft, _pictureScale, _glyphs);
+    frame.overlay.Begin(FlatFill::Glyph, atlas.pixelSize);
+    AppendGlyphs(frame.overlay, Mat4::Identity(), {1.5f, -1.5f}, {0, 0, 0, 0.7f});
+    AppendGlyphs(frame.overlay, Mat4::Identity(), {0, 0}, Color::white());
+}
+
+void FrameCollector::CollectInterface(DrawFrame& frame, const Engine::Camera* camera) {
+    _overlayItems.clear();
+    _worldItems.clear();
     int seq = 0;
     for (const Engine::Canvas* c : Engine::Canvas::allCanvases()) {
         if (c->IsDestroyed() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         bool isOverlay = c->renderMode() == Engine::RenderMode::ScreenSpaceOverlay;
         if (!isOverlay && !camera) continue;  // a world-space canvas is seen through the camera
-        WalkCanvas(c->gameObject(), c, c->sortingOrder(), seq, isOverlay ? overlay : world);
+        WalkCanvas(c->gameObject(), c, c->sortingOrder(), seq, isOverlay ? _overlayItems : _worldItems);
     }
     auto byOrder = [](const UiItem& a, const UiItem& b) {
         return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     };
-    std::sort(overlay.begin(), overlay.end(), byOrder);
-    std::sort(world.begin(), world.end(), byOrder);
-    UiEmitter emitter(font, frame, camera);
-    for (const UiItem& item : world) emitter.Emit(*item.graphic, false, frame.world);
-    for (const UiItem& item : overlay) emitter.Emit(*item.graphic, true, frame.overlay);
+    std::sort(_overlayItems.begin(), _overlayItems.end(), byOrder);
+    std::sort(_worldItems.begin(), _worldItems.end(), byOrder);
+    for (const UiItem& item : _worldItems) EmitGraphic(frame, camera, *item.graphic, false, frame.world);
+    for (const UiItem& item : _overlayItems) EmitGraphic(frame, camera, *item.graphic, true, frame.overlay);
 }
 
-}  // namespace
-
-void CollectFrame(DrawFrame& frame, Font& font) {
+void FrameCollector::Collect(DrawFrame& frame) {
     frame.Clear();
     frame.width = Engine::Screen::width();
     frame.height = Engine::Screen::height();
@@ -413,11 +475,12 @@ void CollectFrame(DrawFrame& frame, Font& font) {
     const Engine::Camera* camera = CollectCamera(frame);
     if (camera) {
         Vector3 eye = camera->transform()->position();
+        CollectLight(frame, eye);
         CollectMeshes(frame, eye);
-        CollectLines(frame, eye, frame.cameraUp);
+        CollectLines(frame, eye);
         CollectParticles(frame, frame.cameraRight, frame.cameraUp);
     }
-    CollectInterface(frame, font, camera);
+    CollectInterface(frame, camera);
 }
 
 }  // namespace Frontend

@@ -15,14 +15,14 @@ void FlatLayer::Begin(FlatFill fill, int atlasSize, std::optional<Engine::Rect> 
 }
 
 namespace {
-FlatVertex Vertex(Vector3 p, Vector2 uv, Color c) {
-    return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+FlatVertex Vertex(Vector3 p, Vector2 uv, Color c, Vector3 params = {}) {
+    return {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a, params.x, params.y, params.z};
 }
 }  // namespace
 
-void FlatLayer::Quad(const Vector3 (&p)[4], const Vector2 (&uv)[4], Color c) {
+void FlatLayer::Quad(const Vector3 (&p)[4], const Vector2 (&uv)[4], Color c, Vector3 params) {
     if (batches.empty()) Begin(FlatFill::Solid);
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(Vertex(p[i], uv[i], c));
+    for (int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(Vertex(p[i], uv[i], c, params));
     batches.back().count += 6;
 }
 

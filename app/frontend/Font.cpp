@@ -148,7 +148,8 @@ float Font::MeasureLine(std::string_view text, float fontSize) {
 const FontAtlas& Font::Layout(std::string_view text, float fontSize, Engine::Rect rect,
                               Engine::TextAnchor anchor, float pixelsPerUnit, std::vector<GlyphQuad>& out) {
     const FontAtlas& atlas = AtlasFor(fontSize * std::max(pixelsPerUnit, 1e-3f));
-    std::vector<uint32_t> cps;
+    // Working lists kept between calls, so laying out the same labels each frame allocates nothing.
+    std::vector<uint32_t>& cps = _codepoints;
     DecodeUtf8(text, cps);
     const float k = fontSize / static_cast<float>(atlas.pixelSize);  // atlas pixels to local units
     const float em = stbtt_ScaleForMappingEmToPixels(&_impl->info, static_cast<float>(atlas.pixelSize)) * k;
@@ -160,11 +161,8 @@ const FontAtlas& Font::Layout(std::string_view text, float fontSize, Engine::Rec
     };
 
     // Greedy wrapping at spaces; a word wider than the rectangle stays whole on its own line.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = _lines;
+    lines.clear();
     size_t begin = 0;
     while (begin <= cps.size()) {
         size_t end = begin, lastSpace = SIZE_MAX;

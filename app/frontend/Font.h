@@ -65,10 +65,16 @@ public:
 
 private:
     struct Impl;
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
     int GlyphIndex(uint32_t codepoint) const;
     std::unique_ptr<Impl> _impl;
     std::map<int, FontAtlas> _atlases;
     std::unordered_map<uint32_t, int> _glyphOf;  // code point -> index in every atlas
+    std::vector<uint32_t> _codepoints;
+    std::vector<Line> _lines;
 };
 
 // Decodes UTF-8; invalid bytes come out as U+FFFD, one each.

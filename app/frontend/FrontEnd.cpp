@@ -1,5 +1,9 @@
 #include "app/frontend/FrontEnd.h"
 
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
 #include "app/frontend/CollectFrame.h"
 #include "app/frontend/DebugPanel.h"
 #include "app/frontend/DrawFrame.h"
@@ -24,7 +28,10 @@ constexpr int kEndOfFramePriority = 1'000'000;
 }  // namespace
 
 FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
-    : _options(std::move(options)), _runtime(runtime), _frame(std::make_unique<DrawFrame>()) {
+    : _options(std::move(options)),
+      _runtime(runtime),
+      _frame(std::make_unique<DrawFrame>()),
+      _collector(std::make_unique<FrameCollector>(Font::Embedded())) {
     if (_options.width < 1 || _options.height < 1)
         throw SurfaceError("the window needs a size of at least 1x1 pixels");
     if (_options.screenshotDir) {
@@ -57,7 +64,26 @@ FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
     _hook = _runtime.AddPhaseHook(Engine::Phase::FrameEnd, kEndOfFramePriority, [this] { EndOfFrame(); });
 }
 
+namespace {
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+}  // namespace
+
 FrontEnd::~FrontEnd() {
+    if (_options.showFps && _stats.frames > 0) {
+        double elapsed = Seconds() - _stats.started;
+        std::fprintf(stderr,
+                     "spellrail: %ld frames drawn in %.1f s (%.1f fps), %.2f ms each to collect and draw",
+                     _stats.frames, elapsed, static_cast<double>(_stats.frames) / elapsed,
+                     1000 * _stats.drawing / static_cast<double>(_stats.frames));
+        if (_stats.screenshots > 0)
+            std::fprintf(stderr, "; %ld frames with screenshots, %.1f ms each to draw, read and encode",
+                         _stats.screenshots,
+                         1000 * _stats.screenshotSeconds / static_cast<double>(_stats.screenshots));
+        std::fprintf(stderr, "\n");
+    }
     _hook.Dispose();
     Engine::ScreenshotRequests::Reset();
     _sound.reset();
@@ -72,29 +98,65 @@ std::string FrontEnd::Describe() const {
     return _surface->Describe() + (_sound ? "; sound: " + _sound->Describe() : "");
 }
 
+int FrontEnd::PictureFactor() const {
+    return std::max(
+        1, std::min(Engine::Screen::width() / _options.width, Engine::Screen::height() / _options.height));
+}
+
 void FrontEnd::EndOfFrame() {
     Engine::ScreenshotRequests::Take(_requests);
     bool window = _options.mode == FrontEndOptions::Mode::Window && _showingFrames;
     if (window || !_requests.empty()) {
-        CollectFrame(*_frame, Font::Embedded());
-        _renderer->Draw(*_frame);
-        if (!_requests.empty()) WriteScreenshots(_renderer->ReadPixels());
+        double start = Seconds();
+        if (_stats.frames == 0) _stats.started = _stats.windowStart = start;
+        int factor = _requests.empty() ? 1 : PictureFactor();
+        _collector->SetPictureScale(1.0f / static_cast<float>(factor));
+        _collector->Collect(*_frame);
+        _frame->vignette = _options.vignette;
+        if (_options.showFps && window) ShowFps(start);
+        int w = 0, h = 0;
+        if (window) _surface->DrawableSize(w, h);
+        if (!_requests.empty()) {
+            // Pictures are drawn at the window's size, not shrunk from a larger one.
+            _renderer->Draw(*_frame, _frame->width / factor, _frame->height / factor);
+            WriteScreenshots(_renderer->ReadPixels());
+            ++_stats.screenshots;
+            _stats.screenshotSeconds += Seconds() - start;
+            if (window) _renderer->Present(w, h);
+        } else if (window) {
+            _renderer->DrawToWindow(*_frame, w, h);
+        }
         if (window) {
-            int w = 0, h = 0;
-            _surface->DrawableSize(w, h);
-            _renderer->Present(w, h);
 #if SPELLRAIL_DEBUG_OPTIONS
             if (_debugPanel) _debugPanel->Draw(w, h);
 #endif
             _surface->Swap();
         }
+        double spent = Seconds() - start;
+        _stats.drawing += spent;
+        _stats.windowDrawing += spent;
+        ++_stats.frames;
+        ++_stats.windowFrames;
     }
     if (_sound) FeedSound();
 }
 
+void FrontEnd::ShowFps(double now) {
+    // The figures of the last half second, so they stay readable.
+    if (now - _stats.windowStart >= 0.5 && _stats.windowFrames > 0) {
+        double fps = static_cast<double>(_stats.windowFrames) / (now - _stats.windowStart);
+        std::snprintf(_stats.label, sizeof _stats.label, "%.0f fps  %.1f ms", fps,
+                      1000 * _stats.windowDrawing / static_cast<double>(_stats.windowFrames));
+        _stats.windowStart = now;
+        _stats.windowDrawing = 0;
+        _stats.windowFrames = 0;
+    }
+    float h = static_cast<float>(_frame->height), size = std::max(14.0f, h / 40);
+    _collector->AddScreenText(*_frame, _stats.label, {size * 0.5f, h - size * 2, h, size * 1.5f}, size);
+}
+
 void FrontEnd::WriteScreenshots(const Picture& picture) {
-    int factor = std::max(1, std::min(picture.width / _options.width, picture.height / _options.height));
-    std::vector<uint8_t> png = EncodePng(factor > 1 ? Shrink(picture, factor) : picture);
+    std::vector<uint8_t> png = EncodePng(picture);
     for (const std::string& name : _requests) {
         std::string path = *_options.screenshotDir + "/" + ScreenshotFileName(_written + 1, name);
         try {
@@ -113,9 +175,15 @@ void FrontEnd::FeedSound() {
     _sound->mixer().SetVoices(_mix);
 }
 
-Picture FrontEnd::Capture() {
-    CollectFrame(*_frame, Font::Embedded());
+void FrontEnd::Draw() {
+    _collector->SetPictureScale(1);
+    _collector->Collect(*_frame);
+    _frame->vignette = _options.vignette;
     _renderer->Draw(*_frame);
+}
+
+Picture FrontEnd::Capture() {
+    Draw();
     return _renderer->ReadPixels();
 }
 

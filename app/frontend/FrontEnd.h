@@ -8,11 +8,11 @@
 //   Offscreen  no window and no sound, and the engine's screen keeps its size, so a headless run
 //              plays the same with or without screenshots. Drawn only when a screenshot is wanted.
 //
-// The picture is made in an offscreen target of the screen's size in both modes, so a screenshot
-// shows exactly what the window shows. Screenshots go to `screenshotDir` as "NNNN-name.png"
+// Screenshots go to `screenshotDir` as "NNNN-name.png"
 // through the engine's file system, NNNN counting from 0001 in the order they were asked for,
-// shrunk by a whole factor when the screen is at least twice the width x height of the options
-// (a headless 1080 x 1920 screen gives 540 x 960 pictures).
+// drawn smaller by a whole factor when the screen is at least twice the width x height of the
+// options (a headless 1080 x 1920 screen gives 540 x 960 pictures). The window is drawn to
+// directly unless a picture is taken in that frame.
 
 #include <memory>
 #include <optional>
@@ -32,6 +32,7 @@ class Runtime;
 namespace Frontend {
 
 struct DrawFrame;
+class FrameCollector;
 class DebugPanel;
 class GlSurface;
 class SoundOutput;
@@ -43,6 +44,8 @@ struct FrontEndOptions {
     int height = 960;
     std::optional<std::string> screenshotDir;  // none: requests are dropped
     bool sound = true;                         // window mode only
+    bool vignette = true;                      // darken the picture's edges (off for exact colour checks)
+    bool showFps = false;  // frame rate and drawing time in the window's corner, and a summary at the end
     std::string title = "Spellrail";
 };
 
@@ -64,6 +67,8 @@ public:
     // closed (or asked to quit).
     bool PumpEvents();
 
+    // Draws the engine's current state into the offscreen target, as a window frame is drawn.
+    void Draw();
     // Whether the window shows the frames now run (default). Off for frames that are run only to
     // catch up with the clock and that nobody would see: they are not drawn (screenshots still are).
     void SetShowingFrames(bool showing) { _showingFrames = showing; }
@@ -80,7 +85,11 @@ public:
 
 private:
     void EndOfFrame();
+    // How many times smaller than the screen a screenshot is drawn: a whole factor when the screen
+    // is at least twice the window's size (a headless 1080 x 1920 screen gives 540 x 960 pictures).
+    int PictureFactor() const;
     void WriteScreenshots(const Picture& picture);
+    void ShowFps(double now);
     void FeedSound();
     Engine::Vector2 ToScreen(float windowX, float windowY) const;
 
@@ -93,6 +102,7 @@ private:
     std::unique_ptr<DebugPanel> _debugPanel;  // the window only
 #endif
     std::unique_ptr<DrawFrame> _frame;
+    std::unique_ptr<FrameCollector> _collector;
     PointerTouchSource _pointer;
     Engine::Disposable _hook;
     std::vector<std::string> _requests;
@@ -101,6 +111,12 @@ private:
     int _written = 0;
     bool _showingFrames = true;
     std::string _lastScreenshot;
+    // Frame statistics for showFps: seconds spent drawing, frames drawn, screenshots and their cost.
+    struct Stats {
+        double started = 0, windowStart = 0, drawing = 0, windowDrawing = 0, screenshotSeconds = 0;
+        long frames = 0, windowFrames = 0, screenshots = 0;
+        char label[64] = {};
+    } _stats;
 };
 
 }  // namespace Frontend

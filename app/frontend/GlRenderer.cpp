@@ -4,17 +4,14 @@
 #include <cstddef>
 
 #include "app/frontend/Font.h"
+#include "app/frontend/Primitives.h"
 #include "app/frontend/Shaders.h"
 
 namespace Frontend {
 
 namespace {
 
-// Light of the lit shader: a sun high behind a camera that looks along +z, and a sky-to-ground ambient.
-constexpr float kSunDirection[3] = {0.3487f, 0.8467f, -0.3985f};
-constexpr float kSunColor[3] = {0.55f, 0.53f, 0.50f};
-constexpr float kSkyAmbient[3] = {0.62f, 0.64f, 0.68f};
-constexpr float kGroundAmbient[3] = {0.38f, 0.36f, 0.34f};
+constexpr int kShadowMapSize = 1024;
 
 GLuint Compile(GLenum kind, const char* source, const char* name) {
     GLuint shader = glCreateShader(kind);
@@ -55,6 +52,37 @@ Mat4 ViewProjection(const DrawFrame& frame) {
     return frame.projection * frame.view;
 }
 
+// World to the sun's clip space: an orthographic box around the shadow region, looking down the
+// sun's rays. The centre moves in whole texels, so shadow edges do not crawl as the camera moves.
+Mat4 SunViewProjection(const Lighting& light) {
+    using Engine::Vector3;
+    Vector3 f = (Vector3{} - light.towardsSun).normalized();
+    Vector3 up = std::abs(f.y) > 0.99f ? Vector3::forward() : Vector3::up();
+    Vector3 r = Vector3::Cross(up, f).normalized(), u = Vector3::Cross(f, r);
+    float radius = light.shadowRadius, depth = radius * 2.5f;
+    float texel = 2 * radius / static_cast<float>(kShadowMapSize);
+    Vector3 c = light.shadowCentre;
+    float cx = std::floor(Vector3::Dot(c, r) / texel) * texel,
+          cy = std::floor(Vector3::Dot(c, u) / texel) * texel, cz = Vector3::Dot(c, f);
+    Mat4 m;
+    const Vector3 axes[3] = {r, u, f};
+    const float centre[3] = {cx, cy, cz}, extent[3] = {radius, radius, depth};
+    for (int row = 0; row < 3; ++row) {
+        m.at(row, 0) = axes[row].x / extent[row];
+        m.at(row, 1) = axes[row].y / extent[row];
+        m.at(row, 2) = axes[row].z / extent[row];
+        m.at(row, 3) = -centre[row] / extent[row];
+    }
+    return m;
+}
+
+void Vec3(GLint at, Engine::Vector3 v) {
+    glUniform3f(at, v.x, v.y, v.z);
+}
+void Rgb(GLint at, Engine::Color c) {
+    glUniform3f(at, c.r, c.g, c.b);
+}
+
 }  // namespace
 
 Picture::Rgba Picture::At(int x, int y) const {
@@ -64,74 +92,153 @@ Picture::Rgba Picture::At(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
-GLint GlRenderer::Program::Uniform(const char* name) {
-    auto it = uniforms.find(name);
-    if (it != uniforms.end()) return it->second;
-    GLint location = glGetUniformLocation(id, name);
-    uniforms.emplace(name, location);
-    return location;
-}
-
 GlRenderer::GlRenderer(Font& font) : _font(font) {
+    auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
     _sky.id = Link(Shaders::kSkyVertex, Shaders::kSkyFragment, "sky");
+    _sky.right = at(_sky.id, "uRight");
+    _sky.up = at(_sky.id, "uUp");
+    _sky.forward = at(_sky.id, "uForward");
+    _sky.top = at(_sky.id, "uTop");
+    _sky.horizon = at(_sky.id, "uHorizon");
+    _sky.towardsSun = at(_sky.id, "uTowardsSun");
+    _shadow.id = Link(Shaders::kShadowVertex, Shaders::kShadowFragment, "shadow");
+    _shadow.lightModel = at(_shadow.id, "uLightModel");
     _lit.id = Link(Shaders::kLitVertex, Shaders::kLitFragment, "lit");
-    _flat.id = Link(Shaders::kFlatVertex, Shaders::kFlatFragment, "flat");
-    for (int i = 0; i < kUnitMeshCount; ++i) {
-        MeshData data = BuildUnitMesh(static_cast<UnitMesh>(i));
-        Mesh& m = _meshes[i];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, px)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, nx)));
-        m.count = static_cast<GLsizei>(data.indices.size());
+    LitProgram& l = _lit;
+    l.model = at(l.id, "uModel");
+    l.viewProjection = at(l.id, "uViewProjection");
+    l.normalMatrix = at(l.id, "uNormalMatrix");
+    l.lightViewProjection = at(l.id, "uLightViewProjection");
+    l.color = at(l.id, "uColor");
+    l.look = at(l.id, "uLook");
+    l.towardsSun = at(l.id, "uTowardsSun");
+    l.sunColor = at(l.id, "uSunColor");
+    l.skyAmbient = at(l.id, "uSkyAmbient");
+    l.groundAmbient = at(l.id, "uGroundAmbient");
+    l.eye = at(l.id, "uEye");
+    l.fogColor = at(l.id, "uFogColor");
+    l.fog = at(l.id, "uFog");
+    l.shadowMap = at(l.id, "uShadowMap");
+    l.shadowTexel = at(l.id, "uShadowTexel");
+    for (int fill = 0; fill < kFlatFillCount; ++fill) {
+        std::string fragment =
+            "#version 300 es\n#define FILL " + std::to_string(fill) + "\n" + Shaders::kFlatFragment;
+        FlatProgram& f = _flat[fill];
+        f.id = Link(Shaders::kFlatVertex, fragment.c_str(), "flat");
+        f.viewProjection = at(f.id, "uViewProjection");
+        f.atlas = at(f.id, "uAtlas");
+        f.screen = at(f.id, "uScreen");
     }
+    for (int i = 0; i < kUnitMeshCount; ++i) _unitMeshes[i] = Upload(UnitMeshModel(static_cast<UnitMesh>(i)));
     glGenVertexArrays(1, &_emptyVao);
     glGenVertexArrays(1, &_flatVao);
     glBindVertexArray(_flatVao);
     glGenBuffers(1, &_flatVbo);
     glBindBuffer(GL_ARRAY_BUFFER, _flatVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
-                          reinterpret_cast<const void*>(offsetof(FlatVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
-                          reinterpret_cast<const void*>(offsetof(FlatVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
-                          reinterpret_cast<const void*>(offsetof(FlatVertex, r)));
+    auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(FlatVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(FlatVertex, x));
+    attribute(1, 2, offsetof(FlatVertex, u));
+    attribute(2, 4, offsetof(FlatVertex, r));
+    attribute(3, 3, offsetof(FlatVertex, p));
     glBindVertexArray(0);
+    // The vignette: one quad over the screen in clip space, drawn with an identity projection.
+    const Engine::Vector3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const Engine::Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    _vignette.Begin(FlatFill::Vignette);
+    _vignette.Quad(corners, uv, {0.02f, 0.03f, 0.08f, 0.42f});
+    EnsureShadowMap();
     if (GLenum e = glGetError(); e != GL_NO_ERROR)
         throw RenderError("setting up the renderer failed with GL error " + std::to_string(e));
 }
 
 GlRenderer::~GlRenderer() {
     for (auto& [size, texture] : _atlases) glDeleteTextures(1, &texture);
-    for (Mesh& m : _meshes) {
+    auto release = [](Mesh& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
         glDeleteVertexArrays(1, &m.vao);
-    }
+    };
+    for (Mesh& m : _unitMeshes) release(m);
+    for (auto& [asset, m] : _assetMeshes) release(m);
     glDeleteVertexArrays(1, &_emptyVao);
     glDeleteVertexArrays(1, &_flatVao);
     glDeleteBuffers(1, &_flatVbo);
     if (_fbo) glDeleteFramebuffers(1, &_fbo);
     if (_color) glDeleteRenderbuffers(1, &_color);
     if (_depth) glDeleteRenderbuffers(1, &_depth);
-    glDeleteProgram(_sky.id);
-    glDeleteProgram(_lit.id);
-    glDeleteProgram(_flat.id);
+    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
+    if (_shadowDepth) glDeleteTextures(1, &_shadowDepth);
+    for (GLuint program : {_sky.id, _shadow.id, _lit.id}) glDeleteProgram(program);
+    for (FlatProgram& f : _flat) glDeleteProgram(f.id);
+}
+
+GlRenderer::Mesh GlRenderer::Upload(const Engine::Mesh& data) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices().size() * sizeof(Engine::MeshVertex)),
+                 data.vertices().data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices().size() * sizeof(uint32_t)),
+                 data.indices().data(), GL_STATIC_DRAW);
+    auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(Engine::MeshVertex, position));
+    attribute(1, 3, offsetof(Engine::MeshVertex, normal));
+    attribute(2, 4, offsetof(Engine::MeshVertex, color));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.indices().size());
+    m.vertices = data.vertices().size();
+    return m;
+}
+
+const GlRenderer::Mesh& GlRenderer::MeshOf(const MeshDraw& draw) {
+    if (!draw.asset) return _unitMeshes[static_cast<int>(draw.mesh)];
+    auto it = _assetMeshes.find(draw.asset);
+    if (it != _assetMeshes.end() && it->second.vertices == draw.asset->vertices().size() &&
+        it->second.count == static_cast<GLsizei>(draw.asset->indices().size()))
+        return it->second;
+    if (it != _assetMeshes.end()) {
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        glDeleteVertexArrays(1, &it->second.vao);
+        _assetMeshes.erase(it);
+    }
+    return _assetMeshes.emplace(draw.asset, Upload(*draw.asset)).first->second;
+}
+
+void GlRenderer::EnsureShadowMap() {
+    glGenTextures(1, &_shadowDepth);
+    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Filtered comparisons: each tap is already a blend of four texels' answers.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowDepth, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderError("the shadow map is incomplete (status " + std::to_string(status) + ")");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::EnsureTarget(int width, int height) {
@@ -155,10 +262,25 @@ void GlRenderer::EnsureTarget(int width, int height) {
     _height = height;
 }
 
-void GlRenderer::Draw(const DrawFrame& frame) {
-    EnsureTarget(frame.width, frame.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glViewport(0, 0, frame.width, frame.height);
+void GlRenderer::Draw(const DrawFrame& frame, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        width = frame.width;
+        height = frame.height;
+    }
+    EnsureTarget(width, height);
+    DrawScene(frame, _fbo, width, height);
+}
+
+void GlRenderer::DrawToWindow(const DrawFrame& frame, int width, int height) {
+    DrawScene(frame, 0, width, height);
+}
+
+void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height) {
+    // Clip rectangles are in screen pixels; the target may be drawn smaller.
+    float clipScale = static_cast<float>(width) / static_cast<float>(std::max(frame.width, 1));
+    if (frame.hasCamera && !frame.solid.empty()) DrawShadowMap(frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glClearColor(frame.skyTop.r, frame.skyTop.g, frame.skyTop.b, 1);
@@ -173,50 +295,85 @@ void GlRenderer::Draw(const DrawFrame& frame) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         DrawMeshes(frame, frame.seeThrough);
-        DrawFlat(frame.world, ViewProjection(frame));
+        DrawFlat(frame.world, ViewProjection(frame), width, height, clipScale);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawFlat(frame.overlay, Mat4::Ortho(static_cast<float>(frame.width), static_cast<float>(frame.height)));
+    if (frame.vignette && frame.hasCamera) DrawFlat(_vignette, Mat4::Identity(), width, height, clipScale);
+    DrawFlat(frame.overlay, Mat4::Ortho(static_cast<float>(frame.width), static_cast<float>(frame.height)),
+             width, height, clipScale);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
+    _lightViewProjection = SunViewProjection(frame.light);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Pushed back a little, so lit surfaces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(_shadow.id);
+    for (const MeshDraw& d : frame.solid) {
+        if (d.look.emission >= 1 || !d.look.castsShadow) continue;  // glows and ground cast none
+        const Mesh& mesh = MeshOf(d);
+        Mat4 m = _lightViewProjection * d.model;
+        glUniformMatrix4fv(_shadow.lightModel, 1, GL_FALSE, m.m.data());
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlRenderer::DrawSky(const DrawFrame& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(_sky.id);
-    auto vec3 = [](GLint at, Engine::Vector3 v) { glUniform3f(at, v.x, v.y, v.z); };
-    vec3(_sky.Uniform("uRight"), frame.cameraRight);
-    vec3(_sky.Uniform("uUp"), frame.cameraUp);
-    vec3(_sky.Uniform("uForward"), frame.cameraForward);
-    glUniform3f(_sky.Uniform("uTop"), frame.skyTop.r, frame.skyTop.g, frame.skyTop.b);
-    glUniform3f(_sky.Uniform("uHorizon"), frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b);
+    Vec3(_sky.right, frame.cameraRight);
+    Vec3(_sky.up, frame.cameraUp);
+    Vec3(_sky.forward, frame.cameraForward);
+    Rgb(_sky.top, frame.skyTop);
+    Rgb(_sky.horizon, frame.skyHorizon);
+    Vec3(_sky.towardsSun, frame.hasCamera ? frame.light.towardsSun : Engine::Vector3::zero());
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws) {
     if (draws.empty()) return;
+    const Lighting& light = frame.light;
     glUseProgram(_lit.id);
-    glUniform3fv(_lit.Uniform("uSunDirection"), 1, kSunDirection);
-    glUniform3fv(_lit.Uniform("uSunColor"), 1, kSunColor);
-    glUniform3fv(_lit.Uniform("uSkyAmbient"), 1, kSkyAmbient);
-    glUniform3fv(_lit.Uniform("uGroundAmbient"), 1, kGroundAmbient);
-    GLint mvp = _lit.Uniform("uModelViewProjection"), normal = _lit.Uniform("uNormalMatrix"),
-          color = _lit.Uniform("uColor");
+    Vec3(_lit.towardsSun, light.towardsSun);
+    Rgb(_lit.sunColor, light.sun);
+    Rgb(_lit.skyAmbient, light.skyAmbient);
+    Rgb(_lit.groundAmbient, light.groundAmbient);
+    Rgb(_lit.fogColor, light.fog);
+    glUniform2f(_lit.fog, light.fogStart, light.fogEnd);
     Mat4 vp = ViewProjection(frame);
+    glUniformMatrix4fv(_lit.viewProjection, 1, GL_FALSE, vp.m.data());
+    glUniformMatrix4fv(_lit.lightViewProjection, 1, GL_FALSE, _lightViewProjection.m.data());
+    Vec3(_lit.eye, frame.eye);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowDepth);
+    glUniform1i(_lit.shadowMap, 1);
+    glUniform1f(_lit.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
     for (const MeshDraw& d : draws) {
-        const Mesh& mesh = _meshes[static_cast<int>(d.mesh)];
-        Mat4 m = vp * d.model;
+        const Mesh& mesh = MeshOf(d);
         std::array<float, 9> n = NormalMatrix(d.model);
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, m.m.data());
-        glUniformMatrix3fv(normal, 1, GL_FALSE, n.data());
-        glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniformMatrix4fv(_lit.model, 1, GL_FALSE, d.model.m.data());
+        glUniformMatrix3fv(_lit.normalMatrix, 1, GL_FALSE, n.data());
+        glUniform4f(_lit.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform2f(_lit.look, d.look.rim, d.look.emission);
         glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
+        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 GLuint GlRenderer::AtlasTexture(int pixelSize) {
@@ -237,34 +394,54 @@ GLuint GlRenderer::AtlasTexture(int pixelSize) {
     return texture;
 }
 
-void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection) {
+void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height,
+                          float clipScale) {
     if (layer.vertices.empty()) return;
-    glUseProgram(_flat.id);
-    glUniformMatrix4fv(_flat.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    glUniform1i(_flat.Uniform("uAtlas"), 0);
-    GLint fill = _flat.Uniform("uFill");
     glBindVertexArray(_flatVao);
     glBindBuffer(GL_ARRAY_BUFFER, _flatVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layer.vertices.size() * sizeof(FlatVertex)),
-                 layer.vertices.data(), GL_STREAM_DRAW);
+    // The buffer grows and is then refilled in place, so steady frames do not reallocate it.
+    auto bytes = static_cast<GLsizeiptr>(layer.vertices.size() * sizeof(FlatVertex));
+    if (bytes > _flatCapacity) {
+        _flatCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, _flatCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, layer.vertices.data());
     glActiveTexture(GL_TEXTURE0);
+    bool additive = false;
+    int current = -1;
     for (const FlatBatch& b : layer.batches) {
         if (b.count == 0) continue;
+        if (auto fill = static_cast<int>(b.fill); fill != current) {
+            current = fill;
+            const FlatProgram& f = _flat[fill];
+            glUseProgram(f.id);
+            glUniformMatrix4fv(f.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+            glUniform1i(f.atlas, 0);
+            glUniform2f(f.screen, static_cast<float>(width), static_cast<float>(height));
+        }
         if (b.fill == FlatFill::Glyph) glBindTexture(GL_TEXTURE_2D, AtlasTexture(b.atlasSize));
-        glUniform1i(fill, static_cast<GLint>(b.fill));
         if (b.clip) {
-            // Whole pixels that the clip rectangle covers at least in part.
-            auto x0 = static_cast<GLint>(std::floor(b.clip->x)),
-                 y0 = static_cast<GLint>(std::floor(b.clip->y));
-            auto x1 = static_cast<GLint>(std::ceil(b.clip->x + b.clip->width)),
-                 y1 = static_cast<GLint>(std::ceil(b.clip->y + b.clip->height));
+            // Whole pixels that the clip rectangle covers at least in part, on a target that may be
+            // smaller than the screen.
+            auto x0 = static_cast<GLint>(std::floor(b.clip->x * clipScale)),
+                 y0 = static_cast<GLint>(std::floor(b.clip->y * clipScale));
+            auto x1 = static_cast<GLint>(std::ceil((b.clip->x + b.clip->width) * clipScale)),
+                 y1 = static_cast<GLint>(std::ceil((b.clip->y + b.clip->height) * clipScale));
             glEnable(GL_SCISSOR_TEST);
             glScissor(x0, y0, x1 - x0, y1 - y0);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        if ((b.fill == FlatFill::Glow) != additive) {
+            additive = !additive;
+            if (additive)
+                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
+    if (additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 }

@@ -1,13 +1,16 @@
 #pragma once
-// Draws DrawFrames with OpenGL ES 3.0 into an offscreen target of the frame's size; the picture can
-// then be shown in a window (Present) or read back (ReadPixels). Needs a current GL context for its
-// whole life.
+// Draws DrawFrames with OpenGL ES 3.0, in three passes: the sun's shadow map (depth of every solid
+// seen from the sun), the scene (sky, lit solids, see-through solids, lines, particles and world
+// canvases), and the overlay interface over a vignette. The picture goes straight to the window, or
+// into an offscreen target that can be read back (screenshots, tests). Needs a current GL context
+// for its whole life. A steady frame allocates nothing: uniforms are looked up once, meshes are
+// uploaded the first time they are drawn.
 
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "app/frontend/DrawFrame.h"
 #include "app/frontend/Gl.h"
@@ -29,36 +32,68 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Draws `frame` into the offscreen target (resized to the frame's size).
-    void Draw(const DrawFrame& frame);
-    // Copies the target onto the default framebuffer of `width` x `height` pixels, scaled to fit.
+    // Draws `frame` into the offscreen target, made `width` x `height` pixels (the frame's size when
+    // 0); a smaller target draws the same view smaller.
+    void Draw(const DrawFrame& frame, int width = 0, int height = 0);
+    // Draws `frame` onto the window's default framebuffer of `width` x `height` pixels.
+    void DrawToWindow(const DrawFrame& frame, int width, int height);
+    // Copies the offscreen target onto the default framebuffer of `width` x `height` pixels,
+    // scaled to fit.
     void Present(int width, int height);
-    // The target's pixels.
+    // The offscreen target's pixels, rows from the top.
     Picture ReadPixels() const;
 
 private:
-    struct Program {
-        GLuint id = 0;
-        std::map<std::string, GLint> uniforms;
-        GLint Uniform(const char* name);
-    };
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        size_t vertices = 0;  // what was uploaded, to notice a different mesh at a reused address
     };
+    struct SkyProgram {
+        GLuint id = 0;
+        GLint right, up, forward, top, horizon, towardsSun;
+    };
+    struct ShadowProgram {
+        GLuint id = 0;
+        GLint lightModel;
+    };
+    struct LitProgram {
+        GLuint id = 0;
+        GLint model, viewProjection, normalMatrix, lightViewProjection, color, look, towardsSun, sunColor,
+            skyAmbient, groundAmbient, eye, fogColor, fog, shadowMap, shadowTexel;
+    };
+    struct FlatProgram {
+        GLuint id = 0;
+        GLint viewProjection, atlas, screen;
+    };
+
     void EnsureTarget(int width, int height);
+    void EnsureShadowMap();
+    void DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height);
+    void DrawShadowMap(const DrawFrame& frame);
     void DrawSky(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws);
-    void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection);
+    void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height, float clipScale);
+    void DrawVignette(const DrawFrame& frame, int width, int height);
+    const Mesh& MeshOf(const MeshDraw& draw);
+    Mesh Upload(const Engine::Mesh& mesh);
     GLuint AtlasTexture(int pixelSize);
 
     Font& _font;
-    Program _sky, _lit, _flat;
-    Mesh _meshes[kUnitMeshCount];
+    SkyProgram _sky;
+    ShadowProgram _shadow;
+    LitProgram _lit;
+    FlatProgram _flat[kFlatFillCount];  // one per fill
+    Mesh _unitMeshes[kUnitMeshCount];
+    std::unordered_map<const Engine::Mesh*, Mesh> _assetMeshes;
     GLuint _emptyVao = 0;
     GLuint _flatVao = 0, _flatVbo = 0;
+    GLsizeiptr _flatCapacity = 0;
     GLuint _fbo = 0, _color = 0, _depth = 0;
     int _width = 0, _height = 0;
+    GLuint _shadowFbo = 0, _shadowDepth = 0;
+    Mat4 _lightViewProjection;
+    FlatLayer _vignette;
     std::map<int, GLuint> _atlases;  // pixel size -> texture
 };
 

@@ -10,11 +10,8 @@
 
 namespace Frontend {
 
-// The picture `factor` times smaller on each side (each pixel the mean of a factor x factor block;
-// a ragged edge is dropped).
-Picture Shrink(const Picture& picture, int factor);
-
-// The picture as PNG bytes; empty if encoding fails.
+// The picture as PNG bytes, made for speed over size (one row filter, light compression); empty if
+// encoding fails.
 std::vector<uint8_t> EncodePng(const Picture& picture);
 
 // The file name of the `index`-th screenshot of a run named `name`: "0003-L1-2-win.png". Letters,

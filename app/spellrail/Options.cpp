@@ -27,6 +27,8 @@ const OptionInfo kOptions[] = {
      "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
     {"--content", "DIR", "designer data pack to load (default: the pack the game was built with)", true},
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
+    {"--show-fps", nullptr, "show the frame rate in the window; print frame and screenshot costs at the end",
+     true},
     {"--record-audio", "FILE",
      "write the sound the game plays (the mixer's output) to FILE as a WAV file, with or without a window",
      true},
@@ -124,6 +126,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.validateContent = *value;
         } else if (name == "--log-signals") {
             out.logSignals = true;
+        } else if (name == "--show-fps") {
+            out.showFps = true;
         } else if (name == "--analytics-log") {
             if (value->empty()) {
                 error = "--analytics-log needs a file";

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> validateContent;  // check this pack and exit
     std::optional<std::string> content;          // the pack to play
     bool logSignals = false;                     // every hub signal on stdout
+    bool showFps = false;                        // frame rate on screen, costs at the end
     bool autoplay = false;                       // the built-in player plays
     std::optional<int64_t> levels;               // stop after this many finished levels
     std::optional<std::string> analyticsLog;     // append the analytics events to this file

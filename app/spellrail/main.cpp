@@ -44,6 +44,7 @@ std::unique_ptr<Frontend::FrontEnd> OpenFrontEnd(Engine::Runtime& runtime,
                                                  const Spellrail::Options& options) {
     Frontend::FrontEndOptions fe;
     fe.screenshotDir = options.screenshotDir;
+    fe.showFps = options.showFps;
     if (!options.headless) {
         if (!Frontend::GlSurface::DisplayAvailable()) {
             std::cerr << "spellrail: no display found, running headless\n";

@@ -47,7 +47,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return PhysicsScene::FindAttached(*this);
 }
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 GameObject* Collision::gameObject() const {
     return collider ? collider->gameObject() : nullptr;
@@ -119,7 +121,23 @@ void MeshCollider::SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh) {
     _mesh = std::move(mesh);
     Reshape();
 }
+namespace {
+std::shared_ptr<const TriangleMesh> TrianglesOf(const Mesh* mesh) {
+    if (!mesh) return nullptr;
+    auto triangles = std::make_shared<TriangleMesh>();
+    for (const MeshVertex& v : mesh->vertices()) triangles->vertices.push_back(v.position);
+    triangles->indices = mesh->indices();
+    return triangles;
+}
+}  // namespace
+
+void MeshCollider::SetMesh(const Mesh* mesh) {
+    _asset = Assets::AssetRef<Mesh>(mesh);
+    SetSharedMesh(TrianglesOf(mesh));
+}
 ShapeDesc MeshCollider::BuildShape(Vector3 scale) const {
+    // A mesh read from the pack becomes triangles when the collider first enters the world.
+    if (!_mesh && _asset) _mesh = TrianglesOf(_asset.get());
     if (!_mesh || scale.ExactlyEquals(Vector3::one())) return ShapeDesc::Mesh(_mesh);
     // Scaled copies are kept, so that moving the object does not rebuild the mesh's tree.
     if (_scaledFrom != _mesh || !_scaledBy.ExactlyEquals(scale)) {

@@ -14,7 +14,9 @@
 #include <array>
 #include <memory>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/assets/RemapFields.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Behaviour.h"
 
@@ -158,19 +160,29 @@ private:
     Vector3 _center;
 };
 
-// Static triangle mesh (level geometry); scaled by the object's scale.
+// Static triangle mesh (level geometry); scaled by the object's scale. Its triangles come from a mesh
+// of the pack (`mesh`, the same model a renderer draws) or are set in code.
 class MeshCollider final : public Collider {
 public:
     SPELLRAIL_CLONABLE(MeshCollider)
     std::string TypeName() const override { return "MeshCollider"; }
     const std::shared_ptr<const TriangleMesh>& sharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<const TriangleMesh> mesh);
+    // Takes the triangles of a pack mesh (null: none).
+    void SetMesh(const Mesh* mesh);
+
+    template <class V>
+    void Reflect(V& v) {
+        Collider::Reflect(v);
+        v("mesh", _asset);
+    }
 
 protected:
     ShapeDesc BuildShape(Vector3 scale) const override;
 
 private:
-    std::shared_ptr<const TriangleMesh> _mesh;
+    Assets::AssetRef<Mesh> _asset;
+    mutable std::shared_ptr<const TriangleMesh> _mesh;
     mutable std::shared_ptr<const TriangleMesh> _scaled, _scaledFrom;
     mutable Vector3 _scaledBy;
 };

@@ -53,6 +53,11 @@ Vector4 Renderer::GetDrawnVector(std::string_view name, Vector4 fallback) const 
     return _properties.GetVector(name, fromMaterial);
 }
 
+float Renderer::GetDrawnFloat(std::string_view name, float fallback) const {
+    float fromMaterial = _material ? _material->GetFloat(name, fallback) : fallback;
+    return _properties.GetFloat(name, fromMaterial);
+}
+
 Color Renderer::GetDrawnColor(Color fallback) const {
     return _properties.GetColor("_Color", _material ? _material->color() : fallback);
 }

@@ -15,6 +15,7 @@
 #include "engine/assets/Reflect.h"
 #include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
+#include "engine/mesh/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Behaviour.h"
 
@@ -59,6 +60,7 @@ public:
 
     // The material property as drawn: the block's value when it has one, else the material's.
     Vector4 GetDrawnVector(std::string_view name, Vector4 fallback = {}) const;
+    float GetDrawnFloat(std::string_view name, float fallback = 0) const;
     // The main colour as drawn: the block's "_Color" when it has one, else the material's colour,
     // else `fallback` (no material).
     Color GetDrawnColor(Color fallback) const;
@@ -78,9 +80,10 @@ private:
     uint64_t _blockVersion = 0;
 };
 
-// A primitive solid: a stand-in model until art exists (hands, props, bodies), lit by the front end
-// in its drawn colour. The shape is centred at `offset` in the object's local space; a cylinder
-// stands along local y like a capsule, and a plane lies flat in local x-z facing +y (size.y unused).
+// A solid lit by the front end in its drawn colour: a model from the pack (`mesh`, its vertex colours
+// times the drawn colour, scaled by `size` and moved by `offset`) or else a primitive shape centred at
+// `offset` in the object's local space; a cylinder stands along local y like a capsule, and a plane
+// lies flat in local x-z facing +y (size.y unused).
 class MeshRenderer final : public Renderer {
 public:
     enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
@@ -99,6 +102,9 @@ public:
     // Centre of the shape in the object's local space (default: the object's origin).
     Vector3 offset() const { return _offset; }
     void SetOffset(Vector3 offset) { _offset = offset; }
+    // The model drawn in place of the primitive; null for the primitive.
+    const Mesh* mesh() const { return _mesh.get(); }
+    void SetMesh(const Mesh* mesh) { _mesh = Assets::AssetRef<Mesh>(mesh); }
 
     // Enabled mesh renderers on active objects, in the order they were enabled (what is drawn).
     static const std::vector<MeshRenderer*>& enabledRenderers();
@@ -109,6 +115,7 @@ public:
         v("primitive", _primitive);
         v("size", _size);
         v("offset", _offset);
+        v("mesh", _mesh);
     }
 
 protected:
@@ -119,6 +126,7 @@ private:
     Primitive _primitive = Primitive::Box;
     Vector3 _size = Vector3::one();
     Vector3 _offset;
+    Assets::AssetRef<Mesh> _mesh;
 };
 
 // A polyline through its points, drawn as a textured strip facing the camera.

@@ -189,6 +189,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return p && p->pointerCurrentRaycast.isValid();
 }
 
+bool EventSystem::IsPressing(const GameObject* target) const {
+    for (const auto& p : _pointers)
+        if (p->eligibleForClick && p->pointerPress.get() == target) return true;
+    return false;
+}
+
 void EventSystem::Reset() {
     for (auto& p : _pointers) p->_live = false;
     _pointers.clear();

@@ -47,6 +47,8 @@ public:
     size_t livePointerCount() const { return _pointers.size(); }
     // Whether the finger is down over something of the interface.
     bool IsPointerOverGameObject(int pointerId) const;
+    // Whether a finger holds `target` pressed with a click still possible (front ends tint it).
+    bool IsPressing(const GameObject* target) const;
 
     // Hands a live pointer to whatever now lies under it: raycasts again; if something is hit it
     // becomes the current raycast, its pointer-down handler the press target and its drag handler

@@ -77,6 +77,7 @@ void CheckAll(const AssetDatabase& pack, ContentErrors& errors) {
 // The engine's types that the game's templates and assets are made of.
 void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
     assets.Register<Engine::Material>("Material");
+    Engine::Mesh::RegisterWith(assets);
     assets.Register<Engine::AnimatorController>("AnimatorController");
     assets.Register<Engine::AnimatorOverrideController>("AnimatorOverrideController");
     assets.AddRule([](const AssetDatabase& pack, ContentErrors& errors) {
@@ -89,6 +90,7 @@ void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<Engine::BoxCollider>();
     components.Register<Engine::SphereCollider>();
     components.Register<Engine::CapsuleCollider>();
+    components.Register<Engine::MeshCollider>();
     components.Register<Engine::Rigidbody>();
     components.Register<Engine::Animator>();
     components.Register<Engine::HumanoidPose>();

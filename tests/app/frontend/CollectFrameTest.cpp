@@ -27,10 +27,11 @@ protected:
     }
     DrawFrame Frame() {
         DrawFrame f;
-        Frontend::CollectFrame(f, Frontend::Font::Embedded());
+        collector.Collect(f);
         return f;
     }
     Testing::Headless headless;
+    Frontend::FrameCollector collector{Frontend::Font::Embedded()};
 };
 
 TEST_F(Collect, OnlyEnabledRenderersOnActiveObjectsAreDrawnAndNothingWithoutACamera) {
@@ -70,15 +71,15 @@ TEST_F(Collect, ACapsuleKeepsRoundCapsAndSeeThroughShapesComeFarToNear) {
     AddShape("Near", MeshRenderer::Primitive::Sphere, {0, 0, 3}, Vector3::one(), {1, 1, 1, 0.5f});
     AddShape("Far", MeshRenderer::Primitive::Sphere, {0, 0, 30}, Vector3::one(), {1, 1, 1, 0.5f});
     DrawFrame f = Frame();
-    ASSERT_EQ(f.solid.size(), 3u);
-    EXPECT_EQ(f.solid[0].mesh, UnitMesh::Cylinder);
-    EXPECT_EQ(f.solid[1].mesh, UnitMesh::Hemisphere);
+    ASSERT_EQ(f.solid.size(), 1u) << "one mesh for the whole capsule";
+    const Engine::Mesh* mesh = f.solid[0].asset;
+    ASSERT_NE(mesh, nullptr);
     // Caps of diameter 0.5 at the ends of a 2.5 body, all doubled by the object's scale.
-    Vector3 top = f.solid[1].model.MultiplyPoint({0, 0.5f, 0});
-    EXPECT_NEAR(top.y, 3.0f, 1e-4f) << "the capsule's full height of 3, scaled by 2, centred on 0";
-    EXPECT_NEAR(f.solid[1].model.MultiplyVector({1, 0, 0}).magnitude(), 1.0f, 1e-4f) << "round caps";
-    Vector3 bottom = f.solid[2].model.MultiplyPoint({0, 0.5f, 0});
-    EXPECT_NEAR(bottom.y, -3.0f, 1e-4f) << "the lower cap turned over";
+    const Frontend::Mat4& m = f.solid[0].model;
+    EXPECT_NEAR(m.MultiplyPoint({0, mesh->boundsMax().y, 0}).y, 3.0f, 1e-4f)
+        << "the capsule's full height of 3, scaled by 2, centred on 0";
+    EXPECT_NEAR(m.MultiplyPoint({0, mesh->boundsMin().y, 0}).y, -3.0f, 1e-4f);
+    EXPECT_NEAR(m.MultiplyVector({mesh->boundsMax().x, 0, 0}).magnitude(), 0.5f, 1e-3f) << "round, 1 across";
     ASSERT_EQ(f.seeThrough.size(), 2u);
     EXPECT_GT(f.seeThrough[0].depth, f.seeThrough[1].depth);
 }

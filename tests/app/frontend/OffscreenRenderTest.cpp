@@ -6,6 +6,8 @@
 #include <stb_image.h>
 
 #include "SceneKit.h"
+#include "app/frontend/CollectFrame.h"
+#include "app/frontend/Font.h"
 #include "app/frontend/FrontEnd.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Screen.h"
@@ -34,6 +36,7 @@ protected:
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
         o.screenshotDir = "/shots";
+        o.vignette = false;  // exact colours at the picture's edges
         try {
             frontEnd = std::make_unique<Frontend::FrontEnd>(headless->runtime(), o);
         } catch (const std::exception& e) {
@@ -145,6 +148,73 @@ TEST_F(Offscreen, AKnownSceneShowsSkyShapesBeamAndText) {
     // The bar is filled to its middle.
     EXPECT_TRUE(ColorNear(picture, CanvasPixel({300, 1590}, 540, 960), {0.2f, 0.9f, 0.3f}, 2));
     EXPECT_FALSE(ColorNear(picture, CanvasPixel({800, 1590}, 540, 960), {0.2f, 0.9f, 0.3f}, 40));
+}
+
+int Brightness(const Frontend::Picture& picture, Pixel p) {
+    auto c = picture.At(p.x, p.y);
+    return c.r + c.g + c.b;
+}
+
+TEST_F(Offscreen, TheSunCastsSoftShadowsAndFogFadesTheFarIntoTheHorizon) {
+    RenderSettings::SetSkybox(sky.get());
+    Camera* camera = AddCamera({0, 1.7f, -6}, {0, 1, 6});
+    AddShape("Ground", MeshRenderer::Primitive::Plane, {0, 0, 40}, {300, 1, 300}, {0.5f, 0.5f, 0.5f});
+    AddShape("Enemy", MeshRenderer::Primitive::Box, {0, 0.9f, 4}, {0.6f, 1.8f, 0.6f}, {0.8f, 0.2f, 0.2f});
+    const Color red{0.85f, 0.1f, 0.1f};
+    AddShape("Near", MeshRenderer::Primitive::Box, {2.5f, 0.5f, 6}, {1, 1, 1}, red);
+    AddShape("Far", MeshRenderer::Primitive::Box, {14, 3, 70}, {6, 6, 6}, red);
+    headless->Frame();
+    Frontend::DrawFrame frame;
+    Frontend::FrameCollector(Frontend::Font::Embedded()).Collect(frame);
+    Vector3 sun = frame.light.towardsSun;
+    ASSERT_GT(sun.y, 0.2f);
+    Frontend::Picture picture = frontEnd->Capture();
+    SavePng(picture, OutputPath("shadow-and-fog.png"));
+
+    // The shadow of the enemy's middle on the ground, and lit ground 1.5 m to its side.
+    Vector3 middle{0, 1.2f, 4};
+    Vector3 shadowed = middle - sun * (middle.y / sun.y);
+    Vector3 across = Vector3::Cross(sun, Vector3::up()).normalized();
+    Vector3 lit = shadowed - across * 1.5f;
+    int dark = Brightness(picture, PixelOf(*camera, shadowed, picture.height));
+    int light = Brightness(picture, PixelOf(*camera, lit, picture.height));
+    EXPECT_LT(dark, light * 8 / 10) << "under the enemy's shadow " << dark << ", lit ground " << light;
+
+    // Across the shadow's side edge the ground goes from dark to lit through shades between: soft edges.
+    int between = 0;
+    for (float t = -0.6f; t <= 0.6f; t += 0.01f) {
+        int b = Brightness(picture, PixelOf(*camera, shadowed + across * t, picture.height));
+        if (b > dark + (light - dark) / 4 && b < light - (light - dark) / 4) ++between;
+    }
+    EXPECT_GE(between, 2) << "shades between shadow and light along the edge";
+
+    // The far box has faded toward the horizon; the near one keeps its red.
+    auto colorAt = [&](Vector3 world) {
+        Pixel p = PixelOf(*camera, world, picture.height);
+        return picture.At(p.x, p.y);
+    };
+    auto toHorizon = [&](Vector3 world) {
+        auto c = colorAt(world);
+        return std::abs(c.r - kSkyHorizon.r * 255) + std::abs(c.g - kSkyHorizon.g * 255) +
+               std::abs(c.b - kSkyHorizon.b * 255);
+    };
+    float nearDistance = toHorizon({2.5f, 0.6f, 5.49f}), farDistance = toHorizon({14, 3, 66.9f});
+    EXPECT_LT(farDistance, nearDistance / 2) << "far " << farDistance << ", near " << nearDistance;
+    auto nearColor = colorAt({2.5f, 0.6f, 5.49f});
+    EXPECT_GT(nearColor.r, 2 * nearColor.g) << "the near box is still red";
+}
+
+TEST_F(Offscreen, TheVignetteDarkensTheCornersOnly) {
+    RenderSettings::SetSkybox(sky.get());
+    AddCamera({0, 1, 0}, {0, 1, 10});
+    Frontend::Picture plain = frontEnd->Capture();
+    frontEnd.reset();
+    Frontend::FrontEndOptions o;
+    o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
+    frontEnd = std::make_unique<Frontend::FrontEnd>(headless->runtime(), o);
+    Frontend::Picture framed = frontEnd->Capture();
+    EXPECT_LT(Brightness(framed, {2, 957}), Brightness(plain, {2, 957}) * 9 / 10) << "a corner";
+    EXPECT_NEAR(Brightness(framed, {270, 480}), Brightness(plain, {270, 480}), 3) << "the middle";
 }
 
 TEST_F(Offscreen, SkyIsAGradientFromTheHorizonUp) {
