@@ -12,6 +12,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/PackSource.h"
 #include "engine/core/ModuleState.h"
+#include "engine/core/Random.h"
 #include "engine/testing/Headless.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameInstall.h"
@@ -75,6 +76,38 @@ void BM_PlayFirstLevel(benchmark::State& state) {
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlayFirstLevel)->Unit(benchmark::kMillisecond);
+
+// The headless pace: six levels of a new profile played with seed 1, as `spellrail --headless
+// --autoplay --levels 6 --seed 1` plays them, timed on the wall clock. Reported as game time over
+// wall time (how many times faster than real time the game runs headless).
+void BM_PlaySixLevelsPace(benchmark::State& state) {
+    double gameSeconds = 0, wallSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        Engine::Random::Seed(1);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        int n = 0;
+        while (game->levels < 6 && n < 6 * kMaxFrames) {
+            game->engine->Frame();
+            ++n;
+        }
+        wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        gameSeconds += n * game->engine->dt();
+        state.PauseTiming();
+        const bool won = game->levels == 6;
+        game.reset();
+        state.ResumeTiming();
+        if (!won) {
+            state.SkipWithError("the six levels were not won");
+            break;
+        }
+    }
+    state.counters["game_s"] = gameSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["x_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
+}
+BENCHMARK(BM_PlaySixLevelsPace)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The player's own look at the screen and its decision, mid-fight on the first level.
 void BM_PlayerThinkMidFight(benchmark::State& state) {

@@ -1,4 +1,4 @@
-// A fight point: 30 enemies of the default pack (grunts, brutes and runners, ragdolls of nine
+// A fight point: 10, 30 or 100 enemies of the default pack (grunts, brutes and runners, ragdolls of nine
 // muscles each, alive and pinned to their walk) chasing a target far away over a floor. One
 // iteration is one whole frame of 1/60 s: effects, powers and attack checks, movements, agents,
 // animators and poses, ragdoll pinning and mapping, and the physics steps that fall in the frame
@@ -19,14 +19,12 @@
 
 namespace {
 
-constexpr int kEnemies = 30;
-
 struct FightPoint {
     Engine::Testing::Headless engine;
     std::unique_ptr<Engine::Assets::AssetDatabase> pack;
     std::vector<Enemies::Enemy*> enemies;
 
-    FightPoint() {
+    explicit FightPoint(int count) {
         Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
         Engine::Assets::ContentErrors errors;
         pack = Content::LoadPack(source, errors);
@@ -35,7 +33,7 @@ struct FightPoint {
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<Engine::BoxCollider>()->SetSize({400, 1, 400});
         const char* kinds[] = {"enemy.grunt", "enemy.brute", "enemy.runner"};
-        for (int i = 0; i < kEnemies; ++i) {
+        for (int i = 0; i < count; ++i) {
             const auto* t = pack->Get<Engine::Assets::Template>(kinds[i % 3]);
             Engine::GameObject* go = Engine::Instantiate(*t, nullptr);
             // Rows of six, two metres apart, facing the target.
@@ -47,27 +45,37 @@ struct FightPoint {
     }
 };
 
+// Frame time per enemy, to compare the sizes.
+void PerEnemy(benchmark::State& state) {
+    state.counters["per_enemy"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_FightPointChasing(benchmark::State& state) {
-    FightPoint fp;
+    FightPoint fp(static_cast<int>(state.range(0)));
     for (auto* e : fp.enemies) e->Chase({0, 1.7f, 400});
     fp.engine.Frames(30);  // into their stride
     for (auto _ : state) fp.engine.Frame();
+    PerEnemy(state);
 }
-BENCHMARK(BM_FightPointChasing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightPointChasing)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(30)->Arg(100);
 
 void BM_FightPointStanding(benchmark::State& state) {
-    FightPoint fp;
+    FightPoint fp(static_cast<int>(state.range(0)));
     for (auto _ : state) fp.engine.Frame();
+    PerEnemy(state);
 }
-BENCHMARK(BM_FightPointStanding)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightPointStanding)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(30)->Arg(100);
 
 void BM_FightPointDead(benchmark::State& state) {
-    FightPoint fp;
+    FightPoint fp(static_cast<int>(state.range(0)));
     for (auto* e : fp.enemies) e->Kill();
     fp.engine.Frames(120);  // fallen and settling
     for (auto _ : state) fp.engine.Frame();
+    PerEnemy(state);
 }
-BENCHMARK(BM_FightPointDead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightPointDead)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(30)->Arg(100);
 
 }  // namespace
 

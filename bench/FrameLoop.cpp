@@ -1,8 +1,7 @@
 // The frame loop with 10,000 behaviours that have an Update, against the floor of a plain loop of
-// virtual calls over a vector doing the same work. Reported per component and frame.
+// virtual Update calls over the same behaviours. Reported per component and frame.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "engine/testing/Headless.h"
@@ -11,21 +10,19 @@ namespace {
 constexpr int kComponents = 10'000;
 
 class Mover : public Engine::Behaviour {
-protected:
+public:
     void Update() override { _x += 1.0f; }
 
 private:
     float _x = 0;
 };
 
-struct PlainBase {
-    virtual ~PlainBase() = default;
-    virtual void Update() = 0;
-};
-struct PlainMover : PlainBase {
-    void Update() override { x += 1.0f; }
-    float x = 0;
-};
+std::vector<Mover*> CreateMovers() {
+    std::vector<Mover*> movers;
+    for (int i = 0; i < kComponents; ++i)
+        movers.push_back(Engine::GameObject::Create("Mover")->AddComponent<Mover>());
+    return movers;
+}
 
 void PerComponent(benchmark::State& state) {
     state.counters["ns/component"] =
@@ -35,7 +32,7 @@ void PerComponent(benchmark::State& state) {
 
 void BM_FrameLoop(benchmark::State& state) {
     Engine::Testing::Headless h;
-    for (int i = 0; i < kComponents; ++i) Engine::GameObject::Create("Mover")->AddComponent<Mover>();
+    CreateMovers();
     h.Frames(3);  // Start, and the lists settle
     for (auto _ : state) h.Frame();
     PerComponent(state);
@@ -45,18 +42,24 @@ BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
 // Only the Update dispatch of the loop, without the rest of the frame.
 void BM_UpdateDispatch(benchmark::State& state) {
     Engine::Testing::Headless h;
-    for (int i = 0; i < kComponents; ++i) Engine::GameObject::Create("Mover")->AddComponent<Mover>();
+    CreateMovers();
     h.Frames(3);
     for (auto _ : state) Engine::World::Get().RunUpdates(Engine::UpdateKind::Update);
     PerComponent(state);
 }
 BENCHMARK(BM_UpdateDispatch)->Unit(benchmark::kMicrosecond);
 
+// The floor: a virtual call of Update on each of the same behaviours, in the loop's order. The
+// member pointer is hidden from the optimiser, so the call is dispatched through the vtable rather
+// than devirtualised and inlined into a load-add-store.
 void BM_VirtualCallFloor(benchmark::State& state) {
-    std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < kComponents; ++i) items.push_back(std::make_unique<PlainMover>());
+    Engine::Testing::Headless h;
+    std::vector<Mover*> movers = CreateMovers();
+    h.Frames(3);
+    void (Mover::*update)() = &Mover::Update;
     for (auto _ : state) {
-        for (auto& item : items) item->Update();
+        benchmark::DoNotOptimize(update);
+        for (Mover* mover : movers) (mover->*update)();
         benchmark::ClobberMemory();
     }
     PerComponent(state);

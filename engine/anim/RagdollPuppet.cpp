@@ -151,6 +151,30 @@ void RagdollPuppet::SetMode(PuppetMode mode) {
     ApplyKinematic(mode == PuppetMode::Kinematic);
 }
 
+// A dead body comes to rest soon and then sleeps, so a floor of fallen enemies costs little: its
+// small bones tremble on their joint limits at a few radians a second for ever, too fast for the
+// usual sleep threshold, so a limp muscle is dragged and may sleep at a higher speed.
+void RagdollPuppet::ApplyLimpDrag(bool limp) {
+    constexpr float kLimpDrag = 0.4f, kLimpAngularDrag = 0.9f;
+    constexpr float kSleepSpeed = 0.8f, kSleepSpin = 1.0f, kLimpSleepSpeed = 0.8f, kLimpSleepSpin = 6.0f;
+    PhysicsWorld& world = PhysicsScene::World();
+    _run._limp = limp;
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        Rigidbody* rb = _muscles[i].rigidbody.get();
+        if (!rb) continue;
+        MuscleRuntime& r = _run._runtime[i];
+        if (limp) {
+            r.drag = rb->drag();
+            r.angularDrag = rb->angularDrag();
+        }
+        rb->SetDrag(limp ? std::max(r.drag, kLimpDrag) : r.drag);
+        rb->SetAngularDrag(limp ? std::max(r.angularDrag, kLimpAngularDrag) : r.angularDrag);
+        if (rb->id().IsValid())
+            world.SetSleepThresholds(rb->id(), limp ? kLimpSleepSpeed : kSleepSpeed,
+                                     limp ? kLimpSleepSpin : kSleepSpin);
+    }
+}
+
 void RagdollPuppet::ApplyKinematic(bool kinematic) {
     for (auto& m : _muscles)
         if (Rigidbody* rb = m.rigidbody.get()) {
@@ -230,6 +254,7 @@ void RagdollPuppet::FixedUpdate() {
         return;
     }
     EnsureJoints();
+    if ((_state == PuppetState::Dead) != _run._limp) ApplyLimpDrag(_state == PuppetState::Dead);
     if (_state != PuppetState::Alive) return;
     Balance(dt);
     Pin(dt);

@@ -142,7 +142,8 @@ private:
         Vector3 targetPos;  // the animated pose of the muscle, world
         Quaternion targetRot;
         float pin = 1;
-        BodyId jointBody, jointParent;  // the bodies the joint was made for
+        float drag = 0, angularDrag = 0;  // the muscle's own, kept while it lies limp
+        BodyId jointBody, jointParent;    // the bodies the joint was made for
         JointId joint;
     };
     void AttachBroadcaster(size_t i);
@@ -150,6 +151,7 @@ private:
     void CaptureTargets();  // the animated pose, world
     void EnsureJoints();
     void ApplyKinematic(bool kinematic);
+    void ApplyLimpDrag(bool limp);
     void Pin(float dt);
     void Balance(float dt);
     void MapToModel();
@@ -172,6 +174,7 @@ private:
         std::vector<MuscleRuntime> _runtime;
         bool _prepared = false;
         bool _unbalanced = false;
+        bool _limp = false;  // dead, its muscles dragged to rest
         float _downTimer = 0;
         Subject<Unit> _loseBalance;
         Subject<Unit> _regainBalance;

@@ -173,7 +173,7 @@ template <class T>
 bool ReadValue(const DataValue& v, AssetRef<T>& out, ReadContext& ctx) {
     std::string kind;
     if constexpr (requires { T::AssetKind; }) kind = std::string(T::AssetKind);
-    std::string type = TypeNameOf<T>();
+    const std::string& type = TypeNameOf<T>();
     if (!ReadRefKey(v, out, kind, type, ctx)) return false;
     if (out.empty()) return true;
     ctx.NoteReference(out.key(), v);
@@ -278,7 +278,7 @@ bool ReadValue(const DataValue& v, std::optional<T>& out, ReadContext& ctx) {
 
 template <Reflectable T>
 bool ReadValue(const DataValue& v, T& out, ReadContext& ctx) {
-    std::string name = TypeNameOf<T>();
+    const std::string& name = TypeNameOf<T>();
     if (!v.IsObject()) {
         ctx.Error(v, "expected an object (" + name + "), got " + v.Describe());
         return false;

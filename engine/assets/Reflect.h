@@ -79,11 +79,12 @@ std::optional<E> EnumValue(std::string_view name) {
     return std::nullopt;
 }
 
-// Short class name of T for messages ("LevelData" for Data::Levels::LevelData).
+// Short class name of T for messages ("LevelData" for Data::Levels::LevelData), demangled once.
 std::string ShortTypeName(const char* mangled);
 template <class T>
-std::string TypeNameOf() {
-    return ShortTypeName(typeid(T).name());
+const std::string& TypeNameOf() {
+    static const std::string name = ShortTypeName(typeid(T).name());
+    return name;
 }
 
 }  // namespace Engine::Assets

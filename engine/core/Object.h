@@ -31,6 +31,8 @@ private:
     std::string _name;
 };
 
-inline uint64_t ObjectIdOf(const Object* o) { return o ? o->GetInstanceID() : 0; }
+inline uint64_t ObjectIdOf(const Object* o) {
+    return o ? o->GetInstanceID() : 0;
+}
 
 }  // namespace Engine

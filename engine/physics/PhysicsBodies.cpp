@@ -367,6 +367,11 @@ void PhysicsWorld::SetDamping(BodyId id, float linear, float angular) {
     _impl->Body(id, "SetDamping").rb->setDamping(Mathf::Clamp01(linear), Mathf::Clamp01(angular));
 }
 
+void PhysicsWorld::SetSleepThresholds(BodyId id, float linear, float angular) {
+    _impl->Body(id, "SetSleepThresholds")
+        .rb->setSleepingThresholds(std::max(linear, 0.0f), std::max(angular, 0.0f));
+}
+
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRec& b = _impl->Body(id, "IsSleeping");
     return !b.kinematic && b.rb->getActivationState() == ISLAND_SLEEPING;

@@ -27,6 +27,7 @@ struct State {
         size_t index;
     };
     std::vector<Write> writes;
+    std::vector<Collider*> subtreeColliders;  // scratch of Enable(Rigidbody)
 };
 
 State& S() {
@@ -36,11 +37,6 @@ State& S() {
 
 Pose TransformPose(const Transform& t) {
     return {t.position(), t.rotation()};
-}
-
-Pose Relative(const Pose& parent, const Pose& child) {
-    Quaternion inv = Quaternion::Inverse(parent.rotation);
-    return {inv * (child.position - parent.position), inv * child.rotation};
 }
 
 bool SamePose(const Pose& a, const Pose& b) {
@@ -124,11 +120,13 @@ void PhysicsScene::Enable(Rigidbody& rb) {
     }
     rb._bind.syncedVersion = rb.transform()->changeVersion();
     // Colliders already in the world that belong to this body now (it was added, or switched back
-    // on, after them) move over to it.
-    for (size_t i = 0; i < s.colliders.size(); ++i) {
-        Collider* c = s.colliders[i];
-        if (c->isActiveAndEnabled() && c->_bind.body != &rb && FindAttached(*c) == &rb) Enable(*c);
-    }
+    // on, after them) move over to it. Only the body's own subtree can hold them.
+    std::vector<Collider*>& found = s.subtreeColliders;
+    found.clear();
+    rb.gameObject()->GetComponentsInChildren(found);
+    for (Collider* c : found)
+        if (c->_bind.registered && c->isActiveAndEnabled() && c->_bind.body != &rb && FindAttached(*c) == &rb)
+            Enable(*c);
 }
 
 void PhysicsScene::Disable(Rigidbody& rb) {
@@ -161,10 +159,23 @@ struct Placement {
     Pose local;
 };
 
+// The collider's pose in its body's frame, composed from the local poses between the two, so that
+// an unmoved collider gets the very same pose again (a round trip through world space adds float
+// noise that would rebuild its body).
+Pose PoseInBody(const Transform& t, const Transform& bodyTransform, Vector3 center) {
+    Vector3 position = center;
+    Quaternion rotation = Quaternion::identity();
+    for (const Transform* p = &t; p && p != &bodyTransform; p = p->parent()) {
+        position = p->localPosition() + p->localRotation() * Vector3::Scale(p->localScale(), position);
+        rotation = p->localRotation() * rotation;
+    }
+    return {Vector3::Scale(bodyTransform.lossyScale(), position), rotation};
+}
+
 Placement Place(Collider& c, Rigidbody* body, ShapeDesc shape, Vector3 center) {
     const Transform& t = *c.transform();
-    Pose world{t.TransformPoint(center), t.rotation()};
-    Pose local = body ? Relative(TransformPose(*body->transform()), world) : world;
+    Pose local =
+        body ? PoseInBody(t, *body->transform(), center) : Pose{t.TransformPoint(center), t.rotation()};
     return {body, std::move(shape), local};
 }
 

@@ -83,6 +83,9 @@ public:
     bool GetDetectCollisions(BodyId body) const;
     void SetDetectCollisions(BodyId body, bool detect);
     void SetDamping(BodyId body, float linear, float angular);
+    // Speeds below which a body may fall asleep once it has stayed under both for two seconds:
+    // m/s and rad/s, 0.8 and 1 by default.
+    void SetSleepThresholds(BodyId body, float linear, float angular);
     bool IsSleeping(BodyId body) const;
     void WakeUp(BodyId body);
 

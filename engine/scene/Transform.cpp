@@ -26,9 +26,28 @@ std::vector<std::unique_ptr<GameObject>>& Transform::SiblingList() const {
     return _parent ? _parent->_children : gameObject()->scene()->_roots;
 }
 
+namespace {
+uint64_t g_changes = 0;  // only ever grows, so a version once seen never comes back
+}  // namespace
+
 void Transform::Touch() {
-    ++_version;
-    for (auto& child : _children) child->transform()->Touch();
+    _version = ++g_changes;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    _stale = kAll;
+    for (auto& child : _children) {
+        Transform* t = child->transform();
+        if (t->_stale != kAll) t->MarkStale();
+    }
+}
+
+// The latest change of this transform or of an ancestor: any of them moving moves it.
+uint64_t Transform::changeVersion() const {
+    uint64_t version = _version;
+    for (const Transform* t = _parent; t; t = t->_parent) version = std::max(version, t->_version);
+    return version;
 }
 
 Transform* Transform::root() const {
@@ -155,14 +174,24 @@ Vector3 Transform::ParentToLocal(Vector3 p) const {
 }
 
 Vector3 Transform::position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+    if (_stale & kPosition) {
+        // Caching here keeps the ancestors' caches live too (their rotations), as marking needs.
+        if (_parent) _parent->rotation();
+        _worldPosition = _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+        _stale &= ~kPosition;
+    }
+    return _worldPosition;
 }
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
 Quaternion Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+    if (_stale & kRotation) {
+        _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+        _stale &= ~kRotation;
+    }
+    return _worldRotation;
 }
 void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * q : q);
@@ -173,7 +202,11 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+    if (_stale & kScale) {
+        _worldScale = _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+        _stale &= ~kScale;
+    }
+    return _worldScale;
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {

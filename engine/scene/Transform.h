@@ -1,8 +1,9 @@
 #pragma once
 // Transform: position, rotation and scale of a GameObject and its place in the hierarchy. Every
 // GameObject has exactly one, created with it. A transform owns its children's objects, in sibling
-// order. World values are computed from the parent chain on demand (exact affine composition, so
-// point conversions stay right under non-uniform scale).
+// order. World position, rotation and scale are computed from the parent chain (exact affine
+// composition, so point conversions stay right under non-uniform scale) and kept until this
+// transform or an ancestor changes.
 
 #include <memory>
 #include <string_view>
@@ -93,12 +94,13 @@ public:
 
     // Changes whenever this transform's world pose may have changed (its own local pose, its parent,
     // or any ancestor's pose). Compare with a value kept from before to know the transform moved.
-    uint64_t changeVersion() const { return _version; }
+    uint64_t changeVersion() const;
 
 private:
     friend class World;
     friend class GameObject;
-    void Touch();  // bumps the version of this transform and of its descendants
+    void Touch();      // a new version for this transform (so for its descendants), drops their caches
+    void MarkStale();  // drops the caches of this transform and its descendants
     Vector3 LocalToParent(Vector3 p) const;
     Vector3 ParentToLocal(Vector3 p) const;
     std::vector<std::unique_ptr<GameObject>>& SiblingList() const;
@@ -108,7 +110,14 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
-    uint64_t _version = 0;
+    uint64_t _version = 0;  // the count of transform changes in the process at its own last change
+    // World values as last computed; a bit of _stale is set while the value needs recomputing. A
+    // transform with every bit set has only such descendants, so marking stops there.
+    enum Cached : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    mutable uint8_t _stale = kAll;
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _worldScale;
 };
 
 }  // namespace Engine

@@ -27,7 +27,8 @@ enum class Mood { Calm, Angry };
 template <>
 struct Engine::Assets::EnumInfo<Mood> {
     static constexpr std::string_view What = "mood";
-    static constexpr std::pair<Mood, std::string_view> Names[] = {{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}};
+    static constexpr std::pair<Mood, std::string_view> Names[] = {{Mood::Calm, "Calm"},
+                                                                  {Mood::Angry, "Angry"}};
 };
 
 namespace {
@@ -97,9 +98,11 @@ const AssetTypes& Types() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryPackSource source("fuzz");
-    source.Add("pack.json",
-               R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:scene"})");
-    source.Add("scene.json", R"({"type": "Prefab", "id": "scene", "components": [{"type": "Creature", "health": 3,
+    source.Add(
+        "pack.json",
+        R"({"type": "ContentPack", "id": "p", "formatVersion": 1, "persistentScene": "prefab:scene"})");
+    source.Add("scene.json",
+               R"({"type": "Prefab", "id": "scene", "components": [{"type": "Creature", "health": 3,
         "drops": [{"prefab": "prefab:input", "count": 2}]}]})");
     source.Add("input.json", std::string(reinterpret_cast<const char*>(data), size));
 

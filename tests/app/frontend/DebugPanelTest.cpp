@@ -40,10 +40,11 @@ TEST(DebugPanel, ACornerTapOpensThePanelAndAnOptionChangesTheSave) {
     }
     const std::filesystem::path dir = std::string(SPELLRAIL_BINARY_DIR) + "/test-data/frontend/debug-panel";
     std::filesystem::remove_all(dir);
-    const std::string cmd = "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" + display->name() +
-                            " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 stdbuf -oL " +
-                            std::string(SPELLRAIL_BINARY_DIR) + "/app/spellrail --frames 300 --log-signals --data-dir " +
-                            dir.string() + " 2>&1";
+    const std::string cmd =
+        "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy DISPLAY=" + display->name() +
+        " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 stdbuf -oL " +
+        std::string(SPELLRAIL_BINARY_DIR) + "/app/spellrail --frames 300 --log-signals --data-dir " +
+        dir.string() + " 2>&1";
     FILE* game = popen(cmd.c_str(), "r");
     ASSERT_NE(game, nullptr);
     std::string log;

@@ -95,6 +95,22 @@ TEST_F(Ragdoll, DeadRagdollCollapsesInOnePiece) {
     TestSupport::ExpectNear(bones[2]->position(), Pos(2), 0.02f);
 }
 
+TEST_F(Ragdoll, ADeadRagdollComesToRestAndSleepsAndGetsItsDragBackWhenAlive) {
+    const float drag = bodies[1]->drag(), angularDrag = bodies[1]->angularDrag();
+    engine.Seconds(0.5);
+    puppet->SetState(PuppetState::Dead);
+    engine.Seconds(0.1);
+    EXPECT_GT(bodies[1]->drag(), drag);
+    EXPECT_GT(bodies[1]->angularDrag(), angularDrag);
+    for (Rigidbody* rb : bodies) EXPECT_FALSE(rb->IsSleeping());
+    engine.Seconds(6);
+    for (Rigidbody* rb : bodies) EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name();
+    puppet->SetState(PuppetState::Alive);
+    engine.Seconds(0.1);
+    EXPECT_FLOAT_EQ(bodies[1]->drag(), drag);
+    EXPECT_FLOAT_EQ(bodies[1]->angularDrag(), angularDrag);
+}
+
 TEST_F(Ragdoll, KinematicModeSitsExactlyOnThePoseAndHitsDoNothing) {
     puppet->SetMode(PuppetMode::Kinematic);
     enemy->transform()->SetPosition({0, 0, 2});

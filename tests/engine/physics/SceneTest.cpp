@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -77,6 +79,30 @@ TEST_F(SceneBodies, FallingBoxLandsWritesItsTransformAndBothSidesHearIt) {
     EXPECT_EQ(g.rigidbody, box->GetComponent<Rigidbody>());
     EXPECT_NEAR(g.GetContact(0).normal.y, -1, 1e-4f);
     EXPECT_NEAR(g.impulse.y, -c.impulse.y, 1e-6f);
+}
+
+// A resting box far from the origin, turned on the spot by its parent every frame: the box moves
+// with it, but its collider keeps its very pose in the body (no float noise from world space, which
+// would rebuild the body), and the box keeps resting on the ground.
+TEST_F(SceneBodies, ABodyTurnedByItsParentKeepsItsCollidersPoseExactly) {
+    GameObject* ground = Ground();
+    ground->transform()->SetPosition({400, -0.5f, 300});
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({400.3f, 0.5f, 299.3f});
+    GameObject* box = Box({400.3f, 0.5f, 299.3f});
+    box->transform()->SetParent(holder->transform());
+    auto* collider = box->GetComponent<BoxCollider>();
+    collider->SetCenter({0.1f, 0, 0});
+    engine.Frame();
+    const Pose placed = PhysicsScene::World().GetLocalPose(collider->id());
+    for (int frame = 0; frame < 60; ++frame) {
+        holder->transform()->Rotate(Vector3::up(), 1.7f);
+        engine.Frame();
+        Pose now = PhysicsScene::World().GetLocalPose(collider->id());
+        ASSERT_TRUE(now.position.ExactlyEquals(placed.position)) << "frame " << frame;
+        ASSERT_EQ(std::memcmp(&now.rotation, &placed.rotation, sizeof now.rotation), 0) << "frame " << frame;
+    }
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
 }
 
 TEST_F(SceneBodies, TriggerEntersOnBothSidesWithoutSlowingTheBall) {

@@ -37,6 +37,43 @@ TEST_F(TransformMath, WorldPoseComposesThroughTheChain) {
     ExpectNear(c->eulerAngles(), {0, 0, 0});
 }
 
+// World values are kept between queries: whatever was asked of which level of a chain, a change
+// anywhere above shows at once below, as a fresh walk up the chain computes it.
+TEST_F(TransformMath, KeptWorldValuesFollowEveryChangeAbove) {
+    Transform* a = GameObject::Create("A")->transform();
+    Transform* b = GameObject::Create("B", a)->transform();
+    Transform* c = GameObject::Create("C", b)->transform();
+    b->SetLocalPosition({0, 1, 0});
+    c->SetLocalPosition({0, 0, 2});
+    c->SetLocalScale({1, 3, 1});
+    auto expectFresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        Vector3 fresh = a->TransformPoint(b->localPosition() + b->localRotation() * c->localPosition());
+        ExpectNear(c->position(), fresh);
+        ExpectSameRotation(c->rotation(), a->localRotation() * b->localRotation() * c->localRotation());
+        ExpectNear(c->lossyScale(), Vector3::Scale(a->localScale(), {1, 3, 1}));
+    };
+    expectFresh("first query");
+    uint64_t seen = c->changeVersion();
+    a->SetLocalPosition({5, 0, 0});
+    EXPECT_NE(c->changeVersion(), seen);
+    expectFresh("the root moved");
+    a->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    a->SetLocalRotation(Quaternion::Euler(30, 90, 0));  // twice without a query between
+    expectFresh("the root turned twice");
+    a->SetLocalPosition({1, 2, 3});
+    Vector3 before = c->position();  // only the position asked
+    a->SetLocalPosition({-4, 0, 1});
+    ExpectNear(c->position(), before + Vector3(-5, -2, -2));
+    b->position();  // only the middle asked
+    a->SetLocalScale({2, 2, 2});
+    expectFresh("the root scaled after the middle was asked");
+    seen = c->changeVersion();
+    b->SetParent(nullptr);
+    EXPECT_NE(c->changeVersion(), seen);
+    ExpectNear(c->position(), b->TransformPoint(c->localPosition()));
+}
+
 TEST_F(TransformMath, PointConversionsRoundTripUnderNonUniformScale) {
     Transform* p = GameObject::Create("P")->transform();
     p->SetLocalPosition({1, 2, 3});

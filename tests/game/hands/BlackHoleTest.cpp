@@ -8,12 +8,12 @@
 
 #include "PackEnemyFixture.h"
 #include "engine/render/Camera.h"
+#include "game/frame/DynamicObjectsHandler.h"
 #include "game/frame/Hub.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/SignalExt.h"
 #include "game/hands/BlackHole.h"
 #include "game/hands/ElementBeamHands.h"
-#include "game/frame/DynamicObjectsHandler.h"
 #include "support/CleanupSpawner.h"
 #include "support/FieldSet.h"
 
