@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenshotRequests.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -19,6 +20,8 @@
 #include "game/environment/Box.h"
 #include "game/environment/ElectricityTower.h"
 #include "game/environment/Gidrant.h"
+#include "game/frame/Hub.h"
+#include "game/frame/SignalExt.h"
 #include "game/hands/Aim.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
@@ -26,10 +29,13 @@
 #include "game/hands/HandInput.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
+#include "game/profile/PlayerProfile.h"
 #include "game/spells/GestureHandler.h"
 #include "game/spells/SpellCaster.h"
 #include "game/ui/FailScreen.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/LobbyScreen.h"
+#include "game/ui/RateUsScreen.h"
 #include "game/ui/ResultStages.h"
 #include "game/ui/WinScreen.h"
 
@@ -119,7 +125,7 @@ AutoPlayer::~AutoPlayer() {
 void AutoPlayer::Look(int64_t frame) {
     auto gone = [](const auto& ref) { return ref.id() != 0 && !ref; };
     bool lost = gone(_seen.lobby) || gone(_seen.win) || gone(_seen.fail) || gone(_seen.level);
-    lost = lost || gone(_seen.caster);
+    lost = lost || gone(_seen.caster) || gone(_seen.rateUs);
     for (const auto& c : _seen.controllers) lost = lost || !c;
     if (_seen.walked && !lost && frame - _seen.frame < kLookAgainFrames) return;
     _seen.walked = true;
@@ -129,6 +135,7 @@ void AutoPlayer::Look(int64_t frame) {
     _seen.fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
     _seen.level = Engine::FindObjectOfType<Levels::LevelManager>();
     _seen.caster = Engine::FindObjectOfType<SpellCaster>();
+    _seen.rateUs = Engine::FindObjectOfType<UI::RateUs::RateUsScreen>();
     _seen.controllers.clear();
     for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>())
         _seen.controllers.emplace_back(c);
@@ -219,8 +226,19 @@ bool AutoPlayer::TapScreens(int64_t frame) {
     Vector2 point;
     bool screenUp = false, wantsTap = false;
     if (auto* win = _seen.win.get(); !win || !win->IsActive()) _winSeen = false;
-    if (auto* lobby = _seen.lobby.get(); lobby && lobby->IsActive()) {
+    if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
         screenUp = true;
+        wantsTap = RateUsTarget(*rateUs, point);
+    } else if (auto* lobby = _seen.lobby.get(); lobby && lobby->IsActive()) {
+        screenUp = true;
+        if (lobby->LevelGenerated() && _climbWatched && !_rateRequested && _seen.rateUs &&
+            !Profile::PlayerProfile::RateUsData().RateUsDeniedCompletely) {
+            // What the settings' rate-us entry sends.
+            _rateRequested = true;
+            SignalsFramework::SignalExt::Fire(Data::Hub::ShowRateUs,
+                                              Data::RateUs::RateUsRequest{.IsCalledFromSettings = true});
+            return true;
+        }
         if (lobby->LevelGenerated()) {
             // The play button, else anywhere on the lobby's own surface.
             wantsTap = FindPressable(*lobby->gameObject(), point);
@@ -232,7 +250,7 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         }
     } else if (auto* win = _seen.win.get(); win && win->IsActive()) {
         screenUp = true;
-        wantsTap = FindWinTap(*win, point);
+        wantsTap = !WatchingClimb(*win) && FindWinTap(*win, point);
     } else if (auto* fail = _seen.fail.get(); fail && fail->IsActive()) {
         screenUp = true;
         wantsTap = FindPressable(*fail->gameObject(), point);
@@ -248,6 +266,37 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         Tap(point, frame);
         _screenSeenFrame = -1;
     }
+    return true;
+}
+
+bool AutoPlayer::WatchingClimb(const UI::Screens::WinScreen& win) {
+    auto* board = win.gameObject()->GetComponentInChildren<UI::Leaderboard::LeaderboardUI>();
+    if (!board || !board->IsAnimating()) {
+        _climbShot = false;
+        return false;
+    }
+    _climbWatched = true;
+    const auto& items = board->Items();
+    const auto id = static_cast<size_t>(board->PlayerItemId());
+    if (!_climbShot && id < items.size() && items[id] && items[id]->IsAnimating()) {
+        _climbShot = true;
+        Engine::ScreenshotRequests::Request("leaderboard-climb");
+    }
+    return true;
+}
+
+bool AutoPlayer::RateUsTarget(const UI::RateUs::RateUsScreen& screen, Vector2& point) {
+    constexpr int kStar = 3;  // four stars
+    const auto& stars = screen.Stars();
+    if (screen.LastSelectedIndex() != kStar) {
+        if (kStar >= static_cast<int>(stars.size()) || !stars[kStar]) return false;
+        const Engine::Button* star = stars[kStar]->GetButton();
+        return star && Pressable(*star, point);
+    }
+    const Engine::Button* rate = screen.RateButton();
+    if (!rate || !Pressable(*rate, point)) return false;
+    if (!_rateShot) Engine::ScreenshotRequests::Request("rate-us");
+    _rateShot = true;
     return true;
 }
 

@@ -6,7 +6,9 @@
 // enemies of the current stop stand, where each hand points).
 //
 //  - Lobby up and the level loaded: a tap on the play button (else on the lobby's surface).
-//  - Win or fail screen up: a tap on its button, when it shows one.
+//  - Win or fail screen up: a tap on its button, when it shows one, once the leaderboard has climbed.
+//  - Back in the lobby after its first win it opens the rate-us prompt once, as the settings' entry
+//    does, and rates four stars (five would open the store page).
 //  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
 //    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
 //    enemies that chase leave no time for it.
@@ -56,6 +58,9 @@ class FailScreen;
 class LobbyScreen;
 class WinScreen;
 }  // namespace UI::Screens
+namespace UI::RateUs {
+class RateUsScreen;
+}
 
 namespace Autoplay {
 
@@ -116,6 +121,7 @@ private:
         Engine::Ref<Levels::LevelManager> level;
         std::vector<Engine::Ref<Hands::AimHandController>> controllers;
         Engine::Ref<SpellCaster> caster;
+        Engine::Ref<UI::RateUs::RateUsScreen> rateUs;
         int64_t frame = 0;
         bool walked = false;
     };
@@ -131,6 +137,10 @@ private:
     void FollowTarget(Finger& finger, int64_t frame);
     void Lift(Finger& finger, int64_t frame);
     bool TapScreens(int64_t frame);
+    // The win screen's leaderboard still climbing: watched, and photographed once mid-count.
+    bool WatchingClimb(const UI::Screens::WinScreen& win);
+    // The rate-us prompt: the fourth star, then the rate button; false when nothing is to be tapped.
+    bool RateUsTarget(const UI::RateUs::RateUsScreen& screen, Engine::Vector2& point);
     // The win screen's button to press now, if any: now and then (by the seed) the video bonus.
     bool FindWinTap(const UI::Screens::WinScreen& win, Engine::Vector2& point);
     void Tap(Engine::Vector2 point, int64_t frame);
@@ -162,6 +172,10 @@ private:
     int64_t _nextTapFrame = 0;
     int64_t _screenSeenFrame = -1;  // first frame the current screen state was seen; -1: none
     int _taps = 0;
+    bool _climbWatched = false;  // a win's leaderboard was seen climbing
+    bool _climbShot = false;     // the current climb was photographed
+    bool _rateRequested = false;
+    bool _rateShot = false;
     Engine::Vector2 _lastTap;
     int _aims = 0;
     Engine::Disposable _hook;

@@ -28,4 +28,10 @@ struct RateUsData {
     bool operator==(const RateUsData&) const = default;
 };
 
+// The payload of a request to show the rate-us prompt.
+struct RateUsRequest {
+    bool IsCalledFromSettings = false;     // show whatever the conditions
+    bool ShouldTransitionToLobby = false;  // an automatic prompt that returns to the lobby when closed
+};
+
 }  // namespace Data::RateUs

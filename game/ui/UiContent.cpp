@@ -6,6 +6,7 @@
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/Indication.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/LevelProgressBarSingle.h"
 #include "game/ui/LobbyScreen.h"
 #include "game/ui/PauseTweenersOnState.h"
@@ -13,6 +14,7 @@
 #include "game/ui/ProgressBarMultiSegmentUI.h"
 #include "game/ui/ProgressBarSegment.h"
 #include "game/ui/ProgressBarUI.h"
+#include "game/ui/RateUsScreen.h"
 #include "game/ui/ResizableText.h"
 #include "game/ui/ResultStages.h"
 #include "game/ui/SnapScrollItem.h"
@@ -24,7 +26,9 @@
 
 namespace UI {
 
-void RegisterUiContent(Engine::Assets::AssetTypes&, Engine::Assets::ComponentTypes& components) {
+void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components) {
+    assets.Register<Leaderboard::LeaderboardConfig>("LeaderboardConfig");
+    assets.Register<Leaderboard::PlayersNames>("PlayersNames");
     components.Register<Screens::LobbyScreen>();
     components.Register<Screens::GameScreen>();
     components.Register<Screens::WinScreen>();
@@ -49,6 +53,10 @@ void RegisterUiContent(Engine::Assets::AssetTypes&, Engine::Assets::ComponentTyp
     components.Register<SplashScreenBlocker>();
     components.Register<VibroResponseBtn>();
     components.Register<PauseTweenersOnState>();
+    components.Register<Leaderboard::LeaderboardItem>();
+    components.Register<Leaderboard::LeaderboardUI>();
+    components.Register<RateUs::StarButton>();
+    components.Register<RateUs::RateUsScreen>();
 }
 
 }  // namespace UI

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/analytics/AdvertisingAdapter.h"
+#include "game/analytics/TrackingRecords.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/frame/Hub.h"
@@ -23,6 +24,7 @@
 #include "game/hands/AimHandController.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/LobbyScreen.h"
 #include "support/ContentGame.h"
 #include "support/SignalRecorder.h"
@@ -127,6 +129,29 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
     EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
     EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
+}
+
+// After each win it waits for the leaderboard's climb before it continues; after the first it rates
+// the game once with four stars, so the store is never opened.
+TEST_F(AutoPlayerRun, WatchesTheClimbAndRatesOnce) {
+    auto* board = Engine::FindObjectOfType<UI::Leaderboard::LeaderboardUI>(true);
+    ASSERT_NE(board, nullptr);
+    std::vector<int32_t> placesLeft, ratings;
+    int leftMidClimb = 0;
+    Engine::Disposable lobby = Hub::RequestLobbyTransition.Subscribe([&](const Engine::Unit&) {
+        placesLeft.push_back(PlayerProfile::PlaceInLeaderboard());
+        leftMidClimb += board->IsAnimating();
+    });
+    Engine::Disposable rated = Hub::TrackRateUs.Subscribe(
+        [&](const Data::Analytics::RateUsTrackData& d) { ratings.push_back(d.RateResult); });
+    run.PlayLevels(3);
+    ASSERT_GE(placesLeft.size(), 2u);
+    EXPECT_LT(placesLeft[0], 1500);
+    EXPECT_LT(placesLeft[1], placesLeft[0]);
+    EXPECT_EQ(leftMidClimb, 0);
+    EXPECT_EQ(ratings, std::vector<int32_t>{4});
+    EXPECT_TRUE(PlayerProfile::RateUsData().RateUsDeniedCompletely);
+    EXPECT_TRUE(run.game.headless().urls().opened.empty());
 }
 
 // With a limit of one level the run ends once the won level has left its win screen; the lost try

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -25,8 +26,11 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
     EXPECT_TRUE(names.count("0002-Level_1-first-kill.png"));
     EXPECT_TRUE(names.count("0003-Level_1-segment-1.png"));
-    ASSERT_FALSE(names.empty());
-    EXPECT_NE(names.rbegin()->find("Level_1-win.png"), std::string::npos) << *names.rbegin();
+    ASSERT_GE(names.size(), 2u);
+    // The win, then the leaderboard's climb that the built-in player watches on the win screen.
+    EXPECT_NE(std::next(names.rbegin())->find("Level_1-win.png"), std::string::npos)
+        << *std::next(names.rbegin());
+    EXPECT_NE(names.rbegin()->find("leaderboard-climb.png"), std::string::npos) << *names.rbegin();
 }
 
 }  // namespace

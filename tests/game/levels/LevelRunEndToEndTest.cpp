@@ -132,6 +132,10 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     // left through its continue button.
     ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
     EXPECT_EQ(ScreenText("WinScreen/Root/ScoresStage/Coins"), "+50");
+    // Beside them the leaderboard starts the player at place 1500, and the level's four kills move
+    // it up by the boost (at least 3).
+    EXPECT_GE(PlayerProfile::PlaceInLeaderboard(), 1496);
+    EXPECT_LE(PlayerProfile::PlaceInLeaderboard(), 1497);
     Tap(kContinueButton);
     ASSERT_TRUE(
         Until([&] { return ScreenText("WinScreen/Root/UnlockSpellStage/Feature/Percent") == "34%"; }, 2));
@@ -163,8 +167,8 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
         "LevelComplete",
         "PlayFinishAnimation",
         "FinishAnimationStarted",
-        "WinSceenShown",  // two seconds after the completion
-        "RequestLobbyTransition",
+        "WinSceenShown",           // two seconds after the completion
+        "RequestLobbyTransition",  // the last stage's continue button
         "LoadLevel",
         "Cleanup",                 // pooled objects go home before the old level unloads
         "LevelGenerationStarted",  // the next level
