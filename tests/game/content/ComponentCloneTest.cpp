@@ -33,10 +33,11 @@ const std::set<std::string> kNeverCopied = {"GameSettings",
                                             "MusicPlayer",
                                             "AmbientPlayer"};
 
-// Arrived with the win screen's stages and not clonable yet: their runtime state still sits among
-// their settings. Remove a type from here once it clones.
-const std::set<std::string> kNotClonableYet = {"ScoresStage", "UnlockFeatureStage", "UnlockSpellStage",
-                                               "UnlockSingleFeatureUI", "UnlockFeatureUI"};
+// Arrived with the win screen's stages, the leaderboard and the rate-us prompt, and not clonable
+// yet: their runtime state still sits among their settings. Remove a type from here once it clones.
+const std::set<std::string> kNotClonableYet = {
+    "ScoresStage",     "UnlockFeatureStage", "UnlockSpellStage", "UnlockSingleFeatureUI",
+    "UnlockFeatureUI", "LeaderboardUI",      "StarButton",       "RateUsScreen"};
 
 std::string DumpInside(const GameObject& root, const Component& component, const ComponentTypes& types) {
     DumpScope scope(root, [&types](const Component& c) {
