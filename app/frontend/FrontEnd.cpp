@@ -1,6 +1,6 @@
 #include "app/frontend/FrontEnd.h"
 
-#include <SDL2/SDL.h>
+#include <chrono>
 
 #include <cstdio>
 
@@ -65,9 +65,9 @@ FrontEnd::FrontEnd(Engine::Runtime& runtime, FrontEndOptions options)
 }
 
 namespace {
+// Wall-clock seconds for the frame statistics; also in the browser build, which has no SDL.
 double Seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 }  // namespace
 
