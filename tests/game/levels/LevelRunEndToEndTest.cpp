@@ -132,11 +132,14 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     // left through its continue button.
     ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
     EXPECT_EQ(ScreenText("WinScreen/Root/ScoresStage/Coins"), "+50");
+    // The shown stage sends the earned coins flying to the wallet, where each one lands.
+    EXPECT_TRUE(Until([&] { return signals->Count("CoinFlightComplete") == 15; }, 2));
     // Beside them the leaderboard starts the player at place 1500, and the level's four kills move
     // it up by the boost (at least 3).
     EXPECT_GE(PlayerProfile::PlaceInLeaderboard(), 1496);
     EXPECT_LE(PlayerProfile::PlaceInLeaderboard(), 1497);
     Tap(kContinueButton);
+    EXPECT_TRUE(Until([] { return Plays("ui.click"); }, 1)) << "every button clicks";
     ASSERT_TRUE(
         Until([&] { return ScreenText("WinScreen/Root/UnlockSpellStage/Feature/Percent") == "34%"; }, 2));
     engine->Frames(2);
