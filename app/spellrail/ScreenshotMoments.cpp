@@ -14,7 +14,7 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
     struct State {
         std::string level = "Level";
         int segment = 0;
-        bool killShot = false;  // the level's first kill is photographed: a beam is in the picture
+        bool killShot = false;   // the level's first kill is photographed: a beam is in the picture
         bool coinsShot = false;  // the scores stage as its first coin reaches the wallet
         Engine::CompositeDisposable subscriptions;
     };

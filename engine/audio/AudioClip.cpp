@@ -324,7 +324,8 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SynthRe
     double end = recipe.length;
     for (size_t i = 0; i < render->layers.size(); ++i) {
         const SynthLayer& l = render->layers[i];
-        CheckLayer(l, nyquist, name, i < recipe.layers.size() ? "layer " + std::to_string(i) : "pattern note");
+        CheckLayer(l, nyquist, name,
+                   i < recipe.layers.size() ? "layer " + std::to_string(i) : "pattern note");
         if (recipe.length <= 0) end = std::max(end, static_cast<double>(l.start) + l.duration);
     }
     const double rate = recipe.sampleRate;
@@ -335,7 +336,8 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SynthRe
     render->gain = recipe.gain;
     render->rate = rate;
     render->loopLength = static_cast<size_t>(std::ceil(end * rate - 1e-9));
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(render), samples, recipe.sampleRate));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(render), samples, recipe.sampleRate));
 }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 // With --screenshot-dir the game is photographed in the lobby before each level, at its first kill,
-// at every segment start, on the win and on the scores stage, and the pictures are named after the level the player sees.
+// at every segment start, on the win and on the scores stage, and the pictures are named after the level the
+// player sees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
