@@ -1,5 +1,5 @@
 // Loading designer data: the whole default pack (parse, read, resolve, rules), rendering its sounds
-// (done when a front end first plays each), building one level scene from its file, and one
+// (done by the window build at start), building one level scene from its file, and one
 // template instance.
 
 #include <benchmark/benchmark.h>
@@ -30,7 +30,7 @@ void BM_LoadDefaultPack(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDefaultPack)->Unit(benchmark::kMillisecond);
 
-// Every clip of the default pack rendered from its recipe, as the window build does on first play.
+// Every clip of the default pack rendered from its recipe, as the window build does at start.
 void BM_RenderDefaultPackClips(benchmark::State& state) {
     auto pack = LoadDefault();
     std::vector<const Sounds::AudioClipAsset*> clips = pack->All<Sounds::AudioClipAsset>();

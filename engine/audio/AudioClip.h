@@ -2,8 +2,8 @@
 // Audio clips: mono float samples at a sample rate. The content pack ships no recordings; each clip
 // is a small synthesis recipe (layers of tones, noise and sweeps under an envelope, through filters,
 // note patterns for music, a room reverb), checked when the pack loads and rendered to samples the
-// first time a front end asks for them, so every sound is real data that a front end can play while
-// a run that plays nothing (headless, tests) never pays for the rendering.
+// first time they are asked for, so every sound is real data that a front end can play while a run
+// that plays nothing (headless, tests) never pays for the rendering.
 
 #include <cstdint>
 #include <memory>
