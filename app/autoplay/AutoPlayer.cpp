@@ -247,6 +247,8 @@ bool AutoPlayer::TraceTutorialRune(int64_t frame) {
     if (!shown || !shown->Gesture()) return false;
     for (Finger& f : _fingers)
         if (f.down) Lift(f, frame);
+    // A person watches the pointer start before drawing.
+    if (!shown->IsDemonstrating()) return true;
     if (_runeReadyFrame < 0) _runeReadyFrame = frame + ReactionDelay();
     if (frame < _runeReadyFrame || frame < _freeFrame) return true;
     _runeReadyFrame = -1;

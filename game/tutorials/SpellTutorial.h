@@ -81,6 +81,8 @@ public:
     bool IsInitialized() const { return _run.m_Initialized; }
     // Shown and waiting for the rune (fading in or demonstrating).
     bool IsRunning() const;
+    // Past the fade-in: the pointer is drawing the rune.
+    bool IsDemonstrating() const { return IsRunning() && _run.m_UpdateAction == Step::Draw; }
     Engine::RectTransform* Pointer() const { return m_Pointer.get(); }
     Engine::LineRenderer* DrawLine() const { return m_DrawLine.get(); }
     Engine::Image* Background() const { return m_BgImage.get(); }
