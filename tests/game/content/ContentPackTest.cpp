@@ -571,7 +571,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Every error names its file, also about a part that is missing altogether.
         BrokenFile{"LevelWithoutItsScene", "levels/B.json",
                    R"({"type": "LevelData", "id": "B", "sceneName": "B"})",
-                   "content/levels/B.json: /scene/spline/points: expected at least two spline points"}),
+                   "content/levels/B.json: /scene/spline/points: expected at least two spline points"},
+        // Passing the tutorial gives the spell its book holds for the rune.
+        BrokenFile{
+            "TutorialBookWithoutItsRune", "tutor.json",
+            R"([{"type": "GesturePattern", "id": "gust", "templates": [[[[0, 0], [1, 1]]]]},
+                       {"type": "SpellDataBase", "id": "spark", "duration": 1},
+                       {"type": "SpellBookData", "id": "sparks", "spells": [{"gestureId": "spark", "spell": "spell:spark"}]},
+                       {"type": "Prefab", "id": "tutor", "components": [{"type": "FirstKillTutorial",
+                        "gesture": "gesture:gust", "spells": "spellBook:sparks"}]}])",
+            "content/tutor.json: /3/components/0/spells: the book \"spellBook:sparks\" has no spell for the "
+            "tutorial's rune \"gust\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
