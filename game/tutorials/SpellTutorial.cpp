@@ -290,7 +290,8 @@ void FirstKillTutorial::OnCreated() {
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Hub::EnemyDied.Subscribe([this](Enemies::Enemy*) { ++_kills.m_Kills; }));
     lifetime.Add(Hub::SegmentCompleted.Subscribe([this](const Unit&) {
-        if (!_kills.m_CanStartTutor) Fire(Hub::SpellTutorialStarted);
+        // A rune passed meanwhile (a profile changed under a running game) must not block casting.
+        if (!_kills.m_CanStartTutor && !AlreadyPassed()) Fire(Hub::SpellTutorialStarted);
         _kills.m_CanStartTutor = true;
     }));
     lifetime.Add(Hub::SegmentStarted.Subscribe([this](const Unit&) { StartTutorial(); }));

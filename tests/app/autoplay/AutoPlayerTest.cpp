@@ -131,8 +131,9 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
         EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
     // Nearly every kill is aimed or knifed; with one finger an enemy hurt by a power's lasting effect
-    // may die after the finger moved on.
-    EXPECT_GE((aimedKills + knifeKills) * 10, signals.Count("EnemyDied") * 9);
+    // may die after the finger moved on, and each rune a tutorial teaches is cast on the spot.
+    const int taughtCasts = signals.Count("SpellTutorialPassed");
+    EXPECT_GE((aimedKills + knifeKills + taughtCasts) * 10, signals.Count("EnemyDied") * 9);
     EXPECT_GT(knifeKills, 0);
     EXPECT_GT(aimedKills, 0);
     EXPECT_GE(run.player->aims() + run.player->knifeTaps(), signals.Count("EnemyDied"));

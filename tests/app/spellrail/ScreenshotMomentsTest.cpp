@@ -25,8 +25,9 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     std::set<std::string> names;
     for (auto& entry : fs::directory_iterator(root / "shots")) names.insert(entry.path().filename().string());
     EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
-    EXPECT_TRUE(names.count("0002-Level_1-first-kill.png"));
-    EXPECT_TRUE(names.count("0003-Level_1-segment-1.png"));
+    EXPECT_TRUE(names.count("0002-Level_1-spell-tutorial.png")) << "a new player is taught spark first";
+    EXPECT_TRUE(names.count("0004-Level_1-first-kill.png"));
+    EXPECT_TRUE(names.count("0005-Level_1-segment-1.png"));
     ASSERT_GE(names.size(), 3u);
     // The win, the scores stage as its first coin lands, then the leaderboard's climb that the
     // built-in player watches on the win screen.

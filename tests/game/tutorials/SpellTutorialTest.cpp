@@ -248,4 +248,12 @@ TEST_F(SpellTutorialsOfLevelOne, TheFirstKillOneWaitsForAKillAndAPassedStopThenB
     EXPECT_GE(signals.Count("CastSpell"), 2);
 }
 
+TEST_F(SpellTutorialsOfLevelOne, ARunePassedAfterTheGameStartedNeverBlocksCasting) {
+    Hub::GestureResult.OnNext({"spark", {}});
+    engine->Frames(2);
+    PlayerProfile::SpellTutorialPassed().Add("gust");  // a save replaced under the running game
+    Fire(Hub::SegmentCompleted);
+    EXPECT_FALSE(caster->IsInTutorial());
+}
+
 }  // namespace
