@@ -12,14 +12,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyBody.h"
-#include "game/enemies/EnemyBone.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/tutorials/EnemyHead.h"
 
 namespace Tutorials {
 
@@ -265,9 +264,7 @@ void FirstSpellTutorial::StartTutorial() {
     auto* splineRect =
         m_DrawSpline ? m_DrawSpline->gameObject()->GetComponent<Engine::RectTransform>() : nullptr;
     if (enemy && splineRect && m_Root) {
-        Enemies::EnemyBody* body = enemy->Body();
-        Enemies::EnemyBone* head = body ? body->Head() : nullptr;
-        const Vector3 world = head ? head->transform()->position() : enemy->transform()->position();
+        const Vector3 world = HeadOf(*enemy);
         const Engine::Camera* camera = m_UICamera ? m_UICamera.get() : Engine::Camera::main();
         if (camera) {
             const Vector3 viewport = camera->WorldToViewportPoint(world);
