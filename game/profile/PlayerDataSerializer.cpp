@@ -447,7 +447,9 @@ private:
                 if (!_graph.IsArray(elements.object()) ||
                     _graph.Array(elements.object()).elementType.binary != BinaryType::String)
                     throw FormatError("the elements of set " + std::string(m) + " are not strings");
-                for (const Value& e : _graph.Array(elements.object()).elements)
+                const std::span<const Value> items = _graph.Array(elements.object()).elements;
+                out->Reserve(items.size());
+                for (const Value& e : items)
                     if (e.IsObject()) out->Add(_graph.String(e.object()));  // null entries are dropped
             }
         }
