@@ -601,30 +601,30 @@ private:
         std::vector<uint8_t> state(_graph.ObjectCount(), Unvisited);
         struct Step {
             ObjectIndex object;
-            uint32_t next;
+            const Value* next;
+            const Value* end;
         };
         std::vector<Step> stack;
+        auto push = [&](ObjectIndex object) {
+            state[object] = OnStack;
+            const std::span<const Value> values = _graph.Values(object);
+            stack.push_back({object, values.data(), values.data() + values.size()});
+        };
         for (ObjectIndex start = 0; start < _graph.ObjectCount(); ++start) {
             if (state[start] != Unvisited) continue;
-            state[start] = OnStack;
-            stack.push_back({start, 0});
+            push(start);
             while (!stack.empty()) {
                 Step& top = stack.back();
-                const std::span<const Value> values = _graph.Values(top.object);
-                if (top.next == values.size()) {
+                while (top.next != top.end && !top.next->IsObject()) ++top.next;
+                if (top.next == top.end) {
                     state[top.object] = Done;
                     stack.pop_back();
                     continue;
                 }
-                const Value& v = values[top.next++];
-                if (!v.IsObject()) continue;
-                ObjectIndex target = v.object();
+                const ObjectIndex target = (top.next++)->object();
                 if (state[target] == OnStack)
                     throw FormatError("the object graph contains a reference cycle");
-                if (state[target] == Unvisited) {
-                    state[target] = OnStack;
-                    stack.push_back({target, 0});
-                }
+                if (state[target] == Unvisited) push(target);
             }
         }
     }
