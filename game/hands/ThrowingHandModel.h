@@ -4,6 +4,7 @@
 // AnimationThrow and release their projectile then.
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/Reflect.h"
@@ -25,6 +26,11 @@ public:
 
     // Name of the throw clip's event at the release moment.
     static constexpr std::string_view ThrowEvent = "Throw";
+    // The trigger the powers set to start the throw clip.
+    static constexpr std::string_view AttackTrigger = "Attack";
+    // What a controller lacks to drive a throwing hand (the release event, the attack trigger); empty
+    // when it has both. Without them the hand would hold its projectile for ever.
+    static std::vector<std::string> Problems(const Engine::RuntimeAnimatorController& runtime);
 
     Engine::Animator* GetAnimator() const { return _animator.get(); }
     // Fires AnimationThrow (the throw clip's release event calls it).
