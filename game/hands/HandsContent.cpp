@@ -62,7 +62,8 @@ void CheckThrowingAnimators(const Engine::Assets::AssetDatabase& pack, const Tem
 }
 
 void ThrowingAnimatorsRule(const Engine::Assets::AssetDatabase& pack, Engine::Assets::ContentErrors& errors) {
-    for (const auto* t : pack.All<Engine::Assets::Template>()) CheckThrowingAnimators(pack, t->root(), errors);
+    for (const auto* t : pack.All<Engine::Assets::Template>())
+        CheckThrowingAnimators(pack, t->root(), errors);
 }
 }  // namespace
 

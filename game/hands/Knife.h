@@ -2,8 +2,8 @@
 // Knife: the pooled blade a knife hand throws. It flies straight at a constant speed with its model
 // spinning, sweeps a small sphere along its check segment every physics step, and at the first hit
 // sticks into what it hit (a kinematic child of that collider, so it moves with a ragdoll bone),
-// deals steel damage, plays the stab sound and the enemy's stab effect and pushes the bone. Out of range it goes back
-// to its pool at once; stuck, it stays until the level's clean-up.
+// deals steel damage, plays the stab sound and the enemy's stab effect and pushes the bone. Out of range it
+// goes back to its pool at once; stuck, it stays until the level's clean-up.
 
 #include <memory>
 #include <string>

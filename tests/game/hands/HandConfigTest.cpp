@@ -126,7 +126,8 @@ TEST(HandConfigs, AThrowingHandsAnimatorWithoutTheReleaseOrTheAttackIsALoadError
     source.Add("art/animators/throw.json", R"({"type": "AnimatorController", "id": "throw",
         "parameters": [{"name": "Attack", "type": "Bool"}],
         "states": [{"name": "Attack", "clip": {"name": "throw", "events": [{"time": 0.1, "function": "Thrw"}]}}]})");
-    source.Add("rig/hand.json", R"({"type": "Prefab", "id": "hand", "name": "Hand", "children": [{"name": "Model",
+    source.Add("rig/hand.json",
+               R"({"type": "Prefab", "id": "hand", "name": "Hand", "children": [{"name": "Model",
         "components": [{"type": "Animator", "controller": "animator:throw"},
                        {"type": "ThrowingHandModel", "animator": "@Model#Animator"}]}]})");
     ContentErrors errors;

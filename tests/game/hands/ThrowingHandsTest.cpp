@@ -10,8 +10,8 @@
 #include "PackEnemyFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
-#include "game/frame/Hub.h"
 #include "game/enemies/Protection/ProtectiveElement.h"
+#include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/fx/AudioObject.h"
 #include "game/fx/SoundEventAsset.h"
@@ -112,6 +112,20 @@ TEST_F(Knives, TheThrowSoundsAtTheReleaseAndTheStabWhereTheKnifeSticks) {
     Hands::Knife* knife = InUse<Hands::Knife>().front();
     ASSERT_TRUE(FramesUntil([knife] { return knife->StuckIn() != nullptr; }));
     EXPECT_TRUE(Sounding("knife.stab"));
+}
+
+TEST_F(Knives, TheFistIsDrawnBackAtTheReleaseThenSwingsThroughAndHome) {
+    auto* model = entry->GetComponentInChildren<Hands::ThrowingHandModel>();
+    const Vector3 rest = model->transform()->localPosition();
+    hand->Tap(RayTo(Spine()));
+    ASSERT_TRUE(FramesUntil([] { return !InUse<Hands::Knife>().empty(); }));
+    EXPECT_GT(model->Swing(), 0.8f);
+    EXPECT_LT(model->transform()->localPosition().z, rest.z - 0.05f) << "drawn back";
+    harness.Seconds(0.1);
+    EXPECT_LT(model->Swing(), 0);
+    EXPECT_GT(model->transform()->localPosition().z, rest.z) << "swung through";
+    harness.Seconds(0.5);
+    TestSupport::ExpectNear(model->transform()->localPosition(), rest, 1e-4f);
 }
 
 TEST_F(Knives, AKnifeInABoneWhoseGearHoldsDamagesTheGearThroughTheBoneAndDoesNotPush) {
