@@ -1,0 +1,162 @@
+#pragma once
+// The simple element overlays: visuals that switch a renderer, particles or an animator flag on
+// while their element acts on the enemy.
+//
+// DarkEnergyEnemyFX, GreenBeamEnemyFX: an animator flag (GreenBeam also shows its own object).
+// FireEnemyFX: the flames' renderer, their particles and an animator flag.
+// LightEnemyFX: a renderer's object.
+// MeteorEnemyFX: its own object and an animator trigger, fired again on each new hit.
+// ParticleEnemyFX: its own object and a list of particle systems restarted from clear.
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Ref.h"
+#include "game/enemies/FX/EnemyFX.h"
+
+namespace Enemies::FX {
+
+// Sets `name` on the animator when it is there.
+void SetAnimatorFlag(const Engine::Ref<Engine::Animator>& animator, const std::string& name, bool value);
+
+class DarkEnergyEnemyFX final : public EnemyFX {
+public:
+    DarkEnergyEnemyFX() = default;
+    SPELLRAIL_CLONABLE(DarkEnergyEnemyFX)
+    std::string TypeName() const override { return "DarkEnergyEnemyFX"; }
+    void Play() override;
+    void Stop() override;
+
+    void Setup(Engine::Animator* animator) { _animator = animator; }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_animator", _animator, {.required = true, .nonEmpty = true});
+        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+    }
+
+private:
+    Engine::Ref<Engine::Animator> _animator;
+    std::string _animatorParameter = "IsDarkEnergy";
+};
+
+class FireEnemyFX final : public EnemyFX {
+public:
+    FireEnemyFX() = default;
+    SPELLRAIL_CLONABLE(FireEnemyFX)
+    std::string TypeName() const override { return "FireEnemyFX"; }
+    void Play() override;
+    void Stop() override;
+
+    void Setup(Engine::Renderer* renderer, Engine::ParticleSystem* particles, Engine::Animator* animator) {
+        _renderer = renderer;
+        _particleSystem = particles;
+        _animator = animator;
+    }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_renderer", _renderer, {.required = true, .nonEmpty = true});
+        v("_particleSystem", _particleSystem, {.required = true, .nonEmpty = true});
+        v("_animator", _animator, {.required = true, .nonEmpty = true});
+        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+    }
+
+private:
+    Engine::Ref<Engine::Renderer> _renderer;
+    Engine::Ref<Engine::ParticleSystem> _particleSystem;
+    Engine::Ref<Engine::Animator> _animator;
+    std::string _animatorParameter = "IsFire";
+};
+
+class GreenBeamEnemyFX final : public EnemyFX {
+public:
+    GreenBeamEnemyFX() = default;
+    SPELLRAIL_CLONABLE(GreenBeamEnemyFX)
+    std::string TypeName() const override { return "GreenBeamEnemyFX"; }
+    void Play() override;
+    void Stop() override;
+
+    void Setup(Engine::Animator* animator) { _animator = animator; }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_animator", _animator, {.required = true, .nonEmpty = true});
+        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+    }
+
+private:
+    Engine::Ref<Engine::Animator> _animator;
+    std::string _animatorParameter = "IsGreenBeam";
+};
+
+class LightEnemyFX final : public EnemyFX {
+public:
+    LightEnemyFX() = default;
+    SPELLRAIL_CLONABLE(LightEnemyFX)
+    std::string TypeName() const override { return "LightEnemyFX"; }
+    void Play() override;
+    void Stop() override;
+
+    void Setup(Engine::Renderer* renderer) { _renderer = renderer; }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_renderer", _renderer, {.required = true, .nonEmpty = true});
+    }
+
+private:
+    Engine::Ref<Engine::Renderer> _renderer;
+};
+
+class MeteorEnemyFX final : public EnemyFX {
+public:
+    MeteorEnemyFX() = default;
+    SPELLRAIL_CLONABLE(MeteorEnemyFX)
+    std::string TypeName() const override { return "MeteorEnemyFX"; }
+    void Play() override;
+    void Stop() override;
+    // Fires the trigger again.
+    void OnUpdate() override;
+
+    void Setup(Engine::Animator* animator, std::string parameter) {
+        _animator = animator;
+        _parameter = std::move(parameter);
+    }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_animator", _animator, {.required = true, .nonEmpty = true});
+        v("_parameter", _parameter, {.required = true, .nonEmpty = true});
+    }
+
+private:
+    void FireTrigger();
+
+    Engine::Ref<Engine::Animator> _animator;
+    std::string _parameter;
+};
+
+class ParticleEnemyFX final : public EnemyFX {
+public:
+    ParticleEnemyFX() = default;
+    SPELLRAIL_CLONABLE(ParticleEnemyFX)
+    std::string TypeName() const override { return "ParticleEnemyFX"; }
+    void Play() override;
+    void Stop() override;
+
+    void AddParticles(Engine::ParticleSystem* system) { _particles.emplace_back(system); }
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_particles", _particles, {.required = true, .nonEmpty = true});
+    }
+
+private:
+    std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
+};
+
+}  // namespace Enemies::FX
