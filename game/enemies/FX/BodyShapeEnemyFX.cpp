@@ -29,6 +29,8 @@ void MeltEnemyFX::SetPower(float p) {
     Engine::GameObject* pool = _pool.get();
     if (pool) pool->SetActive(p > 0);
     gameObject()->SetActive(p > 0);
+    AnnounceRise(_run._power, p);
+    _run._power = p;
     _run._poolScale = {p, p, p};
     if (pool) pool->transform()->SetLocalScale(_run._poolScale);
 }
@@ -46,6 +48,8 @@ void PumpEnemyFX::Stop() {
 }
 
 void PumpEnemyFX::SetPower(float p) {
+    AnnounceRise(_run._power, p);
+    _run._power = p;
     float w = p * 100;
     gameObject()->SetActive(w > 0);
     if (Engine::GameObject* particles = _particles.get()) particles->SetActive(w > 0 && w < 100);

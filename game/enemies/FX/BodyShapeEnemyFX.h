@@ -48,6 +48,7 @@ private:
     struct RunState {
         bool _shadowsEnabled = true;
         Engine::Vector3 _poolScale = Engine::Vector3::one();
+        float _power = 0;  // the last power set
     };
     Engine::FreshOnCopy<RunState> _run;
 };
@@ -79,6 +80,10 @@ private:
     std::vector<Engine::Ref<Engine::MeshRenderer>> _renderers;
     Engine::Ref<Engine::GameObject> _particles;
     int32_t _blendShapeIndex = 1;
+    struct RunState {
+        float _power = 0;  // the last power set
+    };
+    Engine::FreshOnCopy<RunState> _run;
 };
 
 class PumpEnemyAnimFX final : public PumpEnemyFX {

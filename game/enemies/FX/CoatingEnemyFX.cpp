@@ -5,7 +5,9 @@
 namespace Enemies::FX {
 
 void CoatingEnemyFX::SetPower(float power) {
+    float before = _run._power;
     _run._power = Engine::Mathf::Clamp01(power);
+    AnnounceRise(before, _run._power);
     if (_run._power <= 0) {
         for (auto& ref : _renderers)
             if (Engine::Renderer* r = ref.get()) r->gameObject()->SetActive(false);

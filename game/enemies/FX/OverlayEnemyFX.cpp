@@ -15,6 +15,7 @@ void SetAnimatorFlag(const Engine::Ref<Engine::Animator>& animator, const std::s
 }
 
 void DarkEnergyEnemyFX::Play() {
+    AnnounceShowing();
     SetAnimatorFlag(_animator, _animatorParameter, true);
 }
 void DarkEnergyEnemyFX::Stop() {
@@ -22,6 +23,7 @@ void DarkEnergyEnemyFX::Stop() {
 }
 
 void FireEnemyFX::Play() {
+    AnnounceShowing();
     ShowObjectOf(_renderer, true);
     if (Engine::ParticleSystem* p = _particleSystem.get()) p->Play();
     SetAnimatorFlag(_animator, _animatorParameter, true);
@@ -45,6 +47,7 @@ void GreenBeamEnemyFX::Stop() {
 }
 
 void LightEnemyFX::Play() {
+    AnnounceShowing();
     ShowObjectOf(_renderer, true);
 }
 void LightEnemyFX::Stop() {

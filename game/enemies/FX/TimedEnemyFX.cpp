@@ -16,6 +16,7 @@ using UpdateSys::UpdateSystem;
 // --- electricity ---
 
 void ElectricityEnemyFX::Play() {
+    AnnounceShowing();
     if (Engine::Renderer* r = _renderer.get()) r->SetEnabled(true);
     _run._timer = _loopDuration;
     SetAnimatorFlag(_animator, _animatorParameter, true);
@@ -55,6 +56,7 @@ void DissolveEnemyFX::ForEachRenderer(F&& f) {
 void DissolveEnemyFX::Play() {
     ForEachRenderer([&](Engine::Renderer& r) { r.SetSharedMaterial(_dissolveMaterial.get()); });
     _run._timeStart = Engine::Clock::Main().time();
+    _run._amount = 0;
     UpdateSystem::StartUpdate(*this);
 }
 
@@ -67,6 +69,9 @@ void DissolveEnemyFX::OnSystemUpdate(float) {
     float elapsed = Engine::Clock::Main().time() - _run._timeStart;
     // A zero duration is a dissolve that is already done.
     float amount = _duration > 0 ? Engine::Mathf::Clamp01(elapsed / _duration) : 1.0f;
+    // Half gone is when the fade shows best.
+    if (_run._amount < 0.5f && amount >= 0.5f) AnnounceShowing();
+    _run._amount = amount;
     _run._properties.SetFloat(_shaderValueName, amount);
     ForEachRenderer([&](Engine::Renderer& r) { r.SetPropertyBlock(_run._properties); });
 }
@@ -74,6 +79,7 @@ void DissolveEnemyFX::OnSystemUpdate(float) {
 // --- water ---
 
 void WaterEnemyFX::Play() {
+    AnnounceShowing();
     if (Engine::Renderer* r = _renderer.get()) r->gameObject()->SetActive(true);
     _run._timer = _delay;
     TryLeavePuddle();

@@ -108,6 +108,7 @@ private:
     struct RunState {
         Engine::MaterialPropertyBlock _properties;
         float _timeStart = 0;
+        float _amount = 0;  // the last value written
     };
     Engine::FreshOnCopy<RunState> _run;
 };
