@@ -29,11 +29,6 @@ public:
     void Stop() override;
     void SetPower(float power) override;
 
-    void Setup(Engine::Renderer* mainRenderer, Engine::GameObject* pool) {
-        _mainRenderer = mainRenderer;
-        _pool = pool;
-    }
-
     template <class V>
     void Reflect(V& v) {
         v("_mainRenderer", _mainRenderer, {.required = true, .nonEmpty = true});
@@ -62,9 +57,6 @@ public:
     void Stop() override;
     void SetPower(float power) override;
 
-    void AddRenderer(Engine::MeshRenderer* renderer) { _renderers.emplace_back(renderer); }
-    void SetParticles(Engine::GameObject* particles) { _particles = particles; }
-    void SetBlendShapeIndex(int32_t index) { _blendShapeIndex = index; }
 
     template <class V>
     void Reflect(V& v) {
@@ -93,13 +85,6 @@ public:
     std::string TypeName() const override { return "PumpEnemyAnimFX"; }
     void Stop() override;
     void SetPower(float power) override;
-
-    void SetAnimation(Engine::Animator* animator, float threshold, std::string trigger) {
-        m_Animator = animator;
-        m_AnimThreshold = threshold;
-        m_AnimTriggerHash = Engine::StringToHash(trigger);
-        m_AnimTrigger = std::move(trigger);
-    }
 
     template <class V>
     void Reflect(V& v) {

@@ -26,8 +26,6 @@ public:
     void SetPower(float power) override;
     float Power() const { return _run._power; }
 
-    void AddRenderer(Engine::Renderer* renderer) { _renderers.emplace_back(renderer); }
-    void SetShaderValueName(std::string name) { _shaderValueName = std::move(name); }
 
     template <class V>
     void Reflect(V& v) {
@@ -66,8 +64,6 @@ public:
     SPELLRAIL_CLONABLE(IceEnemyFX)
     std::string TypeName() const override { return "IceEnemyFX"; }
 
-    void SetIceRock(Engine::Transform* rock) { _iceRock = rock; }
-
     template <class V>
     void Reflect(V& v) {
         CoatingEnemyFX::Reflect(v);
@@ -88,8 +84,6 @@ public:
     MetalLiquidEnemyFX() : CoatingEnemyFX("_DissolveAmount") {}
     SPELLRAIL_CLONABLE(MetalLiquidEnemyFX)
     std::string TypeName() const override { return "MetalLiquidEnemyFX"; }
-
-    void SetPowerToValue(Engine::AnimationCurve curve) { _powerToValue = std::move(curve); }
 
     template <class V>
     void Reflect(V& v) {

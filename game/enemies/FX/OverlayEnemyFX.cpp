@@ -60,7 +60,8 @@ void MeteorEnemyFX::Play() {
 }
 void MeteorEnemyFX::Stop() {
     EnemyFX::Stop();
-    SetAnimatorFlag(_animator, _parameter, false);
+    // The parameter is a trigger: clearing it keeps a hit that is over from playing later.
+    if (Engine::Animator* a = _animator.get()) a->ResetTrigger(_parameter);
 }
 void MeteorEnemyFX::OnUpdate() {
     FireTrigger();

@@ -5,7 +5,8 @@
 // DarkEnergyEnemyFX, GreenBeamEnemyFX: an animator flag (GreenBeam also shows its own object).
 // FireEnemyFX: the flames' renderer, their particles and an animator flag.
 // LightEnemyFX: a renderer's object.
-// MeteorEnemyFX: its own object and an animator trigger, fired again on each new hit.
+// MeteorEnemyFX: its own object and an animator trigger, fired again on each new hit and cleared
+//   when the effect ends.
 // ParticleEnemyFX: its own object and a list of particle systems restarted from clear.
 
 #include <string>
@@ -30,8 +31,6 @@ public:
     void Play() override;
     void Stop() override;
 
-    void Setup(Engine::Animator* animator) { _animator = animator; }
-
     template <class V>
     void Reflect(V& v) {
         v("_animator", _animator, {.required = true, .nonEmpty = true});
@@ -50,12 +49,6 @@ public:
     std::string TypeName() const override { return "FireEnemyFX"; }
     void Play() override;
     void Stop() override;
-
-    void Setup(Engine::Renderer* renderer, Engine::ParticleSystem* particles, Engine::Animator* animator) {
-        _renderer = renderer;
-        _particleSystem = particles;
-        _animator = animator;
-    }
 
     template <class V>
     void Reflect(V& v) {
@@ -80,8 +73,6 @@ public:
     void Play() override;
     void Stop() override;
 
-    void Setup(Engine::Animator* animator) { _animator = animator; }
-
     template <class V>
     void Reflect(V& v) {
         v("_animator", _animator, {.required = true, .nonEmpty = true});
@@ -101,8 +92,6 @@ public:
     void Play() override;
     void Stop() override;
 
-    void Setup(Engine::Renderer* renderer) { _renderer = renderer; }
-
     template <class V>
     void Reflect(V& v) {
         v("_renderer", _renderer, {.required = true, .nonEmpty = true});
@@ -121,11 +110,6 @@ public:
     void Stop() override;
     // Fires the trigger again.
     void OnUpdate() override;
-
-    void Setup(Engine::Animator* animator, std::string parameter) {
-        _animator = animator;
-        _parameter = std::move(parameter);
-    }
 
     template <class V>
     void Reflect(V& v) {
@@ -147,8 +131,6 @@ public:
     std::string TypeName() const override { return "ParticleEnemyFX"; }
     void Play() override;
     void Stop() override;
-
-    void AddParticles(Engine::ParticleSystem* system) { _particles.emplace_back(system); }
 
     template <class V>
     void Reflect(V& v) {

@@ -35,12 +35,6 @@ public:
     void Stop() override;
     void OnSystemUpdate(float deltaTime) override;
 
-    void Setup(Engine::Renderer* renderer, float loopDuration, Engine::Animator* animator) {
-        _renderer = renderer;
-        _loopDuration = loopDuration;
-        _animator = animator;
-    }
-
     template <class V>
     void Reflect(V& v) {
         v("_renderer", _renderer, {.required = true, .nonEmpty = true});
@@ -76,15 +70,6 @@ public:
     // Updates stop; the body stays as far dissolved as it got.
     void Stop() override;
     void OnSystemUpdate(float deltaTime) override;
-
-    void Setup(Engine::Renderer* renderer, const Engine::Material* material, std::string shaderValueName,
-               float duration) {
-        _renderer = renderer;
-        _dissolveMaterial = Engine::Assets::AssetRef<Engine::Material>(material);
-        _shaderValueName = std::move(shaderValueName);
-        _duration = duration;
-    }
-    void AddBodyPart(Engine::Renderer* renderer) { _bodyParts.emplace_back(renderer); }
 
     template <class V>
     void Reflect(V& v) {
@@ -125,13 +110,6 @@ public:
     void Play() override;
     void Stop() override;
     void OnSystemUpdate(float deltaTime) override;
-
-    void Setup(Engine::Renderer* renderer, Pooling::PoolTemplate waterPoolFX,
-               Engine::LayerMask groundLayers) {
-        _renderer = renderer;
-        _waterPoolFX = waterPoolFX;
-        _groundLayers = groundLayers;
-    }
 
     template <class V>
     void Reflect(V& v) {
