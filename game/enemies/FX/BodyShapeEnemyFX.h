@@ -57,7 +57,6 @@ public:
     void Stop() override;
     void SetPower(float power) override;
 
-
     template <class V>
     void Reflect(V& v) {
         v("_renderers", _renderers, {.required = true, .nonEmpty = true});

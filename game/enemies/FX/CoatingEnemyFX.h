@@ -26,7 +26,6 @@ public:
     void SetPower(float power) override;
     float Power() const { return _run._power; }
 
-
     template <class V>
     void Reflect(V& v) {
         v("_shaderValueName", _shaderValueName, {.nonEmpty = true});

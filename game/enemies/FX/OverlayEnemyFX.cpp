@@ -10,23 +10,23 @@ void ShowObjectOf(const Engine::Ref<Engine::Renderer>& renderer, bool shown) {
 }
 }  // namespace
 
-void SetAnimatorFlag(const Engine::Ref<Engine::Animator>& animator, const std::string& name, bool value) {
-    if (Engine::Animator* a = animator.get()) a->SetBool(name, value);
+void AnimatorFlag::Set(bool value) const {
+    if (Engine::Animator* a = _animator.get()) a->SetBool(_animatorParameter, value);
 }
 
 void DarkEnergyEnemyFX::Play() {
     AnnounceShowing();
-    SetAnimatorFlag(_animator, _animatorParameter, true);
+    _flag.Set(true);
 }
 void DarkEnergyEnemyFX::Stop() {
-    SetAnimatorFlag(_animator, _animatorParameter, false);
+    _flag.Set(false);
 }
 
 void FireEnemyFX::Play() {
     AnnounceShowing();
     ShowObjectOf(_renderer, true);
     if (Engine::ParticleSystem* p = _particleSystem.get()) p->Play();
-    SetAnimatorFlag(_animator, _animatorParameter, true);
+    _flag.Set(true);
 }
 void FireEnemyFX::Stop() {
     ShowObjectOf(_renderer, false);
@@ -34,16 +34,16 @@ void FireEnemyFX::Stop() {
         p->Pause();
         p->Clear();
     }
-    SetAnimatorFlag(_animator, _animatorParameter, false);
+    _flag.Set(false);
 }
 
 void GreenBeamEnemyFX::Play() {
     EnemyFX::Play();
-    SetAnimatorFlag(_animator, _animatorParameter, true);
+    _flag.Set(true);
 }
 void GreenBeamEnemyFX::Stop() {
     EnemyFX::Stop();
-    SetAnimatorFlag(_animator, _animatorParameter, false);
+    _flag.Set(false);
 }
 
 void LightEnemyFX::Play() {

@@ -20,8 +20,19 @@
 
 namespace Enemies::FX {
 
-// Sets `name` on the animator when it is there.
-void SetAnimatorFlag(const Engine::Ref<Engine::Animator>& animator, const std::string& name, bool value);
+// The animator flag a visual raises while it plays; its fields sit flat among the visual's own.
+struct AnimatorFlag {
+    Engine::Ref<Engine::Animator> _animator;
+    std::string _animatorParameter;
+
+    // Sets the flag when the animator is there.
+    void Set(bool value) const;
+    template <class V>
+    void Reflect(V& v) {
+        v("_animator", _animator, {.required = true, .nonEmpty = true});
+        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+    }
+};
 
 class DarkEnergyEnemyFX final : public EnemyFX {
 public:
@@ -33,13 +44,11 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("_animator", _animator, {.required = true, .nonEmpty = true});
-        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+        _flag.Reflect(v);
     }
 
 private:
-    Engine::Ref<Engine::Animator> _animator;
-    std::string _animatorParameter = "IsDarkEnergy";
+    AnimatorFlag _flag{nullptr, "IsDarkEnergy"};
 };
 
 class FireEnemyFX final : public EnemyFX {
@@ -54,15 +63,13 @@ public:
     void Reflect(V& v) {
         v("_renderer", _renderer, {.required = true, .nonEmpty = true});
         v("_particleSystem", _particleSystem, {.required = true, .nonEmpty = true});
-        v("_animator", _animator, {.required = true, .nonEmpty = true});
-        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+        _flag.Reflect(v);
     }
 
 private:
     Engine::Ref<Engine::Renderer> _renderer;
     Engine::Ref<Engine::ParticleSystem> _particleSystem;
-    Engine::Ref<Engine::Animator> _animator;
-    std::string _animatorParameter = "IsFire";
+    AnimatorFlag _flag{nullptr, "IsFire"};
 };
 
 class GreenBeamEnemyFX final : public EnemyFX {
@@ -75,13 +82,11 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("_animator", _animator, {.required = true, .nonEmpty = true});
-        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+        _flag.Reflect(v);
     }
 
 private:
-    Engine::Ref<Engine::Animator> _animator;
-    std::string _animatorParameter = "IsGreenBeam";
+    AnimatorFlag _flag{nullptr, "IsGreenBeam"};
 };
 
 class LightEnemyFX final : public EnemyFX {

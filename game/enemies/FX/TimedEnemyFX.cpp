@@ -4,7 +4,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/enemies/FX/OverlayEnemyFX.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/fx/ParticleFX.h"
@@ -19,13 +18,13 @@ void ElectricityEnemyFX::Play() {
     AnnounceShowing();
     if (Engine::Renderer* r = _renderer.get()) r->SetEnabled(true);
     _run._timer = _loopDuration;
-    SetAnimatorFlag(_animator, _animatorParameter, true);
+    _flag.Set(true);
     UpdateSystem::StartUpdate(*this);
 }
 
 void ElectricityEnemyFX::Stop() {
     if (Engine::Renderer* r = _renderer.get()) r->SetEnabled(false);
-    SetAnimatorFlag(_animator, _animatorParameter, false);
+    _flag.Set(false);
     UpdateSystem::StopUpdate(*this);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Ref.h"
 #include "game/enemies/FX/EnemyFX.h"
+#include "game/enemies/FX/OverlayEnemyFX.h"
 #include "game/frame/Pooling/PoolTemplate.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/frame/UpdateContracts.h"
@@ -39,8 +40,7 @@ public:
     void Reflect(V& v) {
         v("_renderer", _renderer, {.required = true, .nonEmpty = true});
         v("_loopDuration", _loopDuration, {.min = 0});
-        v("_animator", _animator, {.required = true, .nonEmpty = true});
-        v("_animatorParameter", _animatorParameter, {.nonEmpty = true});
+        _flag.Reflect(v);
     }
 
 protected:
@@ -51,8 +51,7 @@ protected:
 private:
     Engine::Ref<Engine::Renderer> _renderer;
     float _loopDuration = 0.1f;  // seconds the shell stays on, then off
-    Engine::Ref<Engine::Animator> _animator;
-    std::string _animatorParameter = "IsElectricity";
+    AnimatorFlag _flag{nullptr, "IsElectricity"};
     // Runtime state: a copy starts with its own.
     struct RunState {
         float _timer = 0;
