@@ -359,6 +359,22 @@ TEST_F(GameContent, AnUnknownSoundEventIsALoadErrorAndAnEmptySoundFieldIsSilence
     EXPECT_FALSE(quiet.HasErrors()) << quiet.ToString();
 }
 
+TEST_F(GameContent, AnEnemyTemplateMustFillEveryVisualSlot) {
+    auto broken = DefaultPackWith("prefabs/enemies/base.json", [](std::string& text) {
+        Replace(text, R"("iceFX": "@Body/FX/Ice#IceEnemyFX",)", "");
+        Replace(text, R"("glassFX": "@Body/FX/Glass#GlassEnemyFX")", R"("glassFX": null)");
+    });
+    auto pack = LoadPack(broken, errors);
+    EXPECT_TRUE(
+        errors.Contains("content/prefabs/enemies/base.json: /children/0/components/0: missing required field "
+                        "\"iceFX\" of EnemyBody"))
+        << errors.ToString();
+    EXPECT_TRUE(
+        errors.Contains("content/prefabs/enemies/base.json: /children/0/components/0/glassFX: expected a "
+                        "reference, got null"))
+        << errors.ToString();
+}
+
 TEST_F(GameContent, AnEnemyWithNoGroundWithinAHolesReachIsAWarning) {
     auto far = DefaultPackWith("world/levels/L1-1.json", [](std::string& text) {
         Replace(text, R"("at": [-1.5, 0, 8])", R"("at": [-1.5, 0, 80])");
