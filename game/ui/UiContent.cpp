@@ -19,6 +19,7 @@
 #include "game/ui/ResultStages.h"
 #include "game/ui/SnapScrollItem.h"
 #include "game/ui/SnapScrollView.h"
+#include "game/ui/SoftCurrencyPanel.h"
 #include "game/ui/SplashScreenBlocker.h"
 #include "game/ui/TrackTargetUI.h"
 #include "game/ui/UnlockUI.h"
@@ -57,6 +58,7 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<Leaderboard::LeaderboardUI>();
     components.Register<RateUs::StarButton>();
     components.Register<RateUs::RateUsScreen>();
+    components.Register<SoftCurrencyPanel>();
 }
 
 }  // namespace UI

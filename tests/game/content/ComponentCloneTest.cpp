@@ -21,6 +21,7 @@ namespace {
 // counts or reports each level again or plays the music and ambient beds over it.
 const std::set<std::string> kNeverCopied = {"GameSettings",
                                             "FeaturesManager",
+                                            "SkinsManager",
                                             "StatsTracker",
                                             "GenericPooler",
                                             "AutoPooler",
