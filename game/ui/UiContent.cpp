@@ -3,6 +3,7 @@
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/ui/ButtonHelpers.h"
+#include "game/ui/ComplexSkinShop.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/Indication.h"
@@ -17,6 +18,7 @@
 #include "game/ui/RateUsScreen.h"
 #include "game/ui/ResizableText.h"
 #include "game/ui/ResultStages.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/SnapScrollItem.h"
 #include "game/ui/SnapScrollView.h"
 #include "game/ui/SoftCurrencyPanel.h"
@@ -59,6 +61,15 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<RateUs::StarButton>();
     components.Register<RateUs::RateUsScreen>();
     components.Register<SoftCurrencyPanel>();
+    components.Register<SettingsPanel>();
+    components.Register<Skins::SkinItem>();
+    components.Register<Skins::HandSkinItem>();
+    components.Register<Skins::SkinShop>();
+    components.Register<Skins::SkinTabButton>();
+    components.Register<Skins::SkinTab>();
+    components.Register<Skins::HandSkinTab>();
+    components.Register<Skins::ComplexSkinShop>();
+    components.Register<Skins::SkinShopButton>();
 }
 
 }  // namespace UI
