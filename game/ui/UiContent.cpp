@@ -10,6 +10,7 @@
 #include "game/ui/Leaderboard.h"
 #include "game/ui/LevelProgressBarSingle.h"
 #include "game/ui/LobbyScreen.h"
+#include "game/ui/LocationBarUI.h"
 #include "game/ui/PauseTweenersOnState.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ProgressBarMultiSegmentUI.h"
@@ -62,6 +63,7 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<RateUs::RateUsScreen>();
     components.Register<SoftCurrencyPanel>();
     components.Register<SettingsPanel>();
+    components.Register<LocationBarUI>();
     components.Register<Skins::SkinItem>();
     components.Register<Skins::HandSkinItem>();
     components.Register<Skins::SkinShop>();
