@@ -67,6 +67,7 @@ void SettingsPanel::Show() {
     _run._isTweening = true;
     Collapse();
     float height = ShouldShowRateUs() ? _panelSize : _panelSizeNoRateUs;
+    if (_rateUsBtn) _rateUsBtn->gameObject()->SetActive(ShouldShowRateUs());
     if (_settingsBg)
         Engine::DOSizeDelta(*_settingsBg, {_settingsBg->sizeDelta().x, height}, _timeToShowPanel)
             .SetEase(Ease::InOutBack);

@@ -1,6 +1,7 @@
 #pragma once
 // SettingsPanel: folds out of the settings button with the sound and vibration switches and the
-// rate-us entry (cut off when the player has refused rating for good, by the smaller open height).
+// rate-us entry (left out, and the panel opened to its smaller height, once the player has rated or
+// refused rating for good).
 // A press while it folds in or out is ignored; returning to the lobby collapses it at once.
 
 #include <string>

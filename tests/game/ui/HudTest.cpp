@@ -93,6 +93,7 @@ TEST_F(LobbyHud, TheSettingsPanelIgnoresPressesWhileFoldingAndOpensWithoutRateUs
     settings->Toggle();
     Seconds(0.5);
     EXPECT_FLOAT_EQ(background->sizeDelta().y, 340);
+    EXPECT_FALSE(settings->transform()->Find("Panel/RateUs")->gameObject()->activeSelf());
 }
 
 TEST_F(LobbyHud, ReturningToTheLobbyCollapsesAnOpenPanelAtOnce) {
