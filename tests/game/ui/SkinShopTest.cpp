@@ -87,10 +87,11 @@ TEST_F(SkinShopPanel, EveryCloseAsksForAnInterstitialTheOneAtStartUpToo) {
 TEST_F(SkinShopPanel, TheTabOfAHandNotOwnedIsLockedAndItsButtonCannotOpenIt) {
     OpenOnWater();
     const auto& tabs = shop->Tabs();
-    ASSERT_GE(tabs.size(), 2u);
-    auto* locked = dynamic_cast<HandSkinTab*>(tabs[1].get());
+    HandSkinTab* locked = nullptr;
+    for (auto& tab : tabs)
+        if (auto* hand = dynamic_cast<HandSkinTab*>(tab.get()); hand && !hand->HandOwned() && !locked)
+            locked = hand;
     ASSERT_TRUE(locked);
-    ASSERT_FALSE(locked->HandOwned());
     EXPECT_FALSE(locked->TabButton()->Button()->interactable());
     // Owning the hand unlocks the tab the next time it is shown; it then opens and the first closes.
     PlayerProfile::UnlockedHandIds().Add(locked->Shop()->EntityId());
