@@ -47,6 +47,7 @@ void SettingsPanel::SetHeight(float height) {
 
 void SettingsPanel::Collapse() {
     if (_settingsBg) Engine::DOKill(*_settingsBg);
+    if (_rateUsBtn) _rateUsBtn->gameObject()->SetActive(false);
     SetHeight(_closePanelSize);
     for (auto* button : {_vibroButtonTrm.get(), _soundButtonTrm.get()}) {
         if (!button) continue;
@@ -95,6 +96,8 @@ void SettingsPanel::Show() {
 void SettingsPanel::Hide() {
     _run._isActive = false;
     _run._isTweening = true;
+    // The entry does not scale with the switches; it leaves as the panel folds in.
+    if (_rateUsBtn) _rateUsBtn->gameObject()->SetActive(false);
     for (auto* button : {_vibroButtonTrm.get(), _soundButtonTrm.get()})
         if (button)
             Engine::DOScale(*button->transform(), Engine::Vector3{0, 0, 1}, _tweenDurationMinMax.Roll())

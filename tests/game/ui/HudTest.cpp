@@ -86,6 +86,7 @@ TEST_F(LobbyHud, TheSettingsPanelIgnoresPressesWhileFoldingAndOpensWithoutRateUs
     Seconds(0.5);
     EXPECT_FALSE(settings->IsActive());
     EXPECT_FLOAT_EQ(background->sizeDelta().y, 0);
+    EXPECT_FALSE(settings->transform()->Find("Panel/RateUs")->gameObject()->activeInHierarchy());
 
     auto rate = PlayerProfile::RateUsData();
     rate.RateUsDeniedCompletely = true;
