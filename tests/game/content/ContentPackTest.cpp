@@ -587,7 +587,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Every error names its file, also about a part that is missing altogether.
         BrokenFile{"LevelWithoutItsScene", "levels/B.json",
                    R"({"type": "LevelData", "id": "B", "sceneName": "B"})",
-                   "content/levels/B.json: /scene/spline/points: expected at least two spline points"}),
+                   "content/levels/B.json: /scene/spline/points: expected at least two spline points"},
+        BrokenFile{"DefaultSkinOutsideItsList", "skins.json", R"([
+            {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "W.gold"},
+            {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
+             "allSkins": ["skin:W.gold"]}])",
+                   "content/skins.json: /2/defaultSkin: skin:W.base is not in allSkins"},
+        BrokenFile{
+            "SkinInTwoLists", "skins.json", R"([
+            {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "I.base"},
+            {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
+             "allSkins": ["skin:W.base"]},
+            {"type": "SkinConfigList", "id": "I", "entityId": "IceHand", "defaultSkin": "skin:I.base",
+             "allSkins": ["skin:I.base", "skin:W.base"]}])",
+            "content/skins.json: /3/allSkins/1: skin:W.base is also in skins:W; a skin belongs to one list"},
+        BrokenFile{"TwoSkinListsForOneHand", "skins.json", R"([
+            {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "V.base"},
+            {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
+             "allSkins": ["skin:W.base"]},
+            {"type": "SkinConfigList", "id": "V", "entityId": "WaterHand", "defaultSkin": "skin:V.base",
+             "allSkins": ["skin:V.base"]}])",
+                   "content/skins.json: /3/entityId: \"WaterHand\" already has a skin list (skins:W)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
