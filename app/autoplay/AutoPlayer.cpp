@@ -37,9 +37,11 @@
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/profile/SkinsManager.h"
 #include "game/spells/GestureHandler.h"
 #include "game/spells/SpellCaster.h"
 #include "game/tutorials/SpellTutorial.h"
+#include "game/ui/ComplexSkinShop.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/Leaderboard.h"
 #include "game/ui/LobbyScreen.h"
@@ -129,6 +131,7 @@ AutoPlayer::AutoPlayer(Engine::Runtime& runtime, Engine::ScriptedTouchSource& to
       _settings(settings),
       _random(settings.seed),
       _bonusRandom(settings.seed ^ 0x5bd1e995),
+      _skinRandom(settings.seed ^ 0x27d4eb2f),
       _fingers{Finger{1, Side::Left}, Finger{2, Side::Right}},
       _rune(_random, settings.framesPerSecond) {
     _hook = _runtime.AddPhaseHook(Engine::Phase::Input, kHookPriority, [this] { Think(); });
@@ -141,7 +144,7 @@ AutoPlayer::~AutoPlayer() {
 void AutoPlayer::Look(int64_t frame) {
     auto gone = [](const auto& ref) { return ref.id() != 0 && !ref; };
     bool lost = gone(_seen.lobby) || gone(_seen.win) || gone(_seen.fail) || gone(_seen.level);
-    lost = lost || gone(_seen.caster) || gone(_seen.rateUs);
+    lost = lost || gone(_seen.caster) || gone(_seen.rateUs) || gone(_seen.shop);
     for (const auto& c : _seen.controllers) lost = lost || !c;
     for (const auto& c : _seen.tapControllers) lost = lost || !c;
     for (const auto& r : _seen.regions) lost = lost || !r;
@@ -154,6 +157,7 @@ void AutoPlayer::Look(int64_t frame) {
     _seen.level = Engine::FindObjectOfType<Levels::LevelManager>();
     _seen.caster = Engine::FindObjectOfType<SpellCaster>();
     _seen.rateUs = Engine::FindObjectOfType<UI::RateUs::RateUsScreen>();
+    _seen.shop = Engine::FindObjectOfType<UI::Skins::ComplexSkinShop>();
     _seen.controllers.clear();
     for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>())
         _seen.controllers.emplace_back(c);
@@ -172,7 +176,11 @@ Levels::ControlPoint* AutoPlayer::CurrentFight() const {
 }
 
 int64_t AutoPlayer::ReactionDelay() {
-    return _settings.reactionFrames + _random.Range(0, std::max(_settings.reactionJitter, 0) + 1);
+    return ReactionDelay(_random);
+}
+
+int64_t AutoPlayer::ReactionDelay(Engine::RandomGenerator& random) const {
+    return _settings.reactionFrames + random.Range(0, std::max(_settings.reactionJitter, 0) + 1);
 }
 
 void AutoPlayer::Think() {
@@ -279,10 +287,14 @@ void AutoPlayer::EndRune(int64_t frame) {
 bool AutoPlayer::TapScreens(int64_t frame) {
     Vector2 point;
     bool screenUp = false, wantsTap = false;
+    bool shopping = false;  // taps in and into the shop keep to the shop's random stream
     if (auto* win = _seen.win.get(); !win || !win->IsActive()) _winSeen = false;
     if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
         screenUp = true;
         wantsTap = RateUsTarget(*rateUs, point);
+    } else if (auto* shop = _seen.shop.get(); shop && shop->IsOpen()) {
+        screenUp = shopping = true;
+        wantsTap = ShopTarget(*shop, point);
     } else if (auto* lobby = _seen.lobby.get(); lobby && lobby->IsActive()) {
         screenUp = true;
         if (lobby->LevelGenerated() && _climbWatched && !_rateRequested && _seen.rateUs &&
@@ -293,7 +305,18 @@ bool AutoPlayer::TapScreens(int64_t frame) {
                                               Data::RateUs::RateUsRequest{.IsCalledFromSettings = true});
             return true;
         }
-        if (lobby->LevelGenerated()) {
+        int64_t balance = Profile::PlayerProfile::SoftCurrency();
+        // Back to the shop only once the balance has changed since it was last left.
+        if (auto* shop = _seen.shop.get();
+            lobby->LevelGenerated() && shop && shop->OpenButton() && balance != _shopLeftBalance) {
+            if (!_skinTab || !Profile::SkinsManager::Instance() ||
+                !Profile::SkinsManager::Instance()->CanBuyRandomSkin(_skinTab->Shop()->EntityId()))
+                _skinTab = AffordableSkinTab(*shop);
+            _shopOpenBalance = balance;
+            _shopShot = false;
+            wantsTap = shopping = _skinTab && Pressable(*shop->OpenButton(), point);
+        }
+        if (!wantsTap && lobby->LevelGenerated()) {
             // The play button, else anywhere on the lobby's own surface.
             wantsTap = FindPressable(*lobby->gameObject(), point);
             if (!wantsTap)
@@ -315,7 +338,10 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         return true;
     }
     // A person reads the screen before tapping it.
-    if (_screenSeenFrame < 0) _screenSeenFrame = frame + ReactionDelay();
+    if (_screenSeenFrame < 0 || shopping != _screenSeenShopping) {
+        _screenSeenShopping = shopping;
+        _screenSeenFrame = frame + (shopping ? ReactionDelay(_skinRandom) : ReactionDelay());
+    }
     if (frame >= _screenSeenFrame && frame >= _nextTapFrame && frame >= _freeFrame) {
         Tap(point, frame);
         _screenSeenFrame = -1;
@@ -337,6 +363,40 @@ bool AutoPlayer::WatchingClimb(const UI::Screens::WinScreen& win) {
         Engine::ScreenshotRequests::Request("leaderboard-climb");
     }
     return true;
+}
+
+UI::Skins::SkinTab* AutoPlayer::AffordableSkinTab(const UI::Skins::ComplexSkinShop& shop) {
+    Profile::SkinsManager* skins = Profile::SkinsManager::Instance();
+    if (!skins) return nullptr;
+    std::vector<UI::Skins::SkinTab*> affordable;
+    for (const auto& ref : shop.Tabs()) {
+        auto* tab = dynamic_cast<UI::Skins::HandSkinTab*>(ref.get());
+        if (tab && tab->Shop() && tab->HandOwned() && skins->CanBuyRandomSkin(tab->Shop()->EntityId()))
+            affordable.push_back(tab);
+    }
+    if (affordable.empty()) return nullptr;
+    return affordable[static_cast<size_t>(_skinRandom.Range(0, static_cast<int>(affordable.size())))];
+}
+
+bool AutoPlayer::ShopTarget(const UI::Skins::ComplexSkinShop& shop, Vector2& point) {
+    int64_t balance = Profile::PlayerProfile::SoftCurrency();
+    UI::Skins::SkinTab* tab = _skinTab.get();
+    if (tab && balance == _shopOpenBalance) {
+        const Engine::Button* button = nullptr;
+        if (!tab->IsOn())
+            button = tab->TabButton() ? tab->TabButton()->Button() : nullptr;
+        else
+            button = tab->Shop() ? tab->Shop()->UnlockButton() : nullptr;
+        if (button && Pressable(*button, point)) return true;
+    }
+    if (!_shopShot) {
+        // Photographed before the close is tapped, so the picture shows the bought skin selected.
+        _shopShot = true;
+        Engine::ScreenshotRequests::Request("skin-shop");
+        return false;
+    }
+    _shopLeftBalance = balance;
+    return shop.CloseButton() && Pressable(*shop.CloseButton(), point);
 }
 
 bool AutoPlayer::RateUsTarget(const UI::RateUs::RateUsScreen& screen, Vector2& point) {

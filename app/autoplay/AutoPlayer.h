@@ -9,6 +9,8 @@
 //  - Win or fail screen up: a tap on its button, when it shows one, once the leaderboard has climbed.
 //  - Back in the lobby after its first win it opens the rate-us prompt once, as the settings' entry
 //    does, and rates four stars (five would open the store page).
+//  - In the lobby, whenever it can afford a random skin of a hand it owns, it opens the skin shop,
+//    picks one such hand by the seed, opens its tab, buys, photographs the shop and closes it.
 //  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
 //    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
 //    enemies that chase leave no time for it.
@@ -71,6 +73,10 @@ class WinScreen;
 namespace UI::RateUs {
 class RateUsScreen;
 }
+namespace UI::Skins {
+class ComplexSkinShop;
+class SkinTab;
+}  // namespace UI::Skins
 
 namespace Autoplay {
 
@@ -136,6 +142,7 @@ private:
         std::vector<Engine::Ref<UI::Control::HandInput>> regions;  // the hands' touch regions
         Engine::Ref<SpellCaster> caster;
         Engine::Ref<UI::RateUs::RateUsScreen> rateUs;
+        Engine::Ref<UI::Skins::ComplexSkinShop> shop;
         int64_t frame = 0;
         bool walked = false;
     };
@@ -167,10 +174,15 @@ private:
     bool WatchingClimb(const UI::Screens::WinScreen& win);
     // The rate-us prompt: the fourth star, then the rate button; false when nothing is to be tapped.
     bool RateUsTarget(const UI::RateUs::RateUsScreen& screen, Engine::Vector2& point);
+    // An owned hand's tab whose random skin is affordable now, chosen by the seed; null when none.
+    UI::Skins::SkinTab* AffordableSkinTab(const UI::Skins::ComplexSkinShop& shop);
+    // The open shop: the chosen tab, its buy button, then (photographed once) the close button.
+    bool ShopTarget(const UI::Skins::ComplexSkinShop& shop, Engine::Vector2& point);
     // The win screen's button to press now, if any: now and then (by the seed) the video bonus.
     bool FindWinTap(const UI::Screens::WinScreen& win, Engine::Vector2& point);
     void Tap(Engine::Vector2 point, int64_t frame);
     int64_t ReactionDelay();
+    int64_t ReactionDelay(Engine::RandomGenerator& random) const;
     // Where the finger must be for the hand to point at `target`; false when it cannot be worked out.
     bool FingerTarget(const Finger& finger, const Engine::Behaviour& target, Engine::Vector2& out) const;
     Hands::AimHandController* ControllerFor(Side side) const;
@@ -184,6 +196,9 @@ private:
     Engine::RandomGenerator _random;
     // Whether to take a win screen's video bonus; its own stream, so the choice leaves play alone.
     Engine::RandomGenerator _bonusRandom;
+    // Which hand's skin to buy and how fast the shop is read; its own stream too, so shopping
+    // leaves play alone.
+    Engine::RandomGenerator _skinRandom;
     bool _winSeen = false;
     bool _wantsBonus = false;
     Finger _fingers[2];
@@ -196,12 +211,17 @@ private:
     int _runes = 0;
     Seen _seen;
     int64_t _nextTapFrame = 0;
-    int64_t _screenSeenFrame = -1;  // first frame the current screen state was seen; -1: none
+    int64_t _screenSeenFrame = -1;     // first frame the current screen state was seen; -1: none
+    bool _screenSeenShopping = false;  // that state was the shop's
     int _taps = 0;
     bool _climbWatched = false;  // a win's leaderboard was seen climbing
     bool _climbShot = false;     // the current climb was photographed
     bool _rateRequested = false;
     bool _rateShot = false;
+    Engine::Ref<UI::Skins::SkinTab> _skinTab;  // the tab to buy in while the shop is open
+    int64_t _shopOpenBalance = -1;             // the balance when the shop was opened
+    int64_t _shopLeftBalance = -1;             // the balance when it was last closed
+    bool _shopShot = false;
     Engine::Vector2 _lastTap;
     int _aims = 0;
     int _knifeTaps = 0;

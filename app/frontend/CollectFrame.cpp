@@ -86,14 +86,19 @@ const Engine::Camera* CollectCamera(DrawFrame& frame) {
 }
 
 void AddMesh(DrawFrame& frame, Vector3 cameraPosition, MeshDraw d) {
-    if (d.color.a <= 0) return;
+    if (d.color.a <= 0 || d.look.dissolve >= 1) return;
     d.depth = (d.model.MultiplyPoint({}) - cameraPosition).magnitude();
     (d.color.a < 1 ? frame.seeThrough : frame.solid).push_back(d);
 }
 
 SurfaceLook LookOf(const Engine::Renderer& r) {
+    float dissolve = std::max(r.GetDrawnFloat("_DissolveAmount", 0), r.GetDrawnFloat("_DissolveValue", 0));
+    const Engine::Material* m = r.sharedMaterial();
+    Color edge = r.propertyBlock().GetColor("_EdgeColor", m ? m->GetColor("_EdgeColor") : Color::white());
     return {Engine::Mathf::Clamp01(r.GetDrawnFloat("_Rim", 0)),
-            Engine::Mathf::Clamp01(r.GetDrawnFloat("_Emission", 0)), r.GetDrawnFloat("_CastShadows", 1) > 0};
+            Engine::Mathf::Clamp01(r.GetDrawnFloat("_Emission", 0)),
+            r.castShadows() && r.GetDrawnFloat("_CastShadows", 1) > 0, Engine::Mathf::Clamp01(dissolve),
+            edge};
 }
 
 void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
@@ -101,7 +106,8 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
     for (const Engine::MeshRenderer* r : Engine::MeshRenderer::enabledRenderers()) {
         if (r->IsDestroyed()) continue;
         Mat4 object = Mat4::LocalToWorld(*r->transform());
-        Vector3 size = r->size(), at = r->offset();
+        Vector3 inflate = r->BlendShapeScale(), at = r->offset();
+        Vector3 size{r->size().x * inflate.x, r->size().y * inflate.y, r->size().z * inflate.z};
         Color color = r->GetDrawnColor(kDefaultMeshColor);
         SurfaceLook look = LookOf(*r);
         const Quaternion none = Quaternion::identity();
@@ -151,7 +157,7 @@ void CollectParticles(DrawFrame& frame, Vector3 right, Vector3 up) {
         if (system->IsDestroyed() || system->particleCount() == 0) continue;
         bool local = system->simulationSpace() == Engine::ParticleSpace::Local;
         Mat4 toWorld = local ? Mat4::LocalToWorld(*system->transform()) : Mat4::Identity();
-        frame.world.Begin(FlatFill::Round);
+        frame.world.Begin(system->additive() ? FlatFill::Glow : FlatFill::Round);
         for (const Engine::Particle& p : system->particles()) {
             Color c = p.color;
             float life = p.startLifetime > 0 ? p.remainingLifetime / p.startLifetime : 1;

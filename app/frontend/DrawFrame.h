@@ -21,6 +21,10 @@ struct SurfaceLook {
     float rim = 0;            // light along the silhouette, so figures stand out from the ground (0..1)
     float emission = 0;       // 0: lit; 1: shows its own colour, unlit and unfogged (glows, lamps)
     bool castsShadow = true;  // off for ground, which has nothing below it to shadow
+    // Share of the surface cut away in a noise pattern (0: whole, 1: gone); the cut's edge glows in
+    // `edge`. Materials set it as "_DissolveAmount" or "_DissolveValue" (coatings, dissolving bodies).
+    float dissolve = 0;
+    Engine::Color edge = Engine::Color::white();
 };
 
 struct MeshDraw {

@@ -76,6 +76,14 @@ Mat4 SunViewProjection(const Lighting& light) {
     return m;
 }
 
+// `source` with the dissolve functions after its "precision highp float;" line.
+std::string Dissolving(const char* source) {
+    std::string s = source;
+    const std::string precision = "precision highp float;\n";
+    s.insert(s.find(precision) + precision.size(), Shaders::kDissolve);
+    return s;
+}
+
 void Vec3(GLint at, Engine::Vector3 v) {
     glUniform3f(at, v.x, v.y, v.z);
 }
@@ -101,25 +109,35 @@ GlRenderer::GlRenderer(Font& font) : _font(font) {
     _sky.top = at(_sky.id, "uTop");
     _sky.horizon = at(_sky.id, "uHorizon");
     _sky.towardsSun = at(_sky.id, "uTowardsSun");
-    _shadow.id = Link(Shaders::kShadowVertex, Shaders::kShadowFragment, "shadow");
-    _shadow.lightModel = at(_shadow.id, "uLightModel");
-    _lit.id = Link(Shaders::kLitVertex, Shaders::kLitFragment, "lit");
-    LitProgram& l = _lit;
-    l.model = at(l.id, "uModel");
-    l.viewProjection = at(l.id, "uViewProjection");
-    l.normalMatrix = at(l.id, "uNormalMatrix");
-    l.lightViewProjection = at(l.id, "uLightViewProjection");
-    l.color = at(l.id, "uColor");
-    l.look = at(l.id, "uLook");
-    l.towardsSun = at(l.id, "uTowardsSun");
-    l.sunColor = at(l.id, "uSunColor");
-    l.skyAmbient = at(l.id, "uSkyAmbient");
-    l.groundAmbient = at(l.id, "uGroundAmbient");
-    l.eye = at(l.id, "uEye");
-    l.fogColor = at(l.id, "uFogColor");
-    l.fog = at(l.id, "uFog");
-    l.shadowMap = at(l.id, "uShadowMap");
-    l.shadowTexel = at(l.id, "uShadowTexel");
+    const std::string shadowFragments[kVariantCount] = {Shaders::kShadowFragment,
+                                                        Dissolving(Shaders::kShadowFragment)};
+    const std::string litFragments[kVariantCount] = {Shaders::kLitFragment,
+                                                     Dissolving(Shaders::kLitFragment)};
+    for (int v = 0; v < kVariantCount; ++v) {
+        ShadowProgram& sh = _shadow[v];
+        sh.id = Link(Shaders::kShadowVertex, shadowFragments[v].c_str(), "shadow");
+        sh.lightModel = at(sh.id, "uLightModel");
+        sh.model = at(sh.id, "uModel");
+        sh.dissolve = at(sh.id, "uDissolve");
+        LitProgram& l = _lit[v];
+        l.id = Link(Shaders::kLitVertex, litFragments[v].c_str(), "lit");
+        l.model = at(l.id, "uModel");
+        l.viewProjection = at(l.id, "uViewProjection");
+        l.normalMatrix = at(l.id, "uNormalMatrix");
+        l.lightViewProjection = at(l.id, "uLightViewProjection");
+        l.color = at(l.id, "uColor");
+        l.look = at(l.id, "uLook");
+        l.towardsSun = at(l.id, "uTowardsSun");
+        l.sunColor = at(l.id, "uSunColor");
+        l.skyAmbient = at(l.id, "uSkyAmbient");
+        l.groundAmbient = at(l.id, "uGroundAmbient");
+        l.eye = at(l.id, "uEye");
+        l.fogColor = at(l.id, "uFogColor");
+        l.fog = at(l.id, "uFog");
+        l.shadowMap = at(l.id, "uShadowMap");
+        l.shadowTexel = at(l.id, "uShadowTexel");
+        l.dissolve = at(l.id, "uDissolve");
+    }
     for (int fill = 0; fill < kFlatFillCount; ++fill) {
         std::string fragment =
             "#version 300 es\n#define FILL " + std::to_string(fill) + "\n" + Shaders::kFlatFragment;
@@ -172,7 +190,11 @@ GlRenderer::~GlRenderer() {
     if (_depth) glDeleteRenderbuffers(1, &_depth);
     if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
     if (_shadowDepth) glDeleteTextures(1, &_shadowDepth);
-    for (GLuint program : {_sky.id, _shadow.id, _lit.id}) glDeleteProgram(program);
+    glDeleteProgram(_sky.id);
+    for (int v = 0; v < kVariantCount; ++v) {
+        glDeleteProgram(_shadow[v].id);
+        glDeleteProgram(_lit[v].id);
+    }
     for (FlatProgram& f : _flat) glDeleteProgram(f.id);
 }
 
@@ -319,12 +341,22 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
     // Pushed back a little, so lit surfaces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(_shadow.id);
+    int current = -1;
     for (const MeshDraw& d : frame.solid) {
         if (d.look.emission >= 1 || !d.look.castsShadow) continue;  // glows and ground cast none
+        int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
+        const ShadowProgram& program = _shadow[variant];
+        if (variant != current) {
+            current = variant;
+            glUseProgram(program.id);
+        }
         const Mesh& mesh = MeshOf(d);
         Mat4 m = _lightViewProjection * d.model;
-        glUniformMatrix4fv(_shadow.lightModel, 1, GL_FALSE, m.m.data());
+        glUniformMatrix4fv(program.lightModel, 1, GL_FALSE, m.m.data());
+        if (variant == kDissolving) {
+            glUniformMatrix4fv(program.model, 1, GL_FALSE, d.model.m.data());
+            glUniform4f(program.dissolve, d.look.dissolve, 0, 0, 0);
+        }
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -345,31 +377,44 @@ void GlRenderer::DrawSky(const DrawFrame& frame) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void GlRenderer::UseLit(const LitProgram& l, const DrawFrame& frame, const Mat4& viewProjection) {
+    const Lighting& light = frame.light;
+    glUseProgram(l.id);
+    Vec3(l.towardsSun, light.towardsSun);
+    Rgb(l.sunColor, light.sun);
+    Rgb(l.skyAmbient, light.skyAmbient);
+    Rgb(l.groundAmbient, light.groundAmbient);
+    Rgb(l.fogColor, light.fog);
+    glUniform2f(l.fog, light.fogStart, light.fogEnd);
+    glUniformMatrix4fv(l.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(l.lightViewProjection, 1, GL_FALSE, _lightViewProjection.m.data());
+    Vec3(l.eye, frame.eye);
+    glUniform1i(l.shadowMap, 1);
+    glUniform1f(l.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+}
+
 void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws) {
     if (draws.empty()) return;
-    const Lighting& light = frame.light;
-    glUseProgram(_lit.id);
-    Vec3(_lit.towardsSun, light.towardsSun);
-    Rgb(_lit.sunColor, light.sun);
-    Rgb(_lit.skyAmbient, light.skyAmbient);
-    Rgb(_lit.groundAmbient, light.groundAmbient);
-    Rgb(_lit.fogColor, light.fog);
-    glUniform2f(_lit.fog, light.fogStart, light.fogEnd);
     Mat4 vp = ViewProjection(frame);
-    glUniformMatrix4fv(_lit.viewProjection, 1, GL_FALSE, vp.m.data());
-    glUniformMatrix4fv(_lit.lightViewProjection, 1, GL_FALSE, _lightViewProjection.m.data());
-    Vec3(_lit.eye, frame.eye);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowDepth);
-    glUniform1i(_lit.shadowMap, 1);
-    glUniform1f(_lit.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+    // Switched per draw as needed, so see-through surfaces keep their far-to-near order.
+    int current = -1;
     for (const MeshDraw& d : draws) {
+        int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
+        const LitProgram& l = _lit[variant];
+        if (variant != current) {
+            current = variant;
+            UseLit(l, frame, vp);
+        }
         const Mesh& mesh = MeshOf(d);
         std::array<float, 9> n = NormalMatrix(d.model);
-        glUniformMatrix4fv(_lit.model, 1, GL_FALSE, d.model.m.data());
-        glUniformMatrix3fv(_lit.normalMatrix, 1, GL_FALSE, n.data());
-        glUniform4f(_lit.color, d.color.r, d.color.g, d.color.b, d.color.a);
-        glUniform2f(_lit.look, d.look.rim, d.look.emission);
+        glUniformMatrix4fv(l.model, 1, GL_FALSE, d.model.m.data());
+        glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, n.data());
+        glUniform4f(l.color, d.color.r, d.color.g, d.color.b, d.color.a);
+        glUniform2f(l.look, d.look.rim, d.look.emission);
+        if (variant == kDissolving)
+            glUniform4f(l.dissolve, d.look.dissolve, d.look.edge.r, d.look.edge.g, d.look.edge.b);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }

@@ -55,13 +55,15 @@ private:
     };
     struct ShadowProgram {
         GLuint id = 0;
-        GLint lightModel;
+        GLint lightModel, model, dissolve;
     };
     struct LitProgram {
         GLuint id = 0;
         GLint model, viewProjection, normalMatrix, lightViewProjection, color, look, towardsSun, sunColor,
-            skyAmbient, groundAmbient, eye, fogColor, fog, shadowMap, shadowTexel;
+            skyAmbient, groundAmbient, eye, fogColor, fog, shadowMap, shadowTexel, dissolve;
     };
+    // Plain, and the variant that cuts dissolving surfaces away (see Shaders::kDissolve).
+    enum Variant { kWhole, kDissolving, kVariantCount };
     struct FlatProgram {
         GLuint id = 0;
         GLint viewProjection, atlas, screen;
@@ -73,6 +75,7 @@ private:
     void DrawShadowMap(const DrawFrame& frame);
     void DrawSky(const DrawFrame& frame);
     void DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws);
+    void UseLit(const LitProgram& program, const DrawFrame& frame, const Mat4& viewProjection);
     void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height, float clipScale);
     void DrawVignette(const DrawFrame& frame, int width, int height);
     const Mesh& MeshOf(const MeshDraw& draw);
@@ -81,8 +84,8 @@ private:
 
     Font& _font;
     SkyProgram _sky;
-    ShadowProgram _shadow;
-    LitProgram _lit;
+    ShadowProgram _shadow[kVariantCount];
+    LitProgram _lit[kVariantCount];
     FlatProgram _flat[kFlatFillCount];  // one per fill
     Mesh _unitMeshes[kUnitMeshCount];
     std::unordered_map<const Engine::Mesh*, Mesh> _assetMeshes;

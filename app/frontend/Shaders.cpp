@@ -43,14 +43,46 @@ void main() {
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightModel;  // light view-projection x model
+uniform mat4 uModel;       // read by the dissolving variant only
+out vec3 vPattern;
 void main() {
+    vPattern = (uModel * vec4(aPosition, 1.0)).xyz - uModel[3].xyz;
     gl_Position = uLightModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es
-precision mediump float;
-void main() {}
+precision highp float;
+in vec3 vPattern;
+void main() {
+#ifdef DISSOLVE
+    if (DissolveCut(vPattern) < 0.0) discard;
+#endif
+}
+)";
+
+const char* const kDissolve = R"(#define DISSOLVE
+uniform vec4 uDissolve;  // share cut away, edge colour
+float DissolveHash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+// Value noise in 0..1 (never 1), about nine cells a metre, fixed to the object so it moves with it.
+float DissolveNoise(vec3 p) {
+    p *= 9.0;
+    vec3 i = floor(p), f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float a = mix(DissolveHash(i), DissolveHash(i + vec3(1, 0, 0)), f.x);
+    float b = mix(DissolveHash(i + vec3(0, 1, 0)), DissolveHash(i + vec3(1, 1, 0)), f.x);
+    float c = mix(DissolveHash(i + vec3(0, 0, 1)), DissolveHash(i + vec3(1, 0, 1)), f.x);
+    float d = mix(DissolveHash(i + vec3(0, 1, 1)), DissolveHash(i + vec3(1, 1, 1)), f.x);
+    return min(mix(mix(a, b, f.y), mix(c, d, f.y), f.z), 0.999);
+}
+// Below 0 where the surface is cut away; small above it along the cut's edge.
+float DissolveCut(vec3 p) {
+    return DissolveNoise(p) - uDissolve.x;
+}
 )";
 
 const char* const kLitVertex = R"(#version 300 es
@@ -65,9 +97,11 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec3 vShadow;
+out vec3 vPattern;  // the position relative to the object's origin, for patterns that move with it
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vPattern = world.xyz - uModel[3].xyz;
     vNormal = uNormalMatrix * aNormal;
     vColor = aColor;
     vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
@@ -82,6 +116,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vShadow;
+in vec3 vPattern;
 uniform vec4 uColor;
 uniform vec2 uLook;          // rim, emission
 uniform vec3 uTowardsSun;    // unit length
@@ -123,6 +158,11 @@ void main() {
     float rim = edge * edge * edge * uLook.x;
     lit += mix(uSkyAmbient, vec3(1.0), 0.5) * rim;
     vec3 color = mix(lit, base, uLook.y);
+#ifdef DISSOLVE
+    float cut = DissolveCut(vPattern);
+    if (cut < 0.0) discard;
+    color = mix(color, uDissolve.yzw, (1.0 - smoothstep(0.0, 0.05, cut)) * step(0.001, uDissolve.x));
+#endif
     float fog = smoothstep(uFog.x, uFog.y, distance) * (1.0 - uLook.y);
     outColor = vec4(mix(min(color, vec3(1.0)), uFogColor, fog), uColor.a * vColor.a);
 }

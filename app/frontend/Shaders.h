@@ -17,6 +17,11 @@ extern const char* const kShadowFragment;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
+// Cutting a surface away in a noise pattern with a glowing edge (SurfaceLook::dissolve): functions
+// and the DISSOLVE define, put after the "precision highp float;" line of the shadow or lit fragment
+// shader to build the variant that dissolving surfaces are drawn with.
+extern const char* const kDissolve;
+
 // Unlit triangles with a colour per vertex: solid, masked by a font atlas, a soft disc, a scrolling
 // beam texture, an additive glow, a rounded panel, or the screen's vignette. The fragment shader has
 // no #version line: it is built once per fill with "#define FILL n" (the FlatFill value) in front,

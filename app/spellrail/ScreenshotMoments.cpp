@@ -1,9 +1,12 @@
 #include "ScreenshotMoments.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/render/ScreenshotRequests.h"
+#include "engine/scene/GameObject.h"
+#include "game/enemies/FX/EnemyFX.h"
 #include "game/frame/Hub.h"
 #include "game/levels/LevelMetaData.h"
 
@@ -17,6 +20,7 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         bool killShot = false;     // the level's first kill is photographed: a beam is in the picture
         bool coinsShot = false;    // the scores stage as its first coin reaches the wallet
         int tutorialStrokes = -1;  // drawing samples since a spell tutorial started; -1: none runs
+        std::set<std::string> visualsShot;  // each element visual once per run, named by its object
         Engine::CompositeDisposable subscriptions;
     };
     auto state = std::make_shared<State>();
@@ -37,6 +41,10 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         if (state->killShot) return;
         state->killShot = true;
         shoot("first-kill");
+    }));
+    subs.Add(Enemies::FX::EnemyFX::Showing().Subscribe([state, shoot](const Enemies::FX::EnemyFX* fx) {
+        if (state->visualsShot.insert(fx->gameObject()->name()).second)
+            shoot("fx-" + fx->gameObject()->name());
     }));
     subs.Add(Hub::LevelComplete.Subscribe([shoot](const Engine::Unit&) { shoot("win"); }));
     subs.Add(Hub::CoinFlightComplete.Subscribe([state, shoot](const Engine::Unit&) {

@@ -110,6 +110,11 @@ void Animator::SetTrigger(int32_t hash, std::string_view name) {
     p->value = true;
 }
 
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const Param* p = FindParam(StringToHash(name));
+    return p && p->type == AnimatorParameterType::Trigger && p->value;
+}
+
 void Animator::ResetTrigger(int32_t hash) {
     Param* p = FindParam(hash);
     if (p && p->type == AnimatorParameterType::Trigger) p->value = false;

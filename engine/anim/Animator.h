@@ -58,6 +58,8 @@ public:
     void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name), name); }
     void SetTrigger(int32_t hash) { SetTrigger(hash, {}); }
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    // Whether a trigger is set and not yet used by a transition.
+    bool IsTriggerSet(std::string_view name) const;
     void ResetTrigger(int32_t hash);
     bool HasParameter(int32_t hash) const { return FindParam(hash) != nullptr; }
 

@@ -233,7 +233,7 @@ void RagdollPuppet::Pin(float dt) {
         float pin = Mathf::Clamp01(_pinWeight * m.pinWeight * r.pin);
         float k = _pinSpring * pin;
         Vector3 v = rb->velocity();
-        Vector3 wantV = (r.targetPos - rb->position()) / dt;
+        Vector3 wantV = Vector3::ClampMagnitude((r.targetPos - rb->position()) / dt, _maxPinSpeed);
         rb->SetVelocity(v + (wantV - v) * k);
         float kr = _muscleSpring * Mathf::Clamp01(_pinWeight * m.pinWeight) * std::max(0.3f, r.pin);
         Vector3 w = rb->angularVelocity();

@@ -14,7 +14,8 @@
 //     `pinSpring` of the way to the target per step, scaled by the pin weight, the muscle's own pin
 //     weight and its pin multiplier (lowered by hits, see below); its angular velocity turns it
 //     toward the target rotation the same way with `muscleSpring` (held at 30 % even when unpinned,
-//     so a knocked-down body keeps some shape).
+//     so a knocked-down body keeps some shape). The pull asks for at most `maxPinSpeed`: a body pushed far
+//     from its pose while down is not yanked back (and past it) at hundreds of metres a second.
 //   - Dead and active: nothing; the joints hold a limp ragdoll together.
 //   - Kinematic (either state): the bodies are kinematic and placed on the animated pose.
 //
@@ -112,6 +113,7 @@ public:
     float loseBalanceAt() const { return _loseBalanceAt; }
     float getUpDelay() const { return _getUpDelay; }
     float regainPinSpeed() const { return _regainPinSpeed; }
+    float maxPinSpeed() const { return _maxPinSpeed; }
 
     template <class V>
     void Reflect(V& v) {
@@ -126,6 +128,7 @@ public:
         v("_loseBalanceAt", _loseBalanceAt, {.min = 0, .max = 1});
         v("_getUpDelay", _getUpDelay, {.min = 0});
         v("_regainPinSpeed", _regainPinSpeed, {.min = 0});
+        v("_maxPinSpeed", _maxPinSpeed, {.min = 0});
     }
 
 protected:
@@ -168,6 +171,7 @@ private:
     float _loseBalanceAt = 0.5f;
     float _getUpDelay = 1.5f;
     float _regainPinSpeed = 1.0f;
+    float _maxPinSpeed = 60.0f;  // m/s
 
     // Runtime state: a copy starts with its own.
     struct RunState {

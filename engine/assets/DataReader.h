@@ -220,6 +220,11 @@ public:
                 Fail(_object, "missing required field \"" + key + "\" of " + _typeName);
             return;
         }
+        // Caught here rather than by value: a node reference is only bound when the tree is built.
+        if (options.nonEmpty && v.IsNull()) {
+            Fail(v, "expected a reference, got null");
+            return;
+        }
         if (!ReadValue(v, value, _ctx)) {
             _failed = true;
             return;

@@ -105,6 +105,9 @@ public:
     ParticleSpace simulationSpace() const { return _space; }
     void SetSimulationSpace(ParticleSpace s) { _space = s; }
     bool playOnAwake() const { return _playOnAwake; }
+    // Drawn added to what is behind (sparks, flames, glows) rather than blended over it.
+    bool additive() const { return _additive; }
+    void SetAdditive(bool v) { _additive = v; }
     void SetPlayOnAwake(bool v) { _playOnAwake = v; }
 
     // Advances this system by `dt` seconds.
@@ -132,6 +135,7 @@ public:
         v("_shapeRadius", _shapeRadius, {.min = 0});
         v("_shapeAngle", _shapeAngle, {.min = 0, .max = 90});
         v("_randomSeed", _randomSeed);
+        v("_additive", _additive);
     }
 
 protected:
@@ -161,6 +165,7 @@ private:
     float _shapeRadius = 1;
     float _shapeAngle = 25;
     uint32_t _randomSeed = 0;  // 0: derived from the object's id
+    bool _additive = false;
 
     // Runtime state: a copy starts with its own.
     struct RunState {

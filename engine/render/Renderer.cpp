@@ -73,6 +73,37 @@ std::vector<T*>& Enabled() {
 const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
     return Enabled<MeshRenderer>();
 }
+namespace {
+void CheckShapeIndex(const char* what, int index, int count) {
+    if (index < 0 || index >= count)
+        throw ArgumentOutOfRangeError(std::string("MeshRenderer::") + what + ": blend shape " +
+                                      std::to_string(index) + " outside 0.." + std::to_string(count - 1));
+}
+}  // namespace
+
+float MeshRenderer::GetBlendShapeWeight(int index) const {
+    CheckShapeIndex("GetBlendShapeWeight", index, blendShapeCount());
+    auto i = static_cast<size_t>(index);
+    return i < _weights.size() ? _weights[i] : 0.0f;
+}
+
+void MeshRenderer::SetBlendShapeWeight(int index, float weight) {
+    CheckShapeIndex("SetBlendShapeWeight", index, blendShapeCount());
+    auto i = static_cast<size_t>(index);
+    if (i >= _weights.size()) _weights.resize(i + 1);
+    _weights[i] = weight;
+}
+
+Vector3 MeshRenderer::BlendShapeScale() const {
+    Vector3 s = Vector3::one();
+    for (size_t i = 0; i < _weights.size() && i < _blendShapes.size(); ++i) {
+        Vector3 full = _blendShapes[i].scale;
+        float t = _weights[i] / 100.0f;
+        s = {s.x * (1 + (full.x - 1) * t), s.y * (1 + (full.y - 1) * t), s.z * (1 + (full.z - 1) * t)};
+    }
+    return s;
+}
+
 void MeshRenderer::OnEnable() {
     Enabled<MeshRenderer>().push_back(this);
 }

@@ -48,6 +48,10 @@ public:
     const Material* sharedMaterial() const { return _material.get(); }
     void SetSharedMaterial(const Material* material) { _material = Assets::AssetRef<Material>(material); }
 
+    // Whether the surface casts shadows (the material may also turn them off with "_CastShadows" 0).
+    bool castShadows() const { return _castShadows; }
+    void SetCastShadows(bool value) { _castShadows = value; }
+
     // Copies of the renderer's block: read, change, write back (as engines with shared GPU state do).
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _properties; }
     void SetPropertyBlock(const MaterialPropertyBlock& block) {
@@ -68,6 +72,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("material", _material);
+        v("castShadows", _castShadows);
     }
 
 protected:
@@ -76,6 +81,7 @@ protected:
 
 private:
     Assets::AssetRef<Material> _material;
+    bool _castShadows = true;
     MaterialPropertyBlock _properties;
     uint64_t _blockVersion = 0;
 };
@@ -84,9 +90,23 @@ private:
 // times the drawn colour, scaled by `size` and moved by `offset`) or else a primitive shape centred at
 // `offset` in the object's local space; a cylinder stands along local y like a capsule, and a plane
 // lies flat in local x-z facing +y (size.y unused).
+//
+// Blend shapes are named deformations with weights 0..100 (numbers outside are kept as given). Our
+// shapes are simple enough to deform by a scale: a shape at weight w scales the drawn shape by
+// lerp(1, `scale`, w / 100) about its centre, and several shapes multiply.
 class MeshRenderer final : public Renderer {
 public:
     enum class Primitive { Box, Sphere, Capsule, Cylinder, Plane };
+
+    struct BlendShape {
+        std::string name;
+        Vector3 scale = Vector3::one();  // the drawn shape's scale at weight 100
+        template <class V>
+        void Reflect(V& v) {
+            v("name", name, {.required = true, .nonEmpty = true});
+            v("scale", scale, {.required = true});
+        }
+    };
 
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer&) = default;
@@ -106,6 +126,14 @@ public:
     const Mesh* mesh() const { return _mesh.get(); }
     void SetMesh(const Mesh* mesh) { _mesh = Assets::AssetRef<Mesh>(mesh); }
 
+    int blendShapeCount() const { return static_cast<int>(_blendShapes.size()); }
+    void AddBlendShape(BlendShape shape) { _blendShapes.push_back(std::move(shape)); }
+    // Indices outside 0..blendShapeCount()-1 throw ArgumentOutOfRangeError.
+    float GetBlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight);
+    // The scale the blend shapes at their weights give the drawn shape (one without shapes).
+    Vector3 BlendShapeScale() const;
+
     // Enabled mesh renderers on active objects, in the order they were enabled (what is drawn).
     static const std::vector<MeshRenderer*>& enabledRenderers();
 
@@ -116,6 +144,7 @@ public:
         v("size", _size);
         v("offset", _offset);
         v("mesh", _mesh);
+        v("blendShapes", _blendShapes);
     }
 
 protected:
@@ -127,6 +156,8 @@ private:
     Vector3 _size = Vector3::one();
     Vector3 _offset;
     Assets::AssetRef<Mesh> _mesh;
+    std::vector<BlendShape> _blendShapes;
+    std::vector<float> _weights;  // by shape index; shapes past its end weigh 0
 };
 
 // A polyline through its points, drawn as a textured strip facing the camera.

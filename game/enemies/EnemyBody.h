@@ -103,6 +103,9 @@ public:
     IEnemyBlackHole* BlackHole() const { return _run._blackHole.get(); }
     float MeltPower() const { return _run._meltPower; }
 
+    // Every template fills every visual slot: the body calls them without asking.
+    static constexpr Engine::Assets::FieldOptions kVisualSlot{.required = true, .nonEmpty = true};
+
     template <class V>
     void Reflect(V& v) {
         v("_freezingMetallicPower", _freezingMetallicPower, {.min = 0, .max = 1});
@@ -122,15 +125,15 @@ public:
         v("_head", _head);
         v("_allBones", _allBones);
         v("_effectsFX", _effectsFX);
-        v("_metalLiquidFX", _metalLiquidFX);
-        v("_glassFX", _glassFX);
-        v("_dissolveFX", _dissolveFX);
-        v("_iceFX", _iceFX);
-        v("_pumpFX", _pumpFX);
-        v("_meltFX", _meltFX);
-        v("_knifeHitVFX", _knifeHitVFX);
-        v("_blackHoleFX", _blackHoleFX);
-        v("_blackHoleTemplate", _blackHoleTemplate);
+        v("_metalLiquidFX", _metalLiquidFX, kVisualSlot);
+        v("_glassFX", _glassFX, kVisualSlot);
+        v("_dissolveFX", _dissolveFX, kVisualSlot);
+        v("_iceFX", _iceFX, kVisualSlot);
+        v("_pumpFX", _pumpFX, kVisualSlot);
+        v("_meltFX", _meltFX, kVisualSlot);
+        v("_knifeHitVFX", _knifeHitVFX, kVisualSlot);
+        v("_blackHoleFX", _blackHoleFX, kVisualSlot);
+        v("_blackHoleTemplate", _blackHoleTemplate, kVisualSlot);
     }
 
 private:

@@ -11,7 +11,7 @@ void AimHand::ResetToInitialState() {
 }
 
 void AimHand::SetSkin(const Data::Skins::HandSkinConfig* config) {
-    if (config && _renderer) _renderer->SetSharedMaterial(config->Material());
+    if (config && _renderer) config->ApplyTo(*_renderer);
 }
 
 }  // namespace Hands

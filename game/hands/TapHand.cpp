@@ -5,7 +5,7 @@
 namespace Hands {
 
 void TapHand::SetSkin(const Data::Skins::HandSkinConfig* config) {
-    if (config && _renderer) _renderer->SetSharedMaterial(config->Material());
+    if (config && _renderer) config->ApplyTo(*_renderer);
 }
 
 }  // namespace Hands

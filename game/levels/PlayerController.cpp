@@ -11,6 +11,7 @@
 #include "game/levels/ControlPoint.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/profile/SkinRecords.h"
+#include "game/profile/SkinsManager.h"
 
 namespace Player {
 
@@ -76,8 +77,15 @@ void PlayerController::ChooseLeftHand(const std::string& id) {
 }
 
 void PlayerController::SetHandSkins() {
-    // The selected skins come from the skins manager, which the game does not have yet; until it
-    // does, hands keep the look their entries give them.
+    Profile::SkinsManager* skins = Profile::SkinsManager::Instance();
+    if (!skins) return;
+    for (const auto& side : {LeftHands(), RightHands()})
+        for (Hands::HandController* hand : side) {
+            if (!hand->HasSkins()) continue;
+            // A hand whose id has no list in the manager keeps its look (the manager warns).
+            auto selection = skins->GetSkinSelectionData(hand->HandId());
+            if (selection.SkinId) hand->SetHandSkin(*selection.SkinId);
+        }
 }
 
 void PlayerController::OnSelectedSkinChanged(const std::string& entityId, const std::string& skinId) {

@@ -1,6 +1,18 @@
 #include "game/profile/SkinConfig.h"
 
+#include "engine/render/Renderer.h"
+
 namespace Data::Skins {
+
+void HandSkinConfig::ApplyTo(Engine::Renderer& renderer) const {
+    if (Material()) renderer.SetSharedMaterial(Material());
+    Engine::Color base =
+        renderer.sharedMaterial() ? renderer.sharedMaterial()->color() : Engine::Color::white();
+    Engine::MaterialPropertyBlock block;
+    renderer.GetPropertyBlock(block);
+    block.SetColor("_Color", {base.r * _color.r, base.g * _color.g, base.b * _color.b, base.a * _color.a});
+    renderer.SetPropertyBlock(block);
+}
 
 const SkinConfig* SkinConfigList::GetById(std::string_view id) const {
     for (auto& skin : _allSkins)

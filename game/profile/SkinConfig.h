@@ -13,6 +13,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
+namespace Engine {
+class Renderer;
+}
+
 namespace Data::Skins {
 
 class SkinConfig : public Engine::Assets::Asset {
@@ -32,6 +36,10 @@ public:
     Engine::Color Color() const { return _color; }
     // Sprite name of the power icon shown with this skin.
     const std::string& PowerIcon() const { return _powerIcon; }
+
+    // Dresses a hand model: the skin's material (when it has one), drawn in that material's colour
+    // times the skin's tint.
+    void ApplyTo(Engine::Renderer& renderer) const;
 
     // Built in code (tools, tests).
     void Set(const Engine::Material* material, Engine::Color color = Engine::Color::white()) {

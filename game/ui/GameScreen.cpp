@@ -1,8 +1,12 @@
 #include "game/ui/GameScreen.h"
 
 #include "game/frame/Hub.h"
+#include "game/profile/PlayerProfile.h"
+#include "game/ui/SoftCurrencyPanel.h"
 
 namespace UI::Screens {
+
+SPELLRAIL_REMAP_REFLECTED(GameScreen)
 
 using Data::Hub;
 using Engine::Unit;
@@ -15,6 +19,7 @@ void GameScreen::Awake() {
     }
     auto& lifetime = gameObject()->LifetimeDisposables();
     lifetime.Add(Hub::LevelStarted.Subscribe([this](const Unit&) {
+        if (_softCurrencyPanel) _softCurrencyPanel->SetValue(Profile::PlayerProfile::SoftCurrency());
         _run._isActive = true;
         if (_fadeTweener) _fadeTweener->DoB();
     }));

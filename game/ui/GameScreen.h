@@ -9,13 +9,17 @@
 #include "engine/scene/Ref.h"
 #include "game/fx/Tweener.h"
 
+namespace UI {
+class SoftCurrencyPanel;
+}
+
 namespace UI::Screens {
 
 class GameScreen final : public Engine::Behaviour {
 public:
     GameScreen() = default;
     std::string TypeName() const override { return "GameScreen"; }
-    SPELLRAIL_CLONABLE(GameScreen)
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(GameScreen)
 
     bool IsActive() const { return _run._isActive; }
 
@@ -23,6 +27,7 @@ public:
     void Reflect(V& v) {
         v("_root", _root);
         v("_fadeTweener", _fadeTweener);
+        v("_softCurrencyPanel", _softCurrencyPanel);
     }
 
 protected:
@@ -33,7 +38,8 @@ private:
     void FadeOut();
 
     Engine::Ref<Engine::GameObject> _root;
-    Engine::Ref<Tweening::ABTweener> _fadeTweener;  // B shown, A hidden
+    Engine::Ref<Tweening::ABTweener> _fadeTweener;      // B shown, A hidden
+    Engine::Ref<SoftCurrencyPanel> _softCurrencyPanel;  // optional
     // Runtime state: a copy starts with its own.
     struct RunState {
         bool _isActive = false;

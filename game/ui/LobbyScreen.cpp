@@ -6,8 +6,11 @@
 #include "game/frame/UpdateSystem.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/ScreenText.h"
+#include "game/ui/SoftCurrencyPanel.h"
 
 namespace UI::Screens {
+
+SPELLRAIL_REMAP_REFLECTED(LobbyScreen)
 
 using Data::Hub;
 using Engine::Unit;
@@ -42,9 +45,22 @@ void LobbyScreen::Toggle(bool state) {
     if (state == _run._isActive) return;
     _run._isActive = state;
     if (_root) _root->SetActive(state);
+    if (state) ShowBalance();
     if (state && _levelText)
         _levelText->SetText(
             FormatNumber("LEVEL {0}", int64_t{Profile::PlayerProfile::VisualLevelIndex()} + 1));
+}
+
+void LobbyScreen::ShowBalance() {
+    int64_t balance = Profile::PlayerProfile::SoftCurrency();
+    int64_t earned = _run._shownBalance >= 0 ? balance - _run._shownBalance : 0;
+    _run._shownBalance = balance;
+    if (!_softCurrencyPanel) return;
+    // Coins earned since the lobby was last seen count up; otherwise the balance shows as it is.
+    if (earned > 0)
+        _softCurrencyPanel->AnimateValuesToProfile(earned);
+    else
+        _softCurrencyPanel->SetValue(balance);
 }
 
 void LobbyScreen::OnPlayBtnClicked() {

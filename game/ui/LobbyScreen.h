@@ -18,6 +18,10 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/frame/UpdateContracts.h"
 
+namespace UI {
+class SoftCurrencyPanel;
+}
+
 namespace UI::Screens {
 
 class LobbyScreen final : public Engine::Behaviour,
@@ -26,7 +30,7 @@ class LobbyScreen final : public Engine::Behaviour,
 public:
     LobbyScreen() = default;
     std::string TypeName() const override { return "LobbyScreen"; }
-    SPELLRAIL_CLONABLE(LobbyScreen)
+    SPELLRAIL_CLONABLE_OUT_OF_LINE(LobbyScreen)
 
     bool IsActive() const { return _run._isActive; }
     bool LevelGenerated() const { return _run._levelGenerated; }
@@ -45,6 +49,7 @@ public:
         v("_playBtn", _playBtn);
         v("_labBtn", _labBtn);
         v("_craftLabBtn", _craftLabBtn);
+        v("_softCurrencyPanel", _softCurrencyPanel);
         v("_overlayClickBlocker", _overlayClickBlocker);
     }
 
@@ -53,18 +58,21 @@ protected:
 
 private:
     void ToggleBlocker(bool state);
+    void ShowBalance();
 
     Engine::Ref<Engine::GameObject> _root;
     Engine::Ref<Engine::Text> _levelText;
     Engine::Ref<Engine::Button> _playBtn;
-    Engine::Ref<Engine::Button> _labBtn;       // optional
-    Engine::Ref<Engine::Button> _craftLabBtn;  // optional
+    Engine::Ref<Engine::Button> _labBtn;                // optional
+    Engine::Ref<Engine::Button> _craftLabBtn;           // optional
+    Engine::Ref<SoftCurrencyPanel> _softCurrencyPanel;  // optional
     Engine::Ref<Engine::GameObject> _overlayClickBlocker;
 
     // Runtime state: a copy starts with its own.
     struct RunState {
         bool _isActive = false;
         bool _levelGenerated = false;
+        int64_t _shownBalance = -1;  // the balance the lobby last showed; -1 before its first showing
         std::shared_ptr<Engine::PointerEventData> _pointerEvent;
     };
     Engine::FreshOnCopy<RunState> _run;

@@ -3,12 +3,14 @@
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/ui/ButtonHelpers.h"
+#include "game/ui/ComplexSkinShop.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/Indication.h"
 #include "game/ui/Leaderboard.h"
 #include "game/ui/LevelProgressBarSingle.h"
 #include "game/ui/LobbyScreen.h"
+#include "game/ui/LocationBarUI.h"
 #include "game/ui/PauseTweenersOnState.h"
 #include "game/ui/Popup.h"
 #include "game/ui/ProgressBarMultiSegmentUI.h"
@@ -17,8 +19,10 @@
 #include "game/ui/RateUsScreen.h"
 #include "game/ui/ResizableText.h"
 #include "game/ui/ResultStages.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/SnapScrollItem.h"
 #include "game/ui/SnapScrollView.h"
+#include "game/ui/SoftCurrencyPanel.h"
 #include "game/ui/SplashScreenBlocker.h"
 #include "game/ui/TrackTargetUI.h"
 #include "game/ui/UnlockUI.h"
@@ -58,6 +62,17 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<Leaderboard::LeaderboardUI>();
     components.Register<RateUs::StarButton>();
     components.Register<RateUs::RateUsScreen>();
+    components.Register<SoftCurrencyPanel>();
+    components.Register<SettingsPanel>();
+    components.Register<LocationBarUI>();
+    components.Register<Skins::SkinItem>();
+    components.Register<Skins::HandSkinItem>();
+    components.Register<Skins::SkinShop>();
+    components.Register<Skins::SkinTabButton>();
+    components.Register<Skins::SkinTab>();
+    components.Register<Skins::HandSkinTab>();
+    components.Register<Skins::ComplexSkinShop>();
+    components.Register<Skins::SkinShopButton>();
 }
 
 }  // namespace UI

@@ -4,8 +4,14 @@
 
 namespace Enemies::FX {
 
+Engine::Subject<const EnemyFX*>& EnemyFX::Showing() {
+    static Engine::Subject<const EnemyFX*> showing;
+    return showing;
+}
+
 void EnemyFX::Play() {
     gameObject()->SetActive(true);
+    AnnounceShowing();
 }
 
 void EnemyFX::Stop() {

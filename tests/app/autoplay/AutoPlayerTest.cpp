@@ -115,20 +115,27 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
             }
         }
     });
+    // Coins gained (each crate's coin, each reward) and coins spent on skins, from the balances.
+    int64_t last = PlayerProfile::SoftCurrency(), spent = 0, gains = 0;
+    Engine::Disposable balances = Hub::SoftCurrencyChanged.Subscribe([&](int64_t balance) {
+        if (balance < last) spent += last - balance;
+        if (balance > last) ++gains;
+        last = balance;
+    });
     run.PlayLevels(3);
     EXPECT_EQ(signals.Count("LevelComplete"), 3);
     EXPECT_EQ(signals.Count("LevelFailed"), 0);
     EXPECT_EQ(PlayerProfile::VisualLevelIndex(), 3);
     ASSERT_GE(run.rewards.size(), 3u);
     // The rewards and a coin from every crate the hands broke (one each), and more for each video
-    // bonus the player took.
+    // bonus the player took, less what it paid for skins.
     const int64_t rewards = int64_t{run.rewards[0]} + run.rewards[1] + run.rewards[2];
-    const int64_t coins = static_cast<int64_t>(signals.Count("SoftCurrencyChanged")) - 3;
+    const int64_t coins = gains - 3;
     EXPECT_GT(coins, 0);
     if (signals.Count("TrackShowRewarded") == 0)
-        EXPECT_EQ(PlayerProfile::SoftCurrency(), rewards + coins);
+        EXPECT_EQ(PlayerProfile::SoftCurrency() + spent, rewards + coins);
     else
-        EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
+        EXPECT_GT(PlayerProfile::SoftCurrency() + spent, rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
     // Nearly every kill is aimed or knifed; with one finger an enemy hurt by a power's lasting effect
     // may die after the finger moved on, and each rune a tutorial teaches is cast on the spot.

@@ -79,17 +79,24 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
     nlohmann::json save = nlohmann::json::parse(dump.out);
     EXPECT_EQ(save["VisualLevelIndex"], 3);
     // The rewards, the coins of the broken crates (one currency each, one change each), and more for
-    // each video bonus the player took.
+    // each video bonus the player took, less what the skins cost.
     std::vector<std::string> balances = Lines(r.out, "signal SoftCurrencyChanged");
     ASSERT_FALSE(balances.empty());
     EXPECT_EQ(save["SoftCurrency"].get<int64_t>(),
               std::stoll(balances.back().substr(balances.back().rfind(' ') + 1)));
-    const int64_t coins = static_cast<int64_t>(balances.size()) - 3;
+    // Purchases of skins lower the balance; every other change raises it.
+    int64_t last = 0, spent = 0, coins = -3;
+    for (const std::string& line : balances) {
+        int64_t balance = std::stoll(line.substr(line.rfind(' ') + 1));
+        if (balance < last) spent += last - balance;
+        if (balance > last) ++coins;
+        last = balance;
+    }
     EXPECT_GT(coins, 0);
     if (Lines(r.out, "signal TrackShowRewarded").empty())
-        EXPECT_EQ(save["SoftCurrency"], rewards + coins);
+        EXPECT_EQ(save["SoftCurrency"].get<int64_t>() + spent, rewards + coins);
     else
-        EXPECT_GT(save["SoftCurrency"].get<int64_t>(), rewards);
+        EXPECT_GT(save["SoftCurrency"].get<int64_t>() + spent, rewards);
 }
 
 // Six levels with one finger, a rune cast in every one of them, and nearly every drawn rune

@@ -156,6 +156,37 @@ TEST_F(Collect, LiveParticlesAreSoftDiscsThatFollowALocalSystem) {
         EXPECT_GT(v.y, 3.0f) << "local particles move with the system";
     sparks->Clear();
     EXPECT_TRUE(Frame().world.vertices.empty());
+    sparks->SetAdditive(true);
+    sparks->Emit(1);
+    EXPECT_EQ(Frame().world.batches.at(0).fill, Frontend::FlatFill::Glow) << "additive particles glow";
+}
+
+TEST_F(Collect, ElementLooksReachTheDraw) {
+    AddCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* body =
+        AddShape("Body", MeshRenderer::Primitive::Box, {0, 0, 5}, Vector3::one(), Color::red());
+    body->AddBlendShape({"Inflate", {2, 1, 3}});
+    body->SetBlendShapeWeight(0, 50);
+    body->SetCastShadows(false);
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color::red());
+    block.SetFloat("_DissolveValue", 0.3f);
+    block.SetColor("_EdgeColor", Color::blue());
+    body->SetPropertyBlock(block);
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.solid.size(), 1u);
+    EXPECT_FALSE(f.solid[0].look.castsShadow);
+    EXPECT_FLOAT_EQ(f.solid[0].look.dissolve, 0.3f);
+    EXPECT_EQ(f.solid[0].look.edge, Color::blue());
+    // Half way to a shape twice as wide and three times as deep.
+    Vector3 corner = f.solid[0].model.MultiplyPoint({0.5f, 0.5f, 0.5f}) - Vector3{0, 0, 5};
+    EXPECT_NEAR(corner.x, 0.75f, 1e-5f);
+    EXPECT_NEAR(corner.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(corner.z, 1.0f, 1e-5f);
+
+    block.SetFloat("_DissolveAmount", 1);
+    body->SetPropertyBlock(block);
+    EXPECT_TRUE(Frame().solid.empty()) << "a fully dissolved surface is not drawn at all";
 }
 
 }  // namespace

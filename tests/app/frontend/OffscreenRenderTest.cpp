@@ -330,3 +330,86 @@ TEST_F(Offscreen, AScreenshotRequestWritesTheFrameAsPng) {
 }
 
 }  // namespace
+
+// --- element visuals on an enemy ---
+
+class ElementLooks : public Offscreen {
+protected:
+    // The red enemy's body in front of the camera; returns the body.
+    MeshRenderer* Enemy() {
+        RenderSettings::SetSkybox(sky.get());
+        camera = AddCamera({0, 1.2f, -3}, {0, 1.2f, 6});
+        return AddShape("Body", MeshRenderer::Primitive::Capsule, {0, 1.2f, 0}, {0.8f, 1.8f, 0.8f},
+                        {0.85f, 0.15f, 0.1f});
+    }
+    // Reddish pixels (red well above green and blue) around the body.
+    int RedPixels(const Frontend::Picture& p) {
+        Pixel lo = PixelOf(*camera, {-0.6f, 0.2f, 0}, p.height),
+              hi = PixelOf(*camera, {0.6f, 2.2f, 0}, p.height);
+        int n = 0;
+        for (int y = hi.y; y < lo.y; ++y)
+            for (int x = lo.x; x < hi.x; ++x) {
+                auto c = p.At(x, y);
+                if (c.r > 90 && c.r > c.g * 2 && c.r > c.b * 2) ++n;
+            }
+        return n;
+    }
+    Camera* camera = nullptr;
+};
+
+TEST_F(ElementLooks, AnIceCoatingAtFullPowerColoursTheBodyWhereItIs) {
+    Enemy();
+    Material ice;
+    ReadFields(ice, R"({"shader": "Coating", "color": "#B8E4FFC8", "floats": [{"name": "_Rim", "value": 0.8},
+                        {"name": "_Emission", "value": 0.25}, {"name": "_DissolveValue", "value": 1}]})");
+    MeshRenderer* coat =
+        AddShape("Ice", MeshRenderer::Primitive::Capsule, {0, 1.2f, 0}, {0.9f, 1.9f, 0.9f}, Color::white());
+    coat->SetSharedMaterial(&ice);
+    coat->SetPropertyBlock({});  // the material's own colour
+    headless->Frame();
+    Frontend::Picture uncoated = frontEnd->Capture();  // a "_DissolveValue" of 1 cuts it all away
+
+    MaterialPropertyBlock block;
+    block.SetFloat("_DissolveValue", 0);  // what the ice visual writes at power 1
+    coat->SetPropertyBlock(block);
+    headless->Frame();
+    Frontend::Picture coated = frontEnd->Capture();
+    SavePng(coated, OutputPath("ice-coating.png"));
+
+    Pixel body = PixelOf(*camera, {0, 1.2f, -0.45f}, coated.height);
+    auto before = uncoated.At(body.x, body.y), after = coated.At(body.x, body.y);
+    EXPECT_TRUE(before.r > 2 * before.b)
+        << "plain: " << int(before.r) << "," << int(before.g) << "," << int(before.b);
+    EXPECT_GT(after.b, before.b + 80)
+        << "coated: " << int(after.r) << "," << int(after.g) << "," << int(after.b);
+    EXPECT_GT(after.g, before.g + 80);
+    EXPECT_EQ(RedPixels(coated), 0) << "the coat covers the whole body";
+    Pixel sky = PixelOf(*camera, {2, 2.5f, 0}, coated.height);
+    EXPECT_TRUE(ColorNear(coated, sky,
+                          Color{uncoated.At(sky.x, sky.y).r / 255.0f, uncoated.At(sky.x, sky.y).g / 255.0f,
+                                uncoated.At(sky.x, sky.y).b / 255.0f},
+                          2))
+        << "nothing changes beside the enemy";
+}
+
+TEST_F(ElementLooks, ADissolvingBodyIsCutInAPatternAndGoneAtFullDissolve) {
+    MeshRenderer* body = Enemy();
+    headless->Frame();
+    int whole = RedPixels(frontEnd->Capture());
+    ASSERT_GT(whole, 1000);
+
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", {0.85f, 0.15f, 0.1f});
+    block.SetFloat("_DissolveAmount", 0.5f);
+    body->SetPropertyBlock(block);
+    headless->Frame();
+    Frontend::Picture half = frontEnd->Capture();
+    SavePng(half, OutputPath("dissolve-half.png"));
+    EXPECT_GT(RedPixels(half), whole / 5);
+    EXPECT_LT(RedPixels(half), whole * 4 / 5);
+
+    block.SetFloat("_DissolveAmount", 1);
+    body->SetPropertyBlock(block);
+    headless->Frame();
+    EXPECT_EQ(RedPixels(frontEnd->Capture()), 0);
+}

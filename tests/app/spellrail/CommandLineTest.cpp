@@ -65,9 +65,12 @@ TEST(CommandLine, LogSignalsPrintsTheGenerationOfTheFirstLevel) {
     for (auto& line : lines) EXPECT_EQ(line.rfind("signal ", 0), 0u) << line;
     auto started = std::find(lines.begin(), lines.end(), "signal LevelGenerationStarted L1-1");
     ASSERT_NE(started, lines.end()) << r.output;
-    ASSERT_GE(lines.end() - started, 4) << r.output;
-    EXPECT_EQ(started[1],
-              "signal LevelGenerationCompleted Level_1 Location_1 location=0 level=0 visual=0 reward=50");
-    EXPECT_EQ(started[2], "signal GestureEnded");  // the rune surface is unblocked for the level
-    EXPECT_EQ(started[3], "signal LevelProgressChanged 0");
+    // The skin shop closes as it starts, asking for an interstitial, before the scene is built.
+    auto completed =
+        std::find(started, lines.end(),
+                  "signal LevelGenerationCompleted Level_1 Location_1 location=0 level=0 visual=0 reward=50");
+    ASSERT_GE(lines.end() - completed, 3) << r.output;
+    EXPECT_NE(std::find(started, completed, "signal ShopClosed"), completed) << r.output;
+    EXPECT_EQ(completed[1], "signal GestureEnded");  // the rune surface is unblocked for the level
+    EXPECT_EQ(completed[2], "signal LevelProgressChanged 0");
 }

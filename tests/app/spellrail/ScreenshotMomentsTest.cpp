@@ -1,6 +1,6 @@
 // With --screenshot-dir the game is photographed in the lobby before each level, at its first kill,
-// at every segment start, on the win and on the scores stage, and the pictures are named after the level the
-// player sees.
+// at every segment start, on the win and on the scores stage, and when each element visual first
+// shows on an enemy; the pictures are named after the level the player sees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,9 +25,10 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     std::set<std::string> names;
     for (auto& entry : fs::directory_iterator(root / "shots")) names.insert(entry.path().filename().string());
     EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
-    EXPECT_TRUE(names.count("0002-Level_1-spell-tutorial.png")) << "a new player is taught spark first";
-    EXPECT_TRUE(names.count("0004-Level_1-first-kill.png"));
-    EXPECT_TRUE(names.count("0005-Level_1-segment-1.png"));
+    // The water hand's beam wets the first enemy before it dies.
+    EXPECT_TRUE(names.count("0002-Level_1-fx-Water.png"));
+    EXPECT_TRUE(names.count("0003-Level_1-first-kill.png"));
+    EXPECT_TRUE(names.count("0004-Level_1-segment-1.png"));
     ASSERT_GE(names.size(), 3u);
     // The win, the scores stage as its first coin lands, then the leaderboard's climb that the
     // built-in player watches on the win screen.

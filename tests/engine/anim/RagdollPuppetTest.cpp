@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/RagdollPuppet.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -148,6 +150,23 @@ TEST_F(Ragdoll, HitsUnpinKnockDownAndTheBodyGetsUpAgain) {
     EXPECT_EQ(lost, 1);
     a.Dispose();
     b.Dispose();
+}
+
+// A body knocked down and pushed far from its pose (or left behind by the agent) is pulled back
+// when it gets up, but never faster than the pin's speed limit: no fling across the level.
+TEST_F(Ragdoll, AFarBodyGettingUpIsPulledBackAtABoundedSpeed) {
+    engine.Seconds(0.5);
+    for (int i = 0; i < 3; ++i) puppet->Hit(i, 5, {}, Pos(i));
+    ASSERT_FALSE(puppet->hasBalance());
+    bones[0]->parent()->SetPosition({0, 0, 15});  // the model walks on without the body
+    float fastest = 0;
+    for (int step = 0; step < 50 * 6; ++step) {
+        engine.Seconds(0.02);
+        for (Rigidbody* rb : bodies) fastest = std::max(fastest, rb->velocity().magnitude());
+    }
+    EXPECT_LE(fastest, puppet->maxPinSpeed() + 1.0f);
+    EXPECT_NEAR(Pos(0).z, 15.0f, 0.1f);  // back on its pose in the end
+    EXPECT_NEAR(Pos(2).y, 1.7f, 0.1f);
 }
 
 TEST_F(Ragdoll, MusclesCarryBroadcastersThatReachThePuppet) {

@@ -19,19 +19,11 @@ namespace {
 // One per game by role: a copy would be a second process-wide instance (settings, features, stats),
 // a second owner of the same pools, a second set of built hands, or a second listener that credits,
 // counts or reports each level again or plays the music and ambient beds over it.
-const std::set<std::string> kNeverCopied = {"GameSettings",
-                                            "FeaturesManager",
-                                            "StatsTracker",
-                                            "GenericPooler",
-                                            "AutoPooler",
-                                            "PoolingPreWarmer",
-                                            "HandSet",
-                                            "PlayerController",
-                                            "LevelProgressHandler",
-                                            "AnalyticsTracker",
-                                            "GameAnalyticsIntegration",
-                                            "MusicPlayer",
-                                            "AmbientPlayer"};
+const std::set<std::string> kNeverCopied = {
+    "GameSettings",     "FeaturesManager",      "SkinsManager",     "StatsTracker",
+    "GenericPooler",    "AutoPooler",           "PoolingPreWarmer", "HandSet",
+    "PlayerController", "LevelProgressHandler", "AnalyticsTracker", "GameAnalyticsIntegration",
+    "MusicPlayer",      "AmbientPlayer"};
 
 // Arrived with the win screen's stages, the leaderboard and the rate-us prompt, and not clonable
 // yet: their runtime state still sits among their settings. Remove a type from here once it clones.

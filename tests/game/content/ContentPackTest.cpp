@@ -359,6 +359,22 @@ TEST_F(GameContent, AnUnknownSoundEventIsALoadErrorAndAnEmptySoundFieldIsSilence
     EXPECT_FALSE(quiet.HasErrors()) << quiet.ToString();
 }
 
+TEST_F(GameContent, AnEnemyTemplateMustFillEveryVisualSlot) {
+    auto broken = DefaultPackWith("prefabs/enemies/base.json", [](std::string& text) {
+        Replace(text, R"("iceFX": "@Body/FX/Ice#IceEnemyFX",)", "");
+        Replace(text, R"("glassFX": "@Body/FX/Glass#GlassEnemyFX")", R"("glassFX": null)");
+    });
+    auto pack = LoadPack(broken, errors);
+    EXPECT_TRUE(
+        errors.Contains("content/prefabs/enemies/base.json: /children/0/components/0: missing required field "
+                        "\"iceFX\" of EnemyBody"))
+        << errors.ToString();
+    EXPECT_TRUE(
+        errors.Contains("content/prefabs/enemies/base.json: /children/0/components/0/glassFX: expected a "
+                        "reference, got null"))
+        << errors.ToString();
+}
+
 TEST_F(GameContent, AnEnemyWithNoGroundWithinAHolesReachIsAWarning) {
     auto far = DefaultPackWith("world/levels/L1-1.json", [](std::string& text) {
         Replace(text, R"("at": [-1.5, 0, 8])", R"("at": [-1.5, 0, 80])");
@@ -581,7 +597,27 @@ INSTANTIATE_TEST_SUITE_P(
                        {"type": "Prefab", "id": "tutor", "components": [{"type": "FirstKillTutorial",
                         "gesture": "gesture:gust", "spells": "spellBook:sparks"}]}])",
             "content/tutor.json: /3/components/0/spells: the book \"spellBook:sparks\" has no spell for the "
-            "tutorial's rune \"gust\""}),
+            "tutorial's rune \"gust\""},
+        BrokenFile{"DefaultSkinOutsideItsList", "skins.json", R"([
+            {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "W.gold"},
+            {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
+             "allSkins": ["skin:W.gold"]}])",
+                   "content/skins.json: /2/defaultSkin: skin:W.base is not in allSkins"},
+        BrokenFile{
+            "SkinInTwoLists", "skins.json", R"([
+            {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "I.base"},
+            {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
+             "allSkins": ["skin:W.base"]},
+            {"type": "SkinConfigList", "id": "I", "entityId": "IceHand", "defaultSkin": "skin:I.base",
+             "allSkins": ["skin:I.base", "skin:W.base"]}])",
+            "content/skins.json: /3/allSkins/1: skin:W.base is also in skins:W; a skin belongs to one list"},
+        BrokenFile{"TwoSkinListsForOneHand", "skins.json", R"([
+            {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "V.base"},
+            {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
+             "allSkins": ["skin:W.base"]},
+            {"type": "SkinConfigList", "id": "V", "entityId": "WaterHand", "defaultSkin": "skin:V.base",
+             "allSkins": ["skin:V.base"]}])",
+                   "content/skins.json: /3/entityId: \"WaterHand\" already has a skin list (skins:W)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/enemies/EnemyBone.h"
 #include "game/enemies/EnemyMovement.h"
 #include "game/enemies/NavMeshMovement.h"
+#include "game/environment/DeathTrigger.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/levels/LevelProgressHandler.h"
@@ -39,7 +40,7 @@ using SignalsFramework::SignalExt::Fire;
 
 class ContentLevelRun : public ::testing::Test {
 protected:
-    void Load(int levelIndex) {
+    void Load(int levelIndex, int locationIndex = 0) {
         Engine::Assets::DirectoryPackSource source(SPELLRAIL_SOURCE_DIR "/content");
         pack = Content::LoadPack(source, errors);
         ASSERT_FALSE(errors.HasErrors()) << errors.ToString();
@@ -48,6 +49,9 @@ protected:
         PlayerProfile::SetLocationLevelIndex(levelIndex);
         PlayerProfile::SetRealLevelIndex(levelIndex);
         PlayerProfile::SetVisualLevelIndex(levelIndex);
+        PlayerProfile::SetActualLocationIndex(locationIndex);
+        PlayerProfile::SetRealLocationIndex(locationIndex);
+        PlayerProfile::SetVisualLocationIndex(locationIndex);
         ASSERT_NE(Content::BuildPersistentScene(*pack), nullptr);
         // The level's outcome; the pack's persistent scene does not carry it yet.
         if (!Engine::FindObjectOfType<Levels::LevelProgressHandler>())
@@ -170,6 +174,43 @@ TEST_F(ContentLevelRun, EachEnemyTemplateIsAssembledAndDiesAsARagdoll) {
         EXPECT_EQ(body->MainRenderer()->sharedMaterial()->id(), "enemy.dead");
     }
     EXPECT_EQ(signals.Count("EnemyDied"), 3);
+}
+
+// The docks' first level: the grunts of its second stop stand at the pier's end, the water behind
+// them. A blow away from the rig knocks one off; it dies in the water, the others stand on.
+TEST_F(ContentLevelRun, AnEnemyKnockedOffThePierDiesInTheWater) {
+    Load(0, 1);
+    auto* zone = Engine::FindObjectOfType<Envirnoment::DeathTrigger>();
+    ASSERT_NE(zone, nullptr);
+    Vector3 water = zone->transform()->position();
+    Enemies::Enemy* nearest = nullptr;
+    for (auto* e : enemies)
+        if (!nearest ||
+            Vector3::Distance(e->Position(), water) < Vector3::Distance(nearest->Position(), water))
+            nearest = e;
+    ASSERT_NE(nearest, nullptr);
+    ASSERT_LT(Vector3::Distance(nearest->Position(), water), 3.0f);
+    Start();
+    // The first stop is cleared; the rig rolls on to the pier's end.
+    for (auto* e : enemies)
+        if (e->Position().z < 15) e->Kill();
+    ASSERT_TRUE(game.headless().Until([&] { return signals.Count("SegmentStarted") == 1; }, 60 * 20));
+    const int diedBefore = signals.Count("EnemyDied");
+    Enemies::EnemyBone* spine = nearest->Body()->MiddleSpine();
+    Vector3 away = Vector3(0, 0.3f, water.z - spine->Position().z).normalized();
+    for (int i = 0; i < 10; ++i) {  // a blast: every bone is struck
+        for (auto& bone : nearest->Body()->AllBones()) bone->HitMuscle(away * 1500, bone->Position());
+        game.Frame();
+    }
+    ASSERT_TRUE(game.headless().Until([&] { return !nearest->IsAlive(); }, 60 * 3));
+    EXPECT_EQ(signals.Count("EnemyDied"), diedBefore + 1);
+    for (auto* e : enemies)
+        if (e != nearest && e->Position().z > 15) {
+            EXPECT_TRUE(e->IsAlive());
+        }
+    int sunk = 0;  // the bones that fell in are switched off
+    for (auto& bone : nearest->Body()->AllBones()) sunk += bone->gameObject()->activeSelf() ? 0 : 1;
+    EXPECT_GE(sunk, 1);
 }
 
 }  // namespace

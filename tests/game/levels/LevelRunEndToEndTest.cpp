@@ -159,6 +159,7 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     // L1-1: the start point (run begins there), one fight point and the finish.
     const std::vector<std::string> road = {
         "LevelGenerationStarted",    // the spawner loads the profile's level
+        "ShowInterstitial",          // the skin shop closes as it starts
         "LevelGenerationCompleted",  // its scene is built
         "LevelProgressChanged 0",    // the level manager has set up its points
         "LevelStarted",              // the tap on the lobby
