@@ -10,14 +10,17 @@
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/BlackHole.h"
+#include "game/hands/CraftRules.h"
 #include "game/hands/Detection/SphereCastDetector.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
+#include "game/hands/HandsCraftConfig.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/LightningBlastHand.h"
+#include "game/hands/Preview/PreviewHandChooser.h"
 #include "game/hands/PumpHand.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
@@ -45,6 +48,8 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     assets.Register<KnifeHandConfig>("KnifeHandConfig");
     assets.Register<MeteorHandConfig>("MeteorHandConfig");
     assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
+    assets.Register<Data::Craft::HandsCraftConfig>("HandsCraftConfig");
+    Data::Craft::AddCraftRules(assets);
 
     components.Register<Aim>();
     components.Register<AimHandController>();
@@ -69,6 +74,8 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<UI::Control::FullScreenInput>();
     components.Register<UI::Control::Joystick>();
     components.Register<Features::FeaturesManager>();
+    components.Register<Preview::PreviewHand>();
+    components.Register<Preview::PreviewHandChooser>();
 }
 
 }  // namespace Hands

@@ -33,21 +33,6 @@ bool HasLockedFeatures() {
 }
 }  // namespace
 
-bool RewardedRequest::TakeReward(const Engine::Object* who) {
-    if (_outstanding && !_rewarded) return _rewarded = true;
-    Engine::Log::Warning("a rewarded call that answers no outstanding request is ignored", who);
-    return false;
-}
-
-bool RewardedRequest::TakeEnd(const Engine::Object* who) {
-    if (_outstanding) {
-        _outstanding = false;
-        return true;
-    }
-    Engine::Log::Warning("a closing call that answers no outstanding request is ignored", who);
-    return false;
-}
-
 // ---- scores ------------------------------------------------------------------------------------
 
 std::string ScoresStage::FormatMultiplier(float value) {
