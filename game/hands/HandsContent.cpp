@@ -10,8 +10,10 @@
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/BlackHole.h"
+#include "game/hands/Boulder.h"
 #include "game/hands/CraftRules.h"
 #include "game/hands/Detection/SphereCastDetector.h"
+#include "game/hands/EarthHand.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
@@ -19,12 +21,15 @@
 #include "game/hands/HandSet.h"
 #include "game/hands/HandsCraftConfig.h"
 #include "game/hands/Joystick.h"
+#include "game/hands/Knife.h"
+#include "game/hands/KnifeHand.h"
 #include "game/hands/LightningBlastHand.h"
 #include "game/hands/Preview/PreviewHandChooser.h"
 #include "game/hands/PumpHand.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
+#include "game/hands/ThrowingHandModel.h"
 #include "game/hands/UnlockFeatureConfig.h"
 #include "game/hands/WaterHand.h"
 
@@ -69,6 +74,11 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<AirHand>();
     components.Register<PumpHand>();
     components.Register<AirBubble>();
+    components.Register<ThrowingHandModel>();
+    components.Register<EarthHand>();
+    components.Register<Boulder>();
+    components.Register<KnifeHand>();
+    components.Register<Knife>();
     components.Register<Detection::SphereCastDetector>();
     components.Register<UI::Control::HandInput>();
     components.Register<UI::Control::FullScreenInput>();

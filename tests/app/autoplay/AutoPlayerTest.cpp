@@ -22,6 +22,7 @@
 #include "game/frame/SignalExt.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/Knife.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/Leaderboard.h"
@@ -92,10 +93,16 @@ TEST_F(AutoPlayerRun, PressesPlayWithATapOnThePlayButton) {
     EXPECT_FALSE(lobby->IsActive());
 }
 
-TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
-    // At each death, a hand in its aiming phase points at the enemy's middle spine.
-    int aimedKills = 0;
+TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
+    // At each death, a hand in its aiming phase points at the enemy's middle spine, or a knife is
+    // stuck in the enemy (the signal carries no cause).
+    int aimedKills = 0, knifeKills = 0;
     Engine::Disposable d = Hub::EnemyDied.Subscribe([&](Enemies::Enemy* enemy) {
+        for (Hands::Knife* knife : Engine::FindObjectsOfType<Hands::Knife>())
+            if (knife->StuckIn() && knife->StuckIn()->IsChildOf(enemy->transform())) {
+                ++knifeKills;
+                return;
+            }
         const Engine::Vector3 spine = enemy->Body()->MiddleSpineTransform()->position();
         for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>()) {
             if (!c->TakesAim()) continue;
@@ -123,10 +130,12 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     else
         EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
-    // Nearly every kill is aimed; with one finger an enemy hurt by a power's lasting effect may die
-    // after the finger moved on.
-    EXPECT_GE(aimedKills * 10, signals.Count("EnemyDied") * 9);
-    EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
+    // Nearly every kill is aimed or knifed; with one finger an enemy hurt by a power's lasting effect
+    // may die after the finger moved on.
+    EXPECT_GE((aimedKills + knifeKills) * 10, signals.Count("EnemyDied") * 9);
+    EXPECT_GT(knifeKills, 0);
+    EXPECT_GT(aimedKills, 0);
+    EXPECT_GE(run.player->aims() + run.player->knifeTaps(), signals.Count("EnemyDied"));
     EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
     EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
 }

@@ -113,6 +113,8 @@ protected:
 };
 
 constexpr Engine::Vector2 kScreenMiddle{540, 960};
+// Above the hand regions: the lobby's tap starts the level and throws no knife.
+constexpr Engine::Vector2 kAboveTheHands{540, 1500};
 constexpr Engine::Vector2 kRestartButton{540, 576};   // the fail screen's button, 30 % up the screen
 constexpr Engine::Vector2 kContinueButton{540, 422};  // the win stages' button, 22 % up the screen
 
@@ -194,7 +196,7 @@ TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
     PlayerProfile::SetRealLevelIndex(2);
     ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
     ASSERT_EQ(Engine::World::Get().scenes().back()->name(), "L1-3");
-    Tap(kScreenMiddle);
+    Tap(kAboveTheHands);
     ASSERT_TRUE(Until([&] { return Manager()->CurrentControlPoint()->IsActivated(); }, 1));
     // One enemy walks up to the rig: a movement that has arrived.
     Enemies::Enemy* enemy = Manager()->CurrentControlPoint()->AllEnemies().front().get();
