@@ -45,7 +45,8 @@ protected:
 };
 
 TEST_F(CraftRecipes, APairMatchesInEitherOrderAndTheFirstRecipeWins) {
-    config.SetRecipes({Recipe(water, knife, earth), Recipe(knife, water, fire), Recipe(earth, knife, meteor)});
+    config.SetRecipes(
+        {Recipe(water, knife, earth), Recipe(knife, water, fire), Recipe(earth, knife, meteor)});
     for (auto [a, b] : {std::pair{"WaterHand", "KnifeHand"}, {"KnifeHand", "WaterHand"}}) {
         SCOPED_TRACE(std::string(a) + "+" + b);
         EXPECT_TRUE(config.HasCombination(a, b));
@@ -75,7 +76,7 @@ TEST_F(CraftRecipes, LockedCombinationsFollowTheOwnedHands) {
     Own({"EarthHand"});
     EXPECT_TRUE(config.HasCombination("WaterHand", "KnifeHand"));
     EXPECT_FALSE(config.HasLockedCombination("WaterHand", "KnifeHand"));  // its result is owned
-    EXPECT_TRUE(config.LockedCombinationAvailable());                      // earth + knife makes meteor
+    EXPECT_TRUE(config.LockedCombinationAvailable());                     // earth + knife makes meteor
     Own({"MeteorHand"});
     EXPECT_FALSE(config.LockedCombinationAvailable());
 }
@@ -83,7 +84,8 @@ TEST_F(CraftRecipes, LockedCombinationsFollowTheOwnedHands) {
 TEST_F(CraftRecipes, UnreachableHandsAreThoseNoChainFromTheStartMakes) {
     // Fire needs meteor, which needs earth, which needs the two defaults: all reachable, whatever the
     // recipes' order.
-    config.SetRecipes({Recipe(meteor, water, fire), Recipe(earth, knife, meteor), Recipe(water, knife, earth)});
+    config.SetRecipes(
+        {Recipe(meteor, water, fire), Recipe(earth, knife, meteor), Recipe(water, knife, earth)});
     std::vector<std::string> all = {"WaterHand", "KnifeHand", "EarthHand", "MeteorHand", "FireHand"};
     EXPECT_TRUE(config.Unreachable({"KnifeHand", "WaterHand"}, all).empty());
     // From other defaults the chain never starts.
