@@ -371,9 +371,7 @@ TEST_F(GameContent, AHandNoRecipeChainMakesFromTheDefaultsIsALoadError) {
     auto pack = LoadPack(broken, errors);
     EXPECT_TRUE(
         errors.Contains("content/craft/recipes.json: /recipes: no chain of recipes from the default hands "
-                        "(KnifeHand, WaterHand) crafts GreenBeamHand, AirHand, IceHand, PumpHand, "
-                        "FireHand, MeltHand, FlamerHand, MetalLiquidHand, LightHand, LightEnergyHand, "
-                        "GlassHand, WhirlpoolHand, DarkEnergyHand, BlackHoleHand"))
+                        "(KnifeHand, WaterHand) crafts BlackHoleHand"))
         << errors.ToString();
     EXPECT_TRUE(
         errors.Contains("content/craft/recipes.json: /recipes/2: a recipe needs two different hands; "
