@@ -246,7 +246,10 @@ bool AutoPlayer::TapScreens(int64_t frame) {
     Vector2 point;
     bool screenUp = false, wantsTap = false;
     if (auto* win = _seen.win.get(); !win || !win->IsActive()) _winSeen = false;
-    if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
+    bool labTap = _labs.LabShown(wantsTap, point);
+    if (labTap) {
+        screenUp = true;
+    } else if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
         screenUp = true;
         wantsTap = RateUsTarget(*rateUs, point);
     } else if (auto* lobby = _seen.lobby.get(); lobby && lobby->IsActive()) {
@@ -259,7 +262,9 @@ bool AutoPlayer::TapScreens(int64_t frame) {
                                               Data::RateUs::RateUsRequest{.IsCalledFromSettings = true});
             return true;
         }
-        if (lobby->LevelGenerated()) {
+        if (lobby->LevelGenerated() && _labs.LobbyTarget(point)) {
+            wantsTap = labTap = true;
+        } else if (lobby->LevelGenerated()) {
             // The play button, else anywhere on the lobby's own surface.
             wantsTap = FindPressable(*lobby->gameObject(), point);
             if (!wantsTap)
@@ -281,7 +286,9 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         return true;
     }
     // A person reads the screen before tapping it.
-    if (_screenSeenFrame < 0) _screenSeenFrame = frame + ReactionDelay();
+    // The labs' taps leave the generator alone, so the fights play as they would without them.
+    if (_screenSeenFrame < 0)
+        _screenSeenFrame = frame + (labTap ? _settings.reactionFrames : ReactionDelay());
     if (frame >= _screenSeenFrame && frame >= _nextTapFrame && frame >= _freeFrame) {
         Tap(point, frame);
         _screenSeenFrame = -1;
@@ -321,7 +328,10 @@ bool AutoPlayer::RateUsTarget(const UI::RateUs::RateUsScreen& screen, Vector2& p
 }
 
 bool AutoPlayer::FindWinTap(const UI::Screens::WinScreen& win, Vector2& point) {
-    if (!_winSeen) _wantsBonus = _bonusRandom.Range(0, 3) == 0;
+    if (!_winSeen) {
+        _wantsBonus = _bonusRandom.Range(0, 3) == 0;
+        _labs.OnWin();
+    }
     _winSeen = true;
     auto* scores = win.gameObject()->GetComponentInChildren<UI::Screens::ScoresStage>();
     if (_wantsBonus && scores && !scores->IsCompleted() && scores->RevealsRewardButton()) {

@@ -9,6 +9,8 @@
 //  - Win or fail screen up: a tap on its button, when it shows one, once the leaderboard has climbed.
 //  - Back in the lobby after its first win it opens the rate-us prompt once, as the settings' entry
 //    does, and rates four stars (five would open the store page).
+//  - Back in the lobby after a win it crafts the next hand it can in the craft lab and, when that
+//    hand plays, puts it on the right hand in the hand lab (see LabVisit).
 //  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
 //    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
 //    enemies that chase leave no time for it.
@@ -35,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/autoplay/LabVisit.h"
 #include "app/autoplay/RuneDrawing.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -180,6 +183,7 @@ private:
     bool _wantsBonus = false;
     Finger _fingers[2];
     RuneDrawing _rune;
+    LabVisit _labs;
     Engine::Ref<Levels::ControlPoint> _fightPoint;  // the last stop seen with enemies
     Engine::Ref<Levels::ControlPoint> _castPoint;   // the stop where the last rune was drawn
     int64_t _runeReadyFrame = -1;

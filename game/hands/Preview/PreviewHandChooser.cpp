@@ -1,8 +1,15 @@
 #include "game/hands/Preview/PreviewHandChooser.h"
 
+#include "engine/render/Camera.h"
 #include "engine/tween/TransformTweens.h"
 
 namespace Hands::Preview {
+
+void PlaceAtMainCamera(Engine::GameObject& holder) {
+    if (Engine::Camera* camera = Engine::Camera::main())
+        holder.transform()->SetPositionAndRotation(camera->transform()->position(),
+                                                   camera->transform()->rotation());
+}
 
 void PreviewHandChooser::Choose(std::string_view id) {
     if (_emptyHand) _emptyHand->SetActive(false);

@@ -17,6 +17,10 @@
 
 namespace Hands::Preview {
 
+// Puts the previews' holder at the main camera's pose, so that its previews are seen in front of it
+// wherever the rig stands; nothing without a main camera.
+void PlaceAtMainCamera(Engine::GameObject& holder);
+
 class PreviewHand final : public Engine::Behaviour {
 public:
     PreviewHand() = default;

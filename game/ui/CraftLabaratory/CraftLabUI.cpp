@@ -50,6 +50,7 @@ void CraftLabUI::Toggle(bool state) {
     SetShown(_root.get(), state);
     SetShown(_previews.get(), state);
     if (!state) return;
+    if (_previews) Hands::Preview::PlaceAtMainCamera(*_previews);
     _run._itemAnimationInProcess = false;
     ResetCombination();
     ReviseAll();

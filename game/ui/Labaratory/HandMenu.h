@@ -26,7 +26,8 @@ public:
 
     template <class V>
     void Reflect(V& v) {
-        v("_type", _type);
+        // Its data key is "handType": "type" names the component in a template.
+        v("_handType", _type);
         v("_tabs", _tabs);
     }
 

@@ -43,7 +43,10 @@ void LabUI::Toggle(bool state) {
     if (state == _run._isActive) return;
     _run._isActive = state;
     if (_root) _root->SetActive(state);
-    if (_previews) _previews->SetActive(state);
+    if (_previews) {
+        _previews->SetActive(state);
+        if (state) Hands::Preview::PlaceAtMainCamera(*_previews);
+    }
     if (state) HighlightSide(HandType::Left);
 }
 

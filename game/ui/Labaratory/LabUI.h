@@ -26,6 +26,13 @@ public:
 
     bool IsActive() const { return _run._isActive; }
     HandType HighlightedSide() const { return _run._side; }
+    Engine::Button* SideButton(HandType side) const {
+        return side == HandType::Left ? _leftBtn.get() : _rightBtn.get();
+    }
+    Engine::Button* CloseButton() const { return _closeBtn.get(); }
+    Engine::GameObject* SideMenu(HandType side) const {
+        return side == HandType::Left ? _leftMenu.get() : _rightMenu.get();
+    }
     void Toggle(bool state);
     void HighlightSide(HandType side);
 

@@ -87,7 +87,7 @@ protected:
                  std::vector<Ref<HandItem>>{Tile(second->gameObject(), hands[2]),
                                             Tile(second->gameObject(), hands[3])});
         auto* menu = go->AddComponent<HandMenu>();
-        SetField(*menu, "_type", side);
+        SetField(*menu, "_handType", side);
         SetField(*menu, "_tabs", std::vector<Ref<HandTab>>{first, second});
         return menu;
     }
