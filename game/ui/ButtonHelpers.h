@@ -1,6 +1,8 @@
 #pragma once
 // Two small companions of a button: an off look that code switches (DisabledStateBtn) and a haptic
-// pulse on every click (VibroResponseBtn).
+// pulse on every click (VibroResponseBtn); and the two calls screens make on their buttons.
+
+#include <functional>
 
 #include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
@@ -11,6 +13,11 @@
 #include "engine/ui/Button.h"
 
 namespace UI {
+
+// Shows or hides the button's object; nothing for none.
+void SetShown(Engine::Button* button, bool shown);
+// Runs `action` on every click of `button` (if any) for as long as `owner` lives.
+void OnClick(Engine::GameObject& owner, Engine::Button* button, std::function<void()> action);
 
 class DisabledStateBtn final : public Engine::Behaviour {
 public:

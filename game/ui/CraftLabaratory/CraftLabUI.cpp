@@ -6,6 +6,7 @@
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/ui/ButtonHelpers.h"
 
 namespace UI::CraftLabaratory {
 
@@ -15,10 +16,7 @@ using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
 
 namespace {
-void SetShown(Engine::Button* button, bool shown) {
-    if (button) button->gameObject()->SetActive(shown);
-}
-void SetShown(Engine::GameObject* object, bool shown) {
+void SetObjectShown(Engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 }  // namespace
@@ -33,13 +31,10 @@ void CraftLabUI::Awake() {
         if (slot)
             lifetime.Add(
                 slot->Click().Subscribe([this](CraftLabUIItem* clicked) { OnCloneItemClicked(clicked); }));
-    auto onClick = [&lifetime](Engine::Button* button, auto action) {
-        if (button) lifetime.Add(button->onClick().Subscribe([action](const Unit&) { action(); }));
-    };
-    onClick(_mergeBtn.get(), [this] { MergeCombination(); });
-    onClick(_mergeForAdBtn.get(), [this] { MergeForAd(); });
-    onClick(_applyBtn.get(), [this] { Apply(); });
-    onClick(_closeBtn.get(), [] { Fire(Hub::ToggleCraftLab, false); });
+    OnClick(*gameObject(), _mergeBtn.get(), [this] { MergeCombination(); });
+    OnClick(*gameObject(), _mergeForAdBtn.get(), [this] { MergeForAd(); });
+    OnClick(*gameObject(), _applyBtn.get(), [this] { Apply(); });
+    OnClick(*gameObject(), _closeBtn.get(), [] { Fire(Hub::ToggleCraftLab, false); });
     lifetime.Add(Hub::ToggleCraftLab.Subscribe([this](bool state) { Toggle(state); }));
     lifetime.Add(Hub::LevelGenerationStarted.Subscribe([this](auto&&) { _run._levelGenerated = false; }));
     lifetime.Add(Hub::LevelGenerationCompleted.Subscribe([this](auto&&) { _run._levelGenerated = true; }));
@@ -47,8 +42,8 @@ void CraftLabUI::Awake() {
 }
 
 void CraftLabUI::Toggle(bool state) {
-    SetShown(_root.get(), state);
-    SetShown(_previews.get(), state);
+    SetObjectShown(_root.get(), state);
+    SetObjectShown(_previews.get(), state);
     if (!state) return;
     if (_previews) Hands::Preview::PlaceAtMainCamera(*_previews);
     _run._itemAnimationInProcess = false;
@@ -145,8 +140,8 @@ void CraftLabUI::ReviseItemsState() {
 
 void CraftLabUI::RevisePanelsState() {
     bool pair = _run._combination.size() >= 2;
-    SetShown(_chooseText.get(), !pair);
-    SetShown(_elementsPanel.get(), !pair || !_run._merged);
+    SetObjectShown(_chooseText.get(), !pair);
+    SetObjectShown(_elementsPanel.get(), !pair || !_run._merged);
     if (_handNameText) _handNameText->gameObject()->SetActive(pair && _run._merged);
 }
 

@@ -25,6 +25,7 @@
 #include "support/GameHarness.h"
 #include "support/ProfileFixture.h"
 #include "support/SignalRecorder.h"
+#include "support/UiNode.h"
 
 namespace {
 
@@ -34,14 +35,10 @@ using Data::Contracts::IRewardedVideoListener;
 using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
 using TestSupport::SetField;
+using TestSupport::UiNode;
 using UI::CraftLabaratory::CraftLabUI;
 using UI::CraftLabaratory::CraftLabUIItem;
 
-GameObject* Node(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
-    go->AddComponent<RectTransform>();
-    return go;
-}
 bool Shown(const Button* b) {
     return b->gameObject()->activeSelf();
 }
@@ -62,18 +59,18 @@ protected:
             Hub::ShowRewardedVideo.Subscribe([this](IRewardedVideoListener* l) { requested.push_back(l); }));
 
         ObjectTreeBuild build;
-        GameObject* go = Node("CraftLab");
-        GameObject* root = Node("Root", go);
+        GameObject* go = UiNode("CraftLab");
+        GameObject* root = UiNode("Root", go);
         auto* previewHolder = GameObject::Create("Preview");
         chooser = previewHolder->AddComponent<Hands::Preview::PreviewHandChooser>();
         std::vector<Ref<CraftLabUIItem>> grid, slots;
         for (int i = 0; i < 4; ++i) grid.push_back(Tile(root, "Tile" + std::to_string(i), &hands[i]));
         for (int i = 0; i < 2; ++i) slots.push_back(Tile(root, "Slot" + std::to_string(i), nullptr));
-        mergeBtn = Node("Merge", root)->AddComponent<Button>();
-        adBtn = Node("MergeForAd", root)->AddComponent<Button>();
-        applyBtn = Node("Apply", root)->AddComponent<Button>();
-        closeBtn = Node("Close", root)->AddComponent<Button>();
-        nameText = Node("Name", root)->AddComponent<Text>();
+        mergeBtn = UiNode("Merge", root)->AddComponent<Button>();
+        adBtn = UiNode("MergeForAd", root)->AddComponent<Button>();
+        applyBtn = UiNode("Apply", root)->AddComponent<Button>();
+        closeBtn = UiNode("Close", root)->AddComponent<Button>();
+        nameText = UiNode("Name", root)->AddComponent<Text>();
         lab = go->AddComponent<CraftLabUI>();
         SetField(*lab, "_root", root);
         SetField(*lab, "_craftConfig", static_cast<const Data::Craft::HandsCraftConfig*>(&recipes));
@@ -87,11 +84,11 @@ protected:
         SetField(*lab, "_cloneItems", slots);
     }
     CraftLabUIItem* Tile(GameObject* parent, const std::string& name, const Data::Hands::HandConfig* hand) {
-        GameObject* go = Node(name, parent);
+        GameObject* go = UiNode(name, parent);
         auto* item = go->AddComponent<CraftLabUIItem>();
         SetField(*item, "_rectTransform", go->GetComponent<RectTransform>());
-        SetField(*item, "_visual", Node("Visual", go));
-        SetField(*item, "_icon", Node("Icon", go)->AddComponent<Image>());
+        SetField(*item, "_visual", UiNode("Visual", go));
+        SetField(*item, "_icon", UiNode("Icon", go)->AddComponent<Image>());
         if (hand) SetField(*item, "_handConfig", hand);
         return item;
     }

@@ -23,6 +23,7 @@
 #include "support/GameHarness.h"
 #include "support/ProfileFixture.h"
 #include "support/SignalRecorder.h"
+#include "support/UiNode.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ using Hands::Preview::PreviewHandChooser;
 using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
 using TestSupport::SetField;
-
-GameObject* Node(const std::string& name, GameObject* parent = nullptr) {
-    GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
-    go->AddComponent<RectTransform>();
-    return go;
-}
+using TestSupport::UiNode;
 
 class HandLab : public ::testing::Test {
 protected:
@@ -53,21 +49,21 @@ protected:
         PlayerProfile::NewHandsIds().Add("EarthHand");
     }
     HandItem* Tile(GameObject* parent, const Data::Hands::HandConfig& hand) {
-        GameObject* go = Node(hand.Id(), parent);
+        GameObject* go = UiNode(hand.Id(), parent);
         auto* item = go->AddComponent<HandItem>();
         SetField(*item, "_handConfig", &hand);
         SetField(*item, "_button", go->AddComponent<Button>());
-        SetField(*item, "_indicator", Node("New", go));
-        SetField(*item, "_handIcons", std::vector<Ref<Image>>{Node("Icon", go)->AddComponent<Image>()});
+        SetField(*item, "_indicator", UiNode("New", go));
+        SetField(*item, "_handIcons", std::vector<Ref<Image>>{UiNode("Icon", go)->AddComponent<Image>()});
         return item;
     }
     HandTab* Tab(GameObject* parent, const std::string& name, std::vector<Ref<HandItem>> items) {
-        GameObject* go = Node(name, parent);
+        GameObject* go = UiNode(name, parent);
         auto* tab = go->AddComponent<HandTab>();
-        GameObject* b = Node(name + "Button", parent);
+        GameObject* b = UiNode(name + "Button", parent);
         auto* button = b->AddComponent<HandTabButton>();
         SetField(*button, "_button", b->AddComponent<Button>());
-        SetField(*button, "_indicator", Node("New", b));
+        SetField(*button, "_indicator", UiNode("New", b));
         SetField(*tab, "_button", button);
         SetField(*tab, "_scrollContent", go->GetComponent<RectTransform>());
         SetField(*tab, "_items", items);
@@ -76,8 +72,8 @@ protected:
     // One side's menu; each tab's tiles under the tab itself.
     HandMenu* Menu(HandType side) {
         ObjectTreeBuild build;
-        GameObject* go = Node("Menu");
-        GameObject* holder = Node("Tabs", go);
+        GameObject* go = UiNode("Menu");
+        GameObject* holder = UiNode("Tabs", go);
         HandTab* first = Tab(holder, "Tab0", {});
         HandTab* second = Tab(holder, "Tab1", {});
         SetField(*first, "_items",
@@ -94,8 +90,8 @@ protected:
     // The lobby's lab button with its marker; returns the marker.
     static GameObject* LobbyLabButtonMarker() {
         ObjectTreeBuild build;
-        GameObject* b = Node("LabButton");
-        GameObject* marker = Node("Marker", b);
+        GameObject* b = UiNode("LabButton");
+        GameObject* marker = UiNode("Marker", b);
         auto* indication = b->AddComponent<UI::Indication>();
         SetField(*indication, "_indicator", marker);
         SetField(*b->AddComponent<LabButton>(), "_indication", indication);
