@@ -60,6 +60,10 @@ constexpr int kTapHoldFrames = 2;
 constexpr int kHookPriority = -1000;
 // Frames an aim is held before its finger lifts for a ready knife (a person switches powers).
 constexpr int kHoldBeforeTap = 40;
+// How near (pixels) the finger comes to where a boulder would hit the target before it lets go, or how
+// long it follows a moving one at most (frames).
+constexpr float kThrowAimPixels = 6;
+constexpr int kThrowAimFrames = 45;
 
 Vector2 ScreenSize() {
     return Engine::Screen::size();
@@ -139,6 +143,7 @@ void AutoPlayer::Look(int64_t frame) {
     lost = lost || gone(_seen.caster) || gone(_seen.rateUs);
     for (const auto& c : _seen.controllers) lost = lost || !c;
     for (const auto& c : _seen.tapControllers) lost = lost || !c;
+    for (const auto& r : _seen.regions) lost = lost || !r;
     if (_seen.walked && !lost && frame - _seen.frame < kLookAgainFrames) return;
     _seen.walked = true;
     _seen.frame = frame;
@@ -154,6 +159,9 @@ void AutoPlayer::Look(int64_t frame) {
     _seen.tapControllers.clear();
     for (Hands::TapHandController* c : Engine::FindObjectsOfType<Hands::TapHandController>())
         _seen.tapControllers.emplace_back(c);
+    _seen.regions.clear();
+    for (UI::Control::HandInput* region : Engine::FindObjectsOfType<UI::Control::HandInput>())
+        _seen.regions.emplace_back(region);
 }
 
 Levels::ControlPoint* AutoPlayer::CurrentFight() const {
@@ -409,11 +417,10 @@ bool AutoPlayer::TapPointOn(const Enemies::Enemy& enemy, const Hands::TapHandCon
         std::optional<Vector2> seen = OnScreen(*camera, bone->transform()->position(), 2);
         if (!seen) continue;
         bool onRegion = false;
-        for (const auto& ref : _seen.controllers)
-            if (auto* c = ref.get();
-                c && c->Input() && c->Input()->isActiveAndEnabled() && c->Input()->Region())
-                onRegion = onRegion || (ScreenRect(*c->Input()->Region()).Contains(*seen) &&
-                                        TouchLandsOn(*seen, *c->Input()->gameObject()));
+        for (const auto& ref : _seen.regions)
+            if (auto* region = ref.get(); region && region->isActiveAndEnabled() && region->Region())
+                onRegion = onRegion || (ScreenRect(*region->Region()).Contains(*seen) &&
+                                        TouchLandsOn(*seen, *region->gameObject()));
         if (!onRegion) continue;
         Engine::RaycastHit hit;
         const Engine::Ray ray = camera->ScreenPointToRay({seen->x, seen->y, 0});
@@ -622,11 +629,14 @@ void AutoPlayer::FollowTarget(Finger& finger, int64_t frame) {
         delta = wanted - finger.position;
         length = 1;
     }
-    if (length < 0.5f) {
-        // A thrown power lets go once it points at the target: the release throws.
-        if (dynamic_cast<Hands::EarthHand*>(finger.controller->Hand())) Lift(finger, frame);
+    // A thrown power lets go once it points at the target (near enough, or after a while on a moving
+    // one): the release throws.
+    if (dynamic_cast<Hands::EarthHand*>(finger.controller->Hand()) &&
+        (length < kThrowAimPixels || frame - finger.downFrame > kThrowAimFrames)) {
+        Lift(finger, frame);
         return;
     }
+    if (length < 0.5f) return;
     Vector2 next = length <= step ? wanted : finger.position + delta * (step / length);
     finger.position = next;
     _touches.Move(frame, finger.id, next);

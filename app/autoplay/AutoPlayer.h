@@ -59,6 +59,9 @@ class AimHandController;
 class TapHandController;
 }  // namespace Hands
 class SpellCaster;
+namespace UI::Control {
+class HandInput;
+}
 namespace Levels {
 class ControlPoint;
 class LevelManager;
@@ -133,6 +136,7 @@ private:
         Engine::Ref<Levels::LevelManager> level;
         std::vector<Engine::Ref<Hands::AimHandController>> controllers;
         std::vector<Engine::Ref<Hands::TapHandController>> tapControllers;
+        std::vector<Engine::Ref<UI::Control::HandInput>> regions;  // the hands' touch regions
         Engine::Ref<SpellCaster> caster;
         Engine::Ref<UI::RateUs::RateUsScreen> rateUs;
         int64_t frame = 0;

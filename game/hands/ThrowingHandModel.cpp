@@ -1,9 +1,28 @@
 #include "game/hands/ThrowingHandModel.h"
 
+#include "engine/core/Log.h"
+
 namespace Hands {
+
+namespace {
+// Whether some clip of the controller lets go: without one the hand would wait for ever.
+bool HasThrowEvent(const Engine::RuntimeAnimatorController& runtime) {
+    const Engine::AnimatorController* controller = runtime.baseController();
+    if (!controller) return false;
+    for (const auto& state : controller->states)
+        for (const auto& e : runtime.ClipOf(state).events)
+            if (e.function == ThrowingHandModel::ThrowEvent) return true;
+    return false;
+}
+}  // namespace
 
 void ThrowingHandModel::Awake() {
     if (!_animator) return;
+    if (_animator->controller() && !HasThrowEvent(*_animator->controller()))
+        Engine::Log::Error(
+            "ThrowingHandModel:: no clip of the animator's controller has a \"Throw\" event; the hand never "
+            "lets go",
+            this);
     _run._events.Add(_animator->Events().Subscribe([this](const Engine::AnimationEventInfo& e) {
         if (e.function == ThrowEvent) Throw();
     }));
