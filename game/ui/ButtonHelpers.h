@@ -1,6 +1,7 @@
 #pragma once
-// Two small companions of a button: an off look that code switches (DisabledStateBtn) and a haptic
-// pulse on every click (VibroResponseBtn); and the two calls screens make on their buttons.
+// Small companions of buttons: an off look that code switches (DisabledStateBtn), a haptic pulse on
+// every click (VibroResponseBtn) and the click sound of every button of the game (ButtonClickSound);
+// and the two calls screens make on their buttons.
 
 #include <functional>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "game/fx/AudioEvent.h"
 
 namespace UI {
 
@@ -56,6 +58,25 @@ public:
 
 protected:
     void Awake() override;
+};
+
+// Plays its sound whenever any button is clicked; one of them serves the whole interface.
+class ButtonClickSound final : public Engine::Behaviour {
+public:
+    ButtonClickSound() = default;
+    std::string TypeName() const override { return "ButtonClickSound"; }
+    SPELLRAIL_CLONABLE(ButtonClickSound)
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_sound", _sound);
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    std::shared_ptr<Audio::AudioEvent> _sound;
 };
 
 }  // namespace UI

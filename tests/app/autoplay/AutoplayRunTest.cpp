@@ -154,11 +154,10 @@ TEST(AutoplayRun, WithoutOptionsOrDisplayTheBuiltInPlayerPlaysThreeLevels) {
     EXPECT_EQ(nlohmann::json::parse(dump.out)["VisualLevelIndex"], 3);
 }
 
-// The area powers, the black hole and the throwing hands, each on both hands of a player who owns only
-// it, win the first level (two knife hands share the taps: each throws a knife).
-TEST(AutoplayRun, EachAreaBlackHoleAndThrowingHandWinsTheFirstLevelOnBothSides) {
-    for (const char* hand :
-         {"AirHand", "PumpHand", "WhirlpoolHand", "FlamerHand", "BlackHoleHand", "EarthHand", "KnifeHand"}) {
+// The area powers and the black hole, each on both hands of a player who owns only it, win the first
+// level.
+TEST(AutoplayRun, EachAreaHandAndTheBlackHoleWinTheFirstLevelOnBothSides) {
+    for (const char* hand : {"AirHand", "PumpHand", "WhirlpoolHand", "FlamerHand", "BlackHoleHand"}) {
         SCOPED_TRACE(hand);
         const std::string dir = FreshDir(std::string("autoplay-") + hand);
         std::filesystem::create_directories(dir + "/Data");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PackEnemyFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
@@ -14,6 +15,7 @@
 #include "game/hands/EarthHand.h"
 #include "game/hands/Knife.h"
 #include "game/hands/KnifeHand.h"
+#include "game/hands/TapHandController.h"
 #include "support/CleanupSpawner.h"
 #include "support/ExpectMath.h"
 
@@ -142,6 +144,26 @@ TEST_F(Knives, AKnifeTakenDuringTheCleanupIsNotThrown) {
         EXPECT_FALSE(knife->gameObject()->activeSelf());
         EXPECT_FALSE(knife->IsFlying());
     }
+}
+
+TEST_F(Knives, WithTheKnifeOnBothHandsOneTapThrowsTwoKnives) {
+    Engine::GameObject* eyes = Engine::GameObject::Create("MainCamera");
+    eyes->SetTag(Engine::Camera::MainCameraTag);
+    eyes->transform()->SetPosition(eye);
+    Engine::Camera* camera = eyes->AddComponent<Engine::Camera>();
+    Engine::GameObject* first = entry;
+    Build<Hands::KnifeHand>("rig.hand.KnifeHand");
+    // Both sides' tap controllers listen to the one gatherer of taps.
+    auto* taps = Engine::GameObject::Create("FullScreenInput")->AddComponent<UI::Control::FullScreenInput>();
+    for (Engine::GameObject* side : {first, entry}) {
+        auto* controller = side->GetComponent<Hands::TapHandController>();
+        controller->SetInput(taps);
+        controller->ToggleControl(true);
+    }
+    Engine::Vector3 screen = camera->WorldToScreenPoint(Spine());
+    taps->Click.OnNext({screen.x, screen.y});
+    harness.Seconds(0.5);
+    EXPECT_EQ(InUse<Hands::Knife>().size(), 2u);
 }
 
 class Boulders : public ThrowingHands {

@@ -21,6 +21,12 @@
 #include "game/enemies/IDamagable.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
+#include "game/fx/AudioEventExt.h"
+#include "game/fx/AudioObject.h"
+#include "game/fx/CoinFX/FlightCoin.h"
+#include "game/fx/SoundEventAsset.h"
+#include "game/hands/AirBubble.h"
+#include "game/hands/BlackHole.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/WinScreen.h"
@@ -134,11 +140,14 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     // left through its continue button.
     ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
     EXPECT_EQ(ScreenText("WinScreen/Root/ScoresStage/Coins"), "+50");
+    // The shown stage sends the earned coins flying to the wallet, where each one lands.
+    EXPECT_TRUE(Until([&] { return signals->Count("CoinFlightComplete") == 15; }, 2));
     // Beside them the leaderboard starts the player at place 1500, and the level's four kills move
     // it up by the boost (at least 3).
     EXPECT_GE(PlayerProfile::PlaceInLeaderboard(), 1496);
     EXPECT_LE(PlayerProfile::PlaceInLeaderboard(), 1497);
     Tap(kContinueButton);
+    EXPECT_TRUE(Until([] { return Plays("ui.click"); }, 1)) << "every button clicks";
     ASSERT_TRUE(
         Until([&] { return ScreenText("WinScreen/Root/UnlockSpellStage/Feature/Percent") == "34%"; }, 2));
     engine->Frames(2);
@@ -187,6 +196,25 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_EQ(ScreenText("Lobby/Root/LevelText"), "LEVEL 2");
     EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/CurrentLevel/Number"), "2");
     EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/NextLevel/Number"), "3");
+}
+
+template <class T>
+size_t Objects() {
+    return Engine::FindObjectsOfType<T>(true).size();
+}
+
+TEST_F(EndToEnd, PoolsStartPreWarmedSoTheFirstSoundsTakeReadyPlayers) {
+    engine->Frames(2);
+    // Each pool's model is one more.
+    EXPECT_EQ(Objects<Hands::AirBubble>(), 4u + 1);
+    EXPECT_EQ(Objects<Hands::BlackHole>(), 3u + 1);
+    EXPECT_EQ(Objects<FX::CoinFX::FlightCoin>(), 15u + 1);
+    const size_t players = Objects<Audio::AudioObject>();
+    EXPECT_GE(players, 16u);
+    const auto* click = game->pack().Get<Audio::SoundEventAsset>("button");
+    ASSERT_TRUE(click);
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(Audio::AudioEventExt::PoolPlay(click->Event()));
+    EXPECT_EQ(Objects<Audio::AudioObject>(), players);
 }
 
 TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
