@@ -39,10 +39,6 @@ using TestSupport::UiNode;
 using UI::CraftLabaratory::CraftLabUI;
 using UI::CraftLabaratory::CraftLabUIItem;
 
-bool Shown(const Button* b) {
-    return b->gameObject()->activeSelf();
-}
-
 class CraftLab : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,6 +88,7 @@ protected:
         if (hand) SetField(*item, "_handConfig", hand);
         return item;
     }
+    static bool Shown(const Button* b) { return b->gameObject()->activeSelf(); }
     CraftLabUIItem* GridTile(int i) const { return lab->Items()[i].get(); }
     // A click on a grid tile, as the pointer delivers it, and the flight into its slot.
     void Pick(int i) {
