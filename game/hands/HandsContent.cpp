@@ -12,6 +12,7 @@
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/BlackHole.h"
 #include "game/hands/Boulder.h"
+#include "game/hands/CraftRules.h"
 #include "game/hands/Detection/SphereCastDetector.h"
 #include "game/hands/EarthHand.h"
 #include "game/hands/ElementBeamHands.h"
@@ -19,10 +20,12 @@
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
+#include "game/hands/HandsCraftConfig.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/Knife.h"
 #include "game/hands/KnifeHand.h"
 #include "game/hands/LightningBlastHand.h"
+#include "game/hands/Preview/PreviewHandChooser.h"
 #include "game/hands/PumpHand.h"
 #include "game/hands/SpellHandConfig.h"
 #include "game/hands/TapHandController.h"
@@ -86,6 +89,8 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     assets.Register<MeteorHandConfig>("MeteorHandConfig");
     assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
     assets.AddRule(ThrowingAnimatorsRule);
+    assets.Register<Data::Craft::HandsCraftConfig>("HandsCraftConfig");
+    Data::Craft::AddCraftRules(assets);
 
     components.Register<Aim>();
     components.Register<AimHandController>();
@@ -115,6 +120,8 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<UI::Control::FullScreenInput>();
     components.Register<UI::Control::Joystick>();
     components.Register<Features::FeaturesManager>();
+    components.Register<Preview::PreviewHand>();
+    components.Register<Preview::PreviewHandChooser>();
 }
 
 }  // namespace Hands
