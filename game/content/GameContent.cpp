@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanoidPose.h"
 #include "engine/anim/RagdollPuppet.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/assets/PackManifest.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -93,6 +94,7 @@ void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<Engine::MeshCollider>();
     components.Register<Engine::Rigidbody>();
     components.Register<Engine::Animator>();
+    components.Register<Engine::TwoBoneIK>();
     components.Register<Engine::HumanoidPose>();
     components.Register<Engine::RagdollPuppet>();
     components.Register<Engine::NavMeshAgent>();

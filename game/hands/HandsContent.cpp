@@ -10,7 +10,9 @@
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/BlackHole.h"
+#include "game/hands/Detection/RaySphereDetector.h"
 #include "game/hands/Detection/SphereCastDetector.h"
+#include "game/hands/Detection/SphereOverlapDetector.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
@@ -18,8 +20,13 @@
 #include "game/hands/HandSet.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/LightningBlastHand.h"
+#include "game/hands/MeteorHand.h"
+#include "game/hands/Projectile.h"
+#include "game/hands/ProjectileBase.h"
 #include "game/hands/PumpHand.h"
+#include "game/hands/SpellHand.h"
 #include "game/hands/SpellHandConfig.h"
+#include "game/hands/SpellHandController.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
 #include "game/hands/UnlockFeatureConfig.h"
@@ -65,6 +72,14 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<PumpHand>();
     components.Register<AirBubble>();
     components.Register<Detection::SphereCastDetector>();
+    components.Register<Detection::RaySphereDetector>();
+    components.Register<Detection::SphereOverlapDetector>();
+    components.Register<MeteorHand>();
+    components.Register<Projectile>();
+    components.Register<HomingProjectile>();
+    components.Register<ProjectileHand>();
+    components.Register<SparkleHand>();
+    components.Register<SpellHandController>();
     components.Register<UI::Control::HandInput>();
     components.Register<UI::Control::FullScreenInput>();
     components.Register<UI::Control::Joystick>();
