@@ -7,7 +7,7 @@
 #include "game/enemies/IDamagable.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/ReferencingUtility.h"
-#include "game/fx/ParticleFX.h"
+#include "game/fx/BaseFX.h"
 #include "game/hands/ProjectileBase.h"
 
 namespace Hands {
@@ -49,7 +49,7 @@ void Projectile::OnHit(const Engine::RaycastHit& hit) {
         if (_run.Effect.Duration != 0) damagable->ApplyEffect(_run.Effect);
     }
     if (_hitFX)
-        if (auto* fx = Pooling::PoolingExt::Pool<FX::ParticleFX>(_hitFX)) fx->PlayAt(hit.point);
+        if (auto* fx = Pooling::PoolingExt::Pool<FX::BaseFX>(_hitFX)) fx->PlayAt(hit.point);
     Decommission();
 }
 
