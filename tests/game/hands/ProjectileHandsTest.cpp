@@ -23,29 +23,6 @@ using Data::Elements::ElementType;
 using Engine::Vector3;
 using TestSupport::SetField;
 
-// A damageable whose health the test sets (0: dead).
-class Living final : public Engine::Behaviour,
-                     public Data::Contracts::IDamagable,
-                     public Data::Contracts::IHealth {
-public:
-    explicit Living(float health = 100) : health(health) {}
-    Data::Contracts::IHealth* Target() const override { return const_cast<Living*>(this); }
-    TargetType Type() const override { return TargetType::Creature; }
-    void TakeDamage(float damage, ElementType element) override {
-        taken += damage;
-        lastElement = element;
-    }
-    void Kill() override {}
-    void Heal(float) override {}
-    void ApplyEffect(const ElementEffect&) override {}
-    float MaxHealth() const override { return 100; }
-    float CurrentHealth() const override { return health; }
-    Engine::GameObject* Root() const override { return gameObject(); }
-    float health;
-    float taken = 0;
-    ElementType lastElement = ElementType::Fire;
-};
-
 class Projectiles : public BeamTest::BeamFixture {
 protected:
     void SetUp() override {
@@ -80,11 +57,10 @@ protected:
         spark->Launch(life, speed, 42, Engine::LayerMask::All(), target);
         return spark;
     }
-    Living* MakeLiving(Vector3 at, float health = 100) {
-        Engine::GameObject* go = Engine::GameObject::Create("Living");
-        go->transform()->SetPosition(at);
-        go->AddComponent<Engine::SphereCollider>()->SetRadius(0.5f);
-        return go->AddComponent<Living>(health);
+    Prop* MakeLiving(Vector3 at, float health = 100) {
+        Prop* prop = MakeProp(at, TargetType::Creature);
+        prop->health = health;
+        return prop;
     }
     Data::Hands::MeteorHandConfig MeteorConfig(float fireRate, ElementEffect effect) {
         Data::Hands::MeteorHandConfig config;
@@ -114,7 +90,7 @@ protected:
 };
 
 TEST_F(Projectiles, ASparkTurnsTowardAMovingTargetAndDealsItsDamageAsOtherToWhatItTouchesFirst) {
-    Living* target = MakeLiving({0, 1.5f, 12});
+    Prop* target = MakeLiving({0, 1.5f, 12});
     Hands::HomingProjectile* spark = Spark({0, 1.5f, 0}, target->transform());
     harness.Seconds(0.3);
     target->transform()->SetPosition({6, 1.5f, 12});
@@ -123,7 +99,7 @@ TEST_F(Projectiles, ASparkTurnsTowardAMovingTargetAndDealsItsDamageAsOtherToWhat
     EXPECT_GT(Vector3::Dot(spark->RootTransform()->forward(), toTarget), 0.999f);
     EXPECT_GT(spark->RootTransform()->position().x, 0.3f);  // it bent off its first line
     harness.Seconds(2);
-    EXPECT_FLOAT_EQ(target->taken, 42);
+    EXPECT_FLOAT_EQ(target->Total(), 42);
     EXPECT_EQ(target->lastElement, ElementType::Other);
     ASSERT_EQ(PlayedFX::played.size(), 1u);
     EXPECT_FALSE(spark->IsCommissioned());
@@ -131,17 +107,17 @@ TEST_F(Projectiles, ASparkTurnsTowardAMovingTargetAndDealsItsDamageAsOtherToWhat
 }
 
 TEST_F(Projectiles, ASparkPassesADeadBodyAndAnObjectWithoutHealthOnItsWayToTheTarget) {
-    Living* dead = MakeLiving({0, 1.5f, 4}, 0);
+    Prop* dead = MakeLiving({0, 1.5f, 4}, 0);
     MakeProp({0, 3.5f, 8}, TargetType::Obstacle);  // off the path: never touched
-    Living* target = MakeLiving({0, 1.5f, 10});
+    Prop* target = MakeLiving({0, 1.5f, 10});
     Spark({0, 1.5f, 0}, target->transform());
     harness.Seconds(2);
-    EXPECT_FLOAT_EQ(dead->taken, 0);
-    EXPECT_FLOAT_EQ(target->taken, 42);
+    EXPECT_TRUE(dead->damages.empty());
+    EXPECT_FLOAT_EQ(target->Total(), 42);
 }
 
 TEST_F(Projectiles, ASparkWhoseTargetIsGoneStopsWhereItIsAndEndsWithItsLifetime) {
-    Living* target = MakeLiving({0, 1.5f, 20});
+    Prop* target = MakeLiving({0, 1.5f, 20});
     Hands::HomingProjectile* spark = Spark({0, 1.5f, 0}, target->transform(), 1.0f);
     harness.Seconds(0.2);
     Engine::Destroy(target->gameObject());
@@ -165,7 +141,7 @@ TEST_F(Projectiles, EmptyDeviationArraysFlyStraightAndAChosenCurveBendsThePath) 
     for (const Case& c :
          {Case{{}, {}, 0}, Case{{arc}, {}, 0}, Case{{}, {{3, 0, 0}}, 0}, Case{{arc}, {{3, 0, 0}}, 3}}) {
         sparkModel = SparkModel(c.curves, c.amplitudes);
-        Living* target = MakeLiving({0, 1.5f, 30});
+        Prop* target = MakeLiving({0, 1.5f, 30});
         Hands::HomingProjectile* spark = Spark({0, 1.5f, 0}, target->transform(), 5, 10);
         harness.Seconds(1.5);  // about halfway (15 of 30 units)
         EXPECT_NEAR(spark->RootTransform()->position().x, c.sideways, 0.15f);
@@ -176,7 +152,7 @@ TEST_F(Projectiles, EmptyDeviationArraysFlyStraightAndAChosenCurveBendsThePath) 
 }
 
 TEST_F(Projectiles, ALifetimeOfZeroPutsTheSparkAwayAtOnce) {
-    Living* target = MakeLiving({0, 1.5f, 10});
+    Prop* target = MakeLiving({0, 1.5f, 10});
     Hands::HomingProjectile* spark = Spark({0, 1.5f, 0}, target->transform(), 0);
     EXPECT_FALSE(spark->IsCommissioned());
     EXPECT_FALSE(spark->gameObject()->activeSelf());
