@@ -22,6 +22,9 @@
 #include "game/frame/SignalExt.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/Projectile.h"
+#include "game/hands/ProjectileBase.h"
+#include "game/hands/SpellHandController.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/Leaderboard.h"
@@ -93,8 +96,18 @@ TEST_F(AutoPlayerRun, PressesPlayWithATapOnThePlayButton) {
 }
 
 TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
-    // At each death, a hand in its aiming phase points at the enemy's middle spine.
-    int aimedKills = 0;
+    // At each death, a hand in its aiming phase points at the enemy's middle spine, or a drawn
+    // spell is at work (running, or its sparks and meteors still flying).
+    int aimedKills = 0, spellKills = 0;
+    auto spellAtWork = [] {
+        for (auto* c : Engine::FindObjectsOfType<SpellHandController>())
+            if (c->Spells().ActiveSpell) return true;
+        for (auto* p : Engine::FindObjectsOfType<Hands::HomingProjectile>())
+            if (p->IsCommissioned()) return true;
+        for (auto* p : Engine::FindObjectsOfType<Hands::Projectile>())
+            if (p->IsCommissioned()) return true;
+        return false;
+    };
     Engine::Disposable d = Hub::EnemyDied.Subscribe([&](Enemies::Enemy* enemy) {
         const Engine::Vector3 spine = enemy->Body()->MiddleSpineTransform()->position();
         for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>()) {
@@ -107,6 +120,7 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
                 return;
             }
         }
+        spellKills += spellAtWork();
     });
     run.PlayLevels(3);
     EXPECT_EQ(signals.Count("LevelComplete"), 3);
@@ -123,9 +137,10 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     else
         EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
-    // Nearly every kill is aimed; with one finger an enemy hurt by a power's lasting effect may die
-    // after the finger moved on.
-    EXPECT_GE(aimedKills * 10, signals.Count("EnemyDied") * 9);
+    // Nearly every kill is aimed or cast; with one finger an enemy hurt by a power's lasting effect
+    // may die after the finger moved on.
+    EXPECT_GE((aimedKills + spellKills) * 10, signals.Count("EnemyDied") * 9);
+    EXPECT_GT(spellKills, 0) << "the drawn runes fight too";
     EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
     EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
     EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
