@@ -1,4 +1,5 @@
 #include "game/ui/UiContent.h"
+#include "game/ui/SpellUI.h"
 
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
@@ -57,6 +58,8 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<Leaderboard::LeaderboardUI>();
     components.Register<RateUs::StarButton>();
     components.Register<RateUs::RateUsScreen>();
+    components.Register<SpellRune>();
+    components.Register<SpellUI>();
 }
 
 }  // namespace UI
