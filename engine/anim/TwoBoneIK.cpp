@@ -26,8 +26,10 @@ void TwoBoneIK::Bend(Vector3 goal) {
     Vector3 back = root - elbow, forward = tip - elbow;
     float current = Vector3::Angle(back, forward);
     Vector3 axis = Vector3::Cross(back, forward).normalized();
-    // A straight arm bends the way the upper bone's own x axis says.
-    if (axis.sqrMagnitude() == 0) axis = _upper->rotation() * Vector3::right();
+    // A straight arm bends toward the goal, or, pointing at it already, about any axis across it.
+    if (axis.sqrMagnitude() == 0) axis = Vector3::Cross(forward, goal - root).normalized();
+    if (axis.sqrMagnitude() == 0) axis = Vector3::Cross(forward, Vector3::up()).normalized();
+    if (axis.sqrMagnitude() == 0) axis = Vector3::Cross(forward, Vector3::right()).normalized();
     _lower->SetRotation(Quaternion::AngleAxis(wanted - current, axis) * _lower->rotation());
     _upper->SetRotation(Quaternion::FromToRotation(_end->position() - root, goal - root) *
                         _upper->rotation());
