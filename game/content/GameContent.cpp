@@ -101,6 +101,7 @@ void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<Engine::ParticleSystem>();
     components.Register<Engine::MeshRenderer>();
     components.Register<Engine::LineRenderer>();
+    components.Register<Engine::TrailRenderer>();
     components.Register<Engine::Camera>();
     components.Register<Engine::Canvas>();
     components.Register<Engine::CanvasGroup>();

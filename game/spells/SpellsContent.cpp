@@ -17,6 +17,7 @@
 #include "game/spells/SpellCaster.h"
 #include "game/spells/SpellDataBase.h"
 #include "game/spells/SpellHandAnimator.h"
+#include "game/spells/WandVFX.h"
 
 namespace Spells {
 
@@ -86,6 +87,7 @@ void RegisterSpellsContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<IKRepeaterController>();
     components.Register<PostIKTransformSync>();
     components.Register<SpellHandAnimator>();
+    components.Register<WandVFX>();
 }
 
 }  // namespace Spells
