@@ -44,6 +44,7 @@ const T* PickOne(const std::vector<T>& items) {
 // ProjectileBase
 
 void ProjectileBase::Launch(float lifeTime, float speed) {
+    if (!IsCommissioned()) return;  // put away by a clean-up as it was taken
     if (lifeTime <= 0) {
         Decommission();
         return;
@@ -77,7 +78,7 @@ void ProjectileBase::OnUpdate(float timeDelta) {
 void HomingProjectile::Launch(float lifeTime, float speed, float damage, Engine::LayerMask layers,
                               Engine::Transform* target) {
     ProjectileBase::Launch(lifeTime, speed);
-    if (!IsCommissioned()) return;  // a lifetime of 0 put it away
+    if (!IsCommissioned()) return;  // put away, or a lifetime of 0
     _run.m_LaunchPos = RootTransform()->position();
     _run.m_DeviationCurve = PickOne(m_TrajectoryDeviation);
     const Vector3* amplitude = PickOne(m_DeviationAmplitude);

@@ -113,8 +113,6 @@ public:
     bool TryDamage(Data::Contracts::IDamagable* obj) override;
 
     Engine::Transform* Target() const { return _run.m_Target.get(); }
-    Engine::Vector3 DeviationValue() const { return _run.m_DeviationValue; }
-    float DistanceTraveled() const { return _run.m_DistanceTraveled; }
 
     // Set in code (tools, tests).
     void SetDeviations(std::vector<Engine::AnimationCurve> curves, std::vector<Engine::Vector3> amplitudes) {

@@ -42,7 +42,6 @@ public:
     void SetTarget(Engine::Transform* target) { _run.m_Target = target; }
     Engine::Transform* Target() const { return _run.m_Target.get(); }
     const Data::Hands::SpellHandConfig* Config() const { return m_HandConfig.get(); }
-    float AttackTimer() const { return _run.m_AttackTimer; }
 
     template <class V>
     void Reflect(V& v) {

@@ -121,7 +121,6 @@ public:
 
     const ActiveSpellController& Spells() const { return _run.m_SpellController; }
     bool ControlEnabled() const { return _run.m_Enabled; }
-    GestureRepeater* HandCast() const { return m_HandCast.get(); }
 
     // Set in code (tools, tests); before the object wakes.
     struct Parts {

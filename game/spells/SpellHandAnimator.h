@@ -18,7 +18,6 @@ public:
 
     // Fires the attack trigger.
     void PlayAttack();
-    void Set(Engine::Animator* animator, std::string baseAttack);
 
     template <class V>
     void Reflect(V& v) {

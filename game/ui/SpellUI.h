@@ -35,7 +35,6 @@ public:
     void OnSystemUpdate(float deltaTime) override;
 
     float HighlightTimer() const { return _run.m_HTimer; }
-    Engine::Image* HighlightImage() const { return m_HighlightImage.get(); }
 
     template <class V>
     void Reflect(V& v) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "BeamFixture.h"
+#include "game/frame/Hub.h"
 #include "game/frame/Pooling/GenericPool.h"
 #include "game/frame/Pooling/PoolingExt.h"
+#include "game/frame/SignalExt.h"
+#include "game/frame/UpdateSystem.h"
 #include "game/hands/MeteorHand.h"
 #include "game/hands/Projectile.h"
 #include "game/hands/ProjectileBase.h"
 #include "game/hands/SpellHand.h"
 #include "game/hands/ThrowHandConfigs.h"
+#include "support/CleanupSpawner.h"
 #include "support/ExpectMath.h"
 
 namespace {
@@ -149,6 +153,23 @@ TEST_F(Projectiles, EmptyDeviationArraysFlyStraightAndAChosenCurveBendsThePath) 
         spark->Decommission();
         Engine::Destroy(target->gameObject());
     }
+}
+
+TEST_F(Projectiles, TheLevelsCleanupPutsFlyingProjectilesAwayAndOnesTakenDuringItStayAway) {
+    Prop* target = MakeProp({0, 1.5f, 30}, TargetType::Creature);
+    Hands::HomingProjectile* flying = Spark({0, 1.5f, 0}, target->transform());
+    Hands::HomingProjectile* late = nullptr;
+    TestSupport::CleanupSpawner::Take([&] { late = Spark({0, 1.5f, 0}, target->transform()); });
+    SignalsFramework::SignalExt::Fire(Data::Hub::Cleanup);
+    ASSERT_NE(late, nullptr);
+    for (Hands::HomingProjectile* spark : {flying, late}) {
+        EXPECT_FALSE(spark->IsCommissioned());
+        EXPECT_FALSE(spark->gameObject()->activeSelf());
+    }
+    Vector3 at = late->RootTransform()->position();
+    harness.Seconds(0.5);
+    TestSupport::ExpectNear(late->RootTransform()->position(), at);
+    EXPECT_EQ(UpdateSys::UpdateSystem::UpdateCount() + UpdateSys::UpdateSystem::FixedUpdateCount(), 0u);
 }
 
 TEST_F(Projectiles, ALifetimeOfZeroPutsTheSparkAwayAtOnce) {
