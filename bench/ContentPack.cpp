@@ -1,12 +1,15 @@
-// Loading designer data: the whole default pack (parse, read, resolve, rules), building one level
-// scene from its file, and one template instance.
+// Loading designer data: the whole default pack (parse, read, resolve, rules), rendering its sounds
+// (done by the window build at start), building one level scene from its file, and one
+// template instance.
 
 #include <benchmark/benchmark.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/scene/World.h"
 #include "game/content/GameContent.h"
+#include "game/fx/AudioClipAsset.h"
 #include "game/levels/LevelFile.h"
 #include "game/levels/LevelScene.h"
 
@@ -26,6 +29,21 @@ void BM_LoadDefaultPack(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LoadDefault());
 }
 BENCHMARK(BM_LoadDefaultPack)->Unit(benchmark::kMillisecond);
+
+// Every clip of the default pack rendered from its recipe, as the window build does at start.
+void BM_RenderDefaultPackClips(benchmark::State& state) {
+    auto pack = LoadDefault();
+    std::vector<const Sounds::AudioClipAsset*> clips = pack->All<Sounds::AudioClipAsset>();
+    int64_t samples = 0;
+    for (auto _ : state)
+        for (const auto* asset : clips) {
+            auto clip = Engine::AudioClip::Synthesize(asset->id(), asset->recipe());
+            benchmark::DoNotOptimize(clip->data().data());
+            samples += clip->samples();
+        }
+    state.SetItemsProcessed(samples);
+}
+BENCHMARK(BM_RenderDefaultPackClips)->Unit(benchmark::kMillisecond);
 
 // A pack of many level files held in memory: the loader's own cost without the disk or synthesis.
 void BM_LoadLevelFiles(benchmark::State& state) {

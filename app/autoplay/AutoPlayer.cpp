@@ -7,6 +7,8 @@
 #include "app/autoplay/ScreenReading.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMaskData.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenshotRequests.h"
@@ -17,16 +19,21 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyBone.h"
 #include "game/environment/Box.h"
 #include "game/environment/ElectricityTower.h"
 #include "game/environment/Gidrant.h"
 #include "game/frame/Hub.h"
+#include "game/frame/ReferencingUtility.h"
 #include "game/frame/SignalExt.h"
 #include "game/hands/Aim.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
 #include "game/hands/BeamHand.h"
+#include "game/hands/EarthHand.h"
 #include "game/hands/HandInput.h"
+#include "game/hands/KnifeHand.h"
+#include "game/hands/TapHandController.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -51,6 +58,12 @@ constexpr int kRuneFinger = 3;  // the finger that draws runes
 constexpr int kTapHoldFrames = 2;
 // Runs before the input module (priority 0) reads this frame's touches.
 constexpr int kHookPriority = -1000;
+// Frames an aim is held before its finger lifts for a ready knife (a person switches powers).
+constexpr int kHoldBeforeTap = 40;
+// How near (pixels) the finger comes to where a boulder would hit the target before it lets go, or how
+// long it follows a moving one at most (frames).
+constexpr float kThrowAimPixels = 6;
+constexpr int kThrowAimFrames = 45;
 
 Vector2 ScreenSize() {
     return Engine::Screen::size();
@@ -84,6 +97,8 @@ float HealthOf(const Engine::Behaviour& target) {
 }
 
 Vector3 FiringOrigin(const Hands::AimHand& hand) {
+    if (auto* earth = dynamic_cast<const Hands::EarthHand*>(&hand); earth && earth->BoulderOrigin())
+        return earth->BoulderOrigin()->position();
     if (auto* beam = dynamic_cast<const Hands::BeamHand*>(&hand); beam && beam->RayOrigin())
         return beam->RayOrigin()->position();
     return hand.transform()->position();
@@ -127,6 +142,8 @@ void AutoPlayer::Look(int64_t frame) {
     bool lost = gone(_seen.lobby) || gone(_seen.win) || gone(_seen.fail) || gone(_seen.level);
     lost = lost || gone(_seen.caster) || gone(_seen.rateUs);
     for (const auto& c : _seen.controllers) lost = lost || !c;
+    for (const auto& c : _seen.tapControllers) lost = lost || !c;
+    for (const auto& r : _seen.regions) lost = lost || !r;
     if (_seen.walked && !lost && frame - _seen.frame < kLookAgainFrames) return;
     _seen.walked = true;
     _seen.frame = frame;
@@ -139,6 +156,12 @@ void AutoPlayer::Look(int64_t frame) {
     _seen.controllers.clear();
     for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>())
         _seen.controllers.emplace_back(c);
+    _seen.tapControllers.clear();
+    for (Hands::TapHandController* c : Engine::FindObjectsOfType<Hands::TapHandController>())
+        _seen.tapControllers.emplace_back(c);
+    _seen.regions.clear();
+    for (UI::Control::HandInput* region : Engine::FindObjectsOfType<UI::Control::HandInput>())
+        _seen.regions.emplace_back(region);
 }
 
 Levels::ControlPoint* AutoPlayer::CurrentFight() const {
@@ -167,10 +190,15 @@ void AutoPlayer::Think() {
     }
     for (Finger& f : _fingers)
         if (f.down) {
-            Fight(f, frame);
+            Vector2 unused;
+            Hands::TapHandController* tap = ReadyTapHand();
+            if (tap && frame - f.downFrame >= kHoldBeforeTap && FindTapPoint(*tap, unused))
+                Lift(f, frame);
+            else
+                Fight(f, frame);
             return;
         }
-    if (frame < _freeFrame || Cast(frame)) return;
+    if (frame < _freeFrame || Cast(frame) || TapEnemy(frame)) return;
     for (int i = 0; i < 2; ++i) {
         Finger& f = _fingers[(_firstSide + i) % 2];
         Fight(f, frame);
@@ -322,6 +350,78 @@ void AutoPlayer::Tap(Vector2 point, int64_t frame) {
 
 // ---- fighting ----------------------------------------------------------------------------------
 
+Hands::TapHandController* AutoPlayer::ReadyTapHand() const {
+    for (const auto& ref : _seen.tapControllers) {
+        Hands::TapHandController* c = ref.get();
+        auto* knife = c ? dynamic_cast<Hands::KnifeHand*>(c->Hand()) : nullptr;
+        // The fake knife in the fist shows when it is ready.
+        if (knife && c->isActiveAndEnabled() && c->ControlEnabled() && knife->KnifeReady()) return c;
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::TapEnemy(int64_t frame) {
+    Hands::TapHandController* controller = ReadyTapHand();
+    Vector2 point;
+    if (!controller || !FindTapPoint(*controller, point)) {
+        _knifeTapFrame = -1;
+        return false;
+    }
+    if (_knifeTapFrame < 0) _knifeTapFrame = frame + ReactionDelay();
+    if (frame < _knifeTapFrame) return false;
+    _knifeTapFrame = -1;
+    _touches.Tap(frame, kTapFinger, point, kTapHoldFrames);
+    _freeFrame = frame + kTapHoldFrames + 1;
+    ++_knifeTaps;
+    return true;
+}
+
+bool AutoPlayer::FindTapPoint(const Hands::TapHandController& controller, Vector2& point) const {
+    Levels::ControlPoint* fight = CurrentFight();
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!fight || !camera) return false;
+    const Vector3 eye = camera->transform()->position();
+    std::vector<std::pair<float, const Enemies::Enemy*>> enemies;
+    for (const auto& ref : fight->AllEnemies())
+        if (const Enemies::Enemy* e = ref.get(); e && e->IsAlive() && e->Body())
+            enemies.emplace_back(Vector3::Distance(eye, AimPointOf(*e)), e);
+    std::stable_sort(enemies.begin(), enemies.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, enemy] : enemies)
+        if (TapPointOn(*enemy, controller, point)) return true;
+    return false;
+}
+
+bool AutoPlayer::TapPointOn(const Enemies::Enemy& enemy, const Hands::TapHandController& controller,
+                            Vector2& point) const {
+    Engine::Camera* camera = Engine::Camera::main();
+    auto* knife = dynamic_cast<Hands::KnifeHand*>(controller.Hand());
+    if (!camera || !knife) return false;
+    const Engine::LayerMask layers =
+        ReadField<Engine::LayerMask>(*knife, "_layers").value_or(Engine::LayerMask());
+    const Enemies::EnemyBody& body = *enemy.Body();
+    std::vector<const Enemies::EnemyBone*> bones{body.MiddleSpine(), body.Head()};
+    for (const auto& bone : body.AllBones()) bones.push_back(bone.get());
+    for (const Enemies::EnemyBone* bone : bones) {
+        if (!bone) continue;
+        std::optional<Vector2> seen = OnScreen(*camera, bone->transform()->position(), 2);
+        if (!seen) continue;
+        bool onRegion = false;
+        for (const auto& ref : _seen.regions)
+            if (auto* region = ref.get(); region && region->isActiveAndEnabled() && region->Region())
+                onRegion = onRegion || (ScreenRect(*region->Region()).Contains(*seen) &&
+                                        TouchLandsOn(*seen, *region->gameObject()));
+        if (!onRegion) continue;
+        Engine::RaycastHit hit;
+        const Engine::Ray ray = camera->ScreenPointToRay({seen->x, seen->y, 0});
+        if (!Engine::Physics::Raycast(ray, hit, knife->MaxDistance(), layers) || !hit.collider) continue;
+        if (Utility::ReferencingUtility::GetPhysRef<Enemies::Enemy>(hit.collider) != &enemy) continue;
+        point = *seen;
+        return true;
+    }
+    return false;
+}
+
 Hands::AimHandController* AutoPlayer::ControllerFor(Side side) const {
     const float middle = ScreenSize().x * 0.5f;
     for (const auto& ref : _seen.controllers) {
@@ -444,6 +544,8 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
         return;
     }
     if (!controller) return;
+    if (auto* earth = dynamic_cast<Hands::EarthHand*>(controller->Hand()); earth && !earth->BoulderReady())
+        return;
     Engine::Behaviour* target = ChooseTarget(finger);
     if (!target) {
         finger.readyFrame = -1;
@@ -491,6 +593,7 @@ bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, 
     finger.down = true;
     finger.targetHealth = HealthOf(*finger.target);
     finger.progressFrame = frame;
+    finger.downFrame = frame;
     _touches.Down(frame, finger.id, press);
     ++_aims;
     return true;
@@ -515,6 +618,13 @@ void AutoPlayer::FollowTarget(Finger& finger, int64_t frame) {
         wanted = finger.position + Vector2{1, 0};
         delta = wanted - finger.position;
         length = 1;
+    }
+    // A thrown power lets go once it points at the target (near enough, or after a while on a moving
+    // one): the release throws.
+    if (dynamic_cast<Hands::EarthHand*>(finger.controller->Hand()) &&
+        (length < kThrowAimPixels || frame - finger.downFrame > kThrowAimFrames)) {
+        Lift(finger, frame);
+        return;
     }
     if (length < 0.5f) return;
     Vector2 next = length <= step ? wanted : finger.position + delta * (step / length);

@@ -12,6 +12,9 @@
 //  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
 //    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
 //    enemies that chase leave no time for it.
+//  - At a stop with living enemies, a tap hand (the knife) whose knife is ready taps where the
+//    camera ray through the tapped point meets an enemy's body, on one of the hand regions; a finger
+//    that has held an aim for a while lifts to let it.
 //  - At a stop with living enemies: a hand in control takes a target, a finger goes down on that
 //    hand's touch region and drags until the hand points at it (an enemy's middle spine, a prop's
 //    middle), then holds (the beam fires while the finger is held), following it until it dies or
@@ -45,10 +48,17 @@ class ScriptedTouchSource;
 namespace Engine {
 class Behaviour;
 }
+namespace Enemies {
+class Enemy;
+}
 namespace Hands {
 class AimHandController;
-}
+class TapHandController;
+}  // namespace Hands
 class SpellCaster;
+namespace UI::Control {
+class HandInput;
+}
 namespace Levels {
 class ControlPoint;
 class LevelManager;
@@ -89,6 +99,7 @@ public:
     int taps() const { return _taps; }
     int aims() const { return _aims; }
     int runes() const { return _runes; }
+    int knifeTaps() const { return _knifeTaps; }
     // Where the last tap on the interface went, pixels.
     Engine::Vector2 lastTap() const { return _lastTap; }
 
@@ -109,6 +120,7 @@ private:
         Engine::Vector2 position;                  // pixels, now
         int64_t readyFrame = 0;                    // earliest frame for its next decision
         int64_t progressFrame = 0;                 // last frame the target lost health
+        int64_t downFrame = 0;                     // frame it went down
         float targetHealth = 0;
     };
 
@@ -120,6 +132,8 @@ private:
         Engine::Ref<UI::Screens::FailScreen> fail;
         Engine::Ref<Levels::LevelManager> level;
         std::vector<Engine::Ref<Hands::AimHandController>> controllers;
+        std::vector<Engine::Ref<Hands::TapHandController>> tapControllers;
+        std::vector<Engine::Ref<UI::Control::HandInput>> regions;  // the hands' touch regions
         Engine::Ref<SpellCaster> caster;
         Engine::Ref<UI::RateUs::RateUsScreen> rateUs;
         int64_t frame = 0;
@@ -130,6 +144,14 @@ private:
     Levels::ControlPoint* CurrentFight() const;
 
     void Fight(Finger& finger, int64_t frame);
+    // A tap hand in control whose knife is ready, if any.
+    Hands::TapHandController* ReadyTapHand() const;
+    // Taps an enemy with a ready tap hand; true while that keeps the fingers busy.
+    bool TapEnemy(int64_t frame);
+    // A point of a hand region whose camera ray meets a living enemy's body (nearest enemy first).
+    bool FindTapPoint(const Hands::TapHandController& controller, Engine::Vector2& point) const;
+    bool TapPointOn(const Enemies::Enemy& enemy, const Hands::TapHandController& controller,
+                    Engine::Vector2& point) const;
     // Draws a rune at the current stop once per stop; true while its finger is busy.
     bool Cast(int64_t frame);
     void EndRune(int64_t frame);
@@ -178,6 +200,8 @@ private:
     bool _rateShot = false;
     Engine::Vector2 _lastTap;
     int _aims = 0;
+    int _knifeTaps = 0;
+    int64_t _knifeTapFrame = -1;  // when the ready tap hand will tap; -1: not decided
     Engine::Disposable _hook;
 };
 

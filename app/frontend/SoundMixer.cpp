@@ -21,6 +21,9 @@ void SoundMixer::TargetGains(const MixVoice& v, float& left, float& right) {
 }
 
 void SoundMixer::SetVoices(std::span<const MixVoice> voices) {
+    // A clip first heard now is rendered here, outside the lock, so the audio thread never waits.
+    for (const MixVoice& v : voices)
+        if (v.clip) v.clip->data();
     std::lock_guard lock(_mutex);
     for (Playing& p : _playing) p.fading = true;
     for (const MixVoice& v : voices) {

@@ -13,6 +13,7 @@
 #include "engine/services/DebugOptions.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameInstall.h"
+#include "game/fx/AudioClipAsset.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace Spellrail {
@@ -59,6 +60,10 @@ std::unique_ptr<GameSession> GameSession::Start(Engine::Runtime& runtime, const 
                                });
     session->_ads = std::make_unique<Analytics::AdvertisingAdapter>();
     return session;
+}
+
+void GameSession::RenderSounds() const {
+    for (const Sounds::AudioClipAsset* asset : _pack->All<Sounds::AudioClipAsset>()) asset->clip()->data();
 }
 
 bool GameSession::End(std::ostream& err) {

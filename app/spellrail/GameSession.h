@@ -32,6 +32,9 @@ public:
     // Writes the save as the program ends. False, after one line on `err`, when it could not be
     // written (the old file is then untouched).
     bool End(std::ostream& err);
+    // Renders every sound of the pack now, for a build that plays them: no frame then waits for a
+    // clip heard for the first time.
+    void RenderSounds() const;
 
 private:
     GameSession() = default;

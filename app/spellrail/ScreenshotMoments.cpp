@@ -14,7 +14,8 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
     struct State {
         std::string level = "Level";
         int segment = 0;
-        bool killShot = false;  // the level's first kill is photographed: a beam is in the picture
+        bool killShot = false;   // the level's first kill is photographed: a beam is in the picture
+        bool coinsShot = false;  // the scores stage as its first coin reaches the wallet
         Engine::CompositeDisposable subscriptions;
     };
     auto state = std::make_shared<State>();
@@ -26,6 +27,7 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         Hub::LevelGenerationCompleted.Subscribe([state, shoot](const Data::Levels::LevelMetaData& level) {
             state->level = level.Name;
             state->segment = 0;
+            state->coinsShot = false;
             shoot("lobby");
         }));
     subs.Add(Hub::SegmentStarted.Subscribe(
@@ -36,6 +38,11 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
         shoot("first-kill");
     }));
     subs.Add(Hub::LevelComplete.Subscribe([shoot](const Engine::Unit&) { shoot("win"); }));
+    subs.Add(Hub::CoinFlightComplete.Subscribe([state, shoot](const Engine::Unit&) {
+        if (state->coinsShot) return;
+        state->coinsShot = true;
+        shoot("scores");
+    }));
     // The unlock stage as its fill starts toward the unlock.
     subs.Add(Hub::SpellUnlocked.Subscribe([shoot](const SpellDataBase*) { shoot("unlock-spell"); }));
     subs.Add(Hub::LevelFailed.Subscribe([shoot](const Engine::Unit&) { shoot("fail"); }));

@@ -102,6 +102,7 @@ int Run(const Spellrail::Options& options) {
     std::unique_ptr<Frontend::AudioRecorder> recorder;
     if (options.recordAudio)
         recorder = std::make_unique<Frontend::AudioRecorder>(runtime, *options.recordAudio);
+    if (window || recorder) game->RenderSounds();
     runtime.Boot();
     RunFrames(runtime, options, frontEnd.get(), window);
     return game->End(std::cerr) ? runtime.exitCode() : 1;

@@ -70,6 +70,7 @@ void WebGame::Boot() {
         ReportFailure("the game's content pack does not load (the console says why)");
         return;
     }
+    _game->RenderSounds();
     _autoplay = Spellrail::AutoplaySession::Start(_runtime, _options);
     Engine::Random::Seed(_options.seed);
     _runtime.application().SetUrlOpener(&_urls);

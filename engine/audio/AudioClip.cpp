@@ -275,11 +275,39 @@ void ApplyReverb(const SynthReverb& r, double rate, bool loop, std::vector<float
 
 }  // namespace
 
+struct AudioClip::Render {
+    std::vector<SynthLayer> layers;  // the recipe's, with its patterns' notes
+    SynthReverb reverb;
+    bool loop = false;
+    float gain = 1;
+    double rate = 0;
+    size_t loopLength = 0;
+};
+
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
-    : Object(std::move(name)), _data(std::move(samples)), _frequency(frequency) {
+    : Object(std::move(name)), _data(std::move(samples)), _samples(_data.size()), _frequency(frequency) {
     if (frequency < 1) throw ArgumentError("AudioClip '" + this->name() + "': sample rate must be positive");
     for (float s : _data)
         if (!std::isfinite(s)) throw ArgumentError("AudioClip '" + this->name() + "': sample is not finite");
+}
+
+AudioClip::AudioClip(std::string name, std::unique_ptr<Render> render, size_t samples, int frequency)
+    : Object(std::move(name)), _render(std::move(render)), _samples(samples), _frequency(frequency) {}
+
+AudioClip::~AudioClip() = default;
+
+const std::vector<float>& AudioClip::data() const {
+    std::call_once(_rendered, [this] {
+        if (!_render) return;
+        const Render& r = *_render;
+        std::vector<float> out(_samples, 0.0f);
+        for (const SynthLayer& l : r.layers) RenderLayer(l, r.rate, r.loop ? r.loopLength : 0, out);
+        if (r.reverb.mix > 0) ApplyReverb(r.reverb, r.rate, r.loop, out);
+        for (float& s : out) s = std::isfinite(s) ? Mathf::Clamp(s * r.gain, -1.0f, 1.0f) : 0.0f;
+        _data = std::move(out);
+        _render.reset();
+    });
+    return _data;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SynthRecipe& recipe) {
@@ -288,24 +316,28 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const SynthRe
                             " outside 1000..192000");
     if (!(recipe.gain >= 0) || !std::isfinite(recipe.gain) || !(recipe.length >= 0))
         throw ArgumentError("AudioClip '" + name + "': gain and length must not be negative");
-    std::vector<SynthLayer> layers = recipe.layers;
-    for (size_t i = 0; i < recipe.patterns.size(); ++i) ExpandPattern(recipe.patterns[i], name, i, layers);
+    auto render = std::make_unique<Render>();
+    render->layers = recipe.layers;
+    for (size_t i = 0; i < recipe.patterns.size(); ++i)
+        ExpandPattern(recipe.patterns[i], name, i, render->layers);
     const float nyquist = recipe.sampleRate / 2.0f;
     double end = recipe.length;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        CheckLayer(layers[i], nyquist, name,
+    for (size_t i = 0; i < render->layers.size(); ++i) {
+        const SynthLayer& l = render->layers[i];
+        CheckLayer(l, nyquist, name,
                    i < recipe.layers.size() ? "layer " + std::to_string(i) : "pattern note");
-        if (recipe.length <= 0)
-            end = std::max(end, static_cast<double>(layers[i].start) + layers[i].duration);
+        if (recipe.length <= 0) end = std::max(end, static_cast<double>(l.start) + l.duration);
     }
     const double rate = recipe.sampleRate;
     const float tail = recipe.reverb.mix > 0 && !recipe.loop ? ReverbTail(recipe.reverb) : 0.0f;
-    std::vector<float> out(static_cast<size_t>(std::ceil((end + tail) * rate - 1e-9)), 0.0f);
-    const size_t loopLength = static_cast<size_t>(std::ceil(end * rate - 1e-9));
-    for (const SynthLayer& l : layers) RenderLayer(l, rate, recipe.loop ? loopLength : 0, out);
-    if (recipe.reverb.mix > 0) ApplyReverb(recipe.reverb, rate, recipe.loop, out);
-    for (float& s : out) s = Mathf::Clamp(s * recipe.gain, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(std::move(name), std::move(out), recipe.sampleRate);
+    const auto samples = static_cast<size_t>(std::ceil((end + tail) * rate - 1e-9));
+    render->reverb = recipe.reverb;
+    render->loop = recipe.loop;
+    render->gain = recipe.gain;
+    render->rate = rate;
+    render->loopLength = static_cast<size_t>(std::ceil(end * rate - 1e-9));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), std::move(render), samples, recipe.sampleRate));
 }
 
 }  // namespace Engine

@@ -1,11 +1,13 @@
 #pragma once
 // Audio clips: mono float samples at a sample rate. The content pack ships no recordings; each clip
 // is a small synthesis recipe (layers of tones, noise and sweeps under an envelope, through filters,
-// note patterns for music, a room reverb) rendered to samples when the pack loads, so every sound
-// is real data that a front end can play.
+// note patterns for music, a room reverb), checked when the pack loads and rendered to samples the
+// first time they are asked for, so every sound is real data that a front end can play while a run
+// that plays nothing (headless, tests) never pays for the rendering.
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -123,24 +125,34 @@ public:
     // a non-finite sample is an ArgumentError.
     AudioClip(std::string name, std::vector<float> samples, int frequency);
 
-    // Renders `recipe`; the clip lasts until its last layer or pattern ends (plus the reverb's tail,
-    // unless it loops). Layers with a non-positive duration, a bad frequency, filter or volume, a
-    // pattern with an unknown note or a bad step, and a sample rate outside 1000..192000, are
-    // ArgumentErrors naming the clip and the layer or pattern.
+    ~AudioClip() override;
+
+    // A clip of `recipe`, checked now and rendered on the first data(); it lasts until its last layer
+    // or pattern ends (plus the reverb's tail, unless it loops). Layers with a non-positive duration,
+    // a bad frequency, filter or volume, a pattern with an unknown note or a bad step, and a sample
+    // rate outside 1000..192000, are ArgumentErrors naming the clip and the layer or pattern.
     static std::shared_ptr<AudioClip> Synthesize(std::string name, const SynthRecipe& recipe);
 
     // Seconds.
-    float length() const { return _frequency > 0 ? static_cast<float>(_data.size()) / _frequency : 0.0f; }
-    // Sample frames (mono: one value each).
-    int samples() const { return static_cast<int>(_data.size()); }
+    float length() const { return _frequency > 0 ? static_cast<float>(_samples) / _frequency : 0.0f; }
+    // Sample frames (mono: one value each), known before rendering.
+    int samples() const { return static_cast<int>(_samples); }
     // Samples per second.
     int frequency() const { return _frequency; }
     int channels() const { return 1; }
-    const std::vector<float>& data() const { return _data; }
+    // The samples. A synthesised clip renders them on the first call, once, whichever thread asks;
+    // a front end asks from its game thread so that its audio thread never waits on a rendering.
+    const std::vector<float>& data() const;
     std::string TypeName() const override { return "AudioClip"; }
 
 private:
-    std::vector<float> _data;
+    struct Render;  // what a synthesised clip is rendered from
+    AudioClip(std::string name, std::unique_ptr<Render> render, size_t samples, int frequency);
+
+    mutable std::once_flag _rendered;
+    mutable std::unique_ptr<Render> _render;  // gone once rendered
+    mutable std::vector<float> _data;
+    size_t _samples;
     int _frequency;
 };
 

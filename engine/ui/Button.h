@@ -1,5 +1,6 @@
 #pragma once
-// Button: fires onClick when it is clicked (pressed and released over it) while interactable.
+// Button: fires onClick when it is clicked (pressed and released over it) while interactable, and
+// then AnyClicked, which tells a listener of the whole interface (a click sound) of every click.
 
 #include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
@@ -21,6 +22,7 @@ public:
     // Interactable, active and enabled, and no canvas group above forbids interaction.
     bool IsInteractable() const;
     Subject<Unit>& onClick() { return _run._onClick; }
+    static Subject<Button*>& AnyClicked();
 
     void OnPointerClick(PointerEventData& eventData) override;
 

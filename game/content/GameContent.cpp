@@ -38,6 +38,7 @@
 #include "game/levels/LevelsContent.h"
 #include "game/profile/ProfileContent.h"
 #include "game/spells/SpellsContent.h"
+#include "game/tutorials/TutorialsContent.h"
 #include "game/ui/UiContent.h"
 
 namespace Content {
@@ -128,6 +129,7 @@ void RegisterGameContent(GameContentTypes& t) {
     Levels::RegisterLevelsContent(t.assets, t.components);
     Analytics::RegisterAnalyticsContent(t.assets, t.components);
     UI::RegisterUiContent(t.assets, t.components);
+    Tutorials::RegisterTutorialsContent(t.assets, t.components);
     Template::RegisterWith(t.assets, t.components);
     AddContentRules(t.assets, t.components);
 }

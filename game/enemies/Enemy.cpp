@@ -98,17 +98,23 @@ void Enemy::FixedUpdate() {
     spine->SetEulerAngles(_run._eulerAngles);
 }
 
-void Enemy::TakeDamage(float damage, ElementType) {
+void Enemy::TakeDamage(float damage, ElementType element) {
     if (_run._currentHealth <= 0) return;
     _run._currentHealth -= damage;
     float now = Now();
     if (now >= _run._lastHitSoundTime + _hitSoundsInterval) {
         _run._lastHitSoundTime = now;
         // An enemy without sounds is silent; it still dies below.
-        if (_hitSound) Audio::AudioEventExt::PoolPlay(_hitSound);
+        if (const auto& hit = HitSound(element)) Audio::AudioEventExt::PoolPlay(hit);
         if (_hitVoiceSound) Audio::AudioEventExt::PoolPlay(_hitVoiceSound);
     }
     if (_run._currentHealth <= 0) Die();
+}
+
+const std::shared_ptr<Audio::AudioEvent>& Enemy::HitSound(ElementType element) const {
+    for (const ElementHitSound& entry : _elementHitSounds)
+        if (entry.Element == element && entry.Sound) return entry.Sound;
+    return _hitSound;
 }
 
 void Enemy::Kill() {

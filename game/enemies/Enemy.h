@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
@@ -28,6 +29,18 @@ namespace Enemies {
 
 class EnemyBody;
 class EnemyMovement;
+
+// The hit sound for harm of one element, heard in place of the enemy's plain hit sound.
+struct ElementHitSound {
+    Data::Elements::ElementType Element = Data::Elements::ElementType::Other;
+    std::shared_ptr<Audio::AudioEvent> Sound;
+
+    template <class V>
+    void Reflect(V& v) {
+        v("Element", Element);
+        v("Sound", Sound);
+    }
+};
 
 class Enemy final : public Engine::Behaviour,
                     public Data::Contracts::IHealth,
@@ -47,7 +60,8 @@ public:
     Data::Contracts::TargetType Type() const override { return Data::Contracts::TargetType::Creature; }
     bool IsAlive() const { return _run._currentHealth > 0; }
     // Ignored unless alive; subtracts `damage` as it is (negative damage heals), plays the hit
-    // sounds at most once per _hitSoundsInterval, and dies at 0 or below.
+    // sounds at most once per _hitSoundsInterval (the element's own hit sound where the enemy has
+    // one), and dies at 0 or below.
     void TakeDamage(float damage, Data::Elements::ElementType element) override;
     // TakeDamage with the whole current health.
     void Kill() override;
@@ -152,6 +166,7 @@ public:
         v("_hitSound", _hitSound);
         v("_hitVoiceSound", _hitVoiceSound);
         v("_hitSoundsInterval", _hitSoundsInterval);
+        v("_elementHitSounds", _elementHitSounds);
     }
 
 protected:
@@ -163,6 +178,7 @@ protected:
 
 private:
     void Die();
+    const std::shared_ptr<Audio::AudioEvent>& HitSound(Data::Elements::ElementType element) const;
     void LowerSpeed(float coating);
     void OnImmobilizationState(bool state);
     void ReleaseIfFree();
@@ -186,6 +202,7 @@ private:
     std::shared_ptr<Audio::AudioEvent> _hitSound;
     std::shared_ptr<Audio::AudioEvent> _hitVoiceSound;
     float _hitSoundsInterval = 0.6f;
+    std::vector<ElementHitSound> _elementHitSounds;  // the first entry of an element counts
 
     // State.
     // Runtime state: a copy starts with its own.

@@ -10,15 +10,19 @@
 #include "game/hands/BeamHand.h"
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/BlackHole.h"
+#include "game/hands/Boulder.h"
 #include "game/hands/Detection/RaySphereDetector.h"
 #include "game/hands/Detection/SphereCastDetector.h"
 #include "game/hands/Detection/SphereOverlapDetector.h"
+#include "game/hands/EarthHand.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
 #include "game/hands/Joystick.h"
+#include "game/hands/Knife.h"
+#include "game/hands/KnifeHand.h"
 #include "game/hands/LightningBlastHand.h"
 #include "game/hands/MeteorHand.h"
 #include "game/hands/Projectile.h"
@@ -29,6 +33,7 @@
 #include "game/hands/SpellHandController.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
+#include "game/hands/ThrowingHandModel.h"
 #include "game/hands/UnlockFeatureConfig.h"
 #include "game/hands/WaterHand.h"
 
@@ -71,6 +76,11 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<AirHand>();
     components.Register<PumpHand>();
     components.Register<AirBubble>();
+    components.Register<ThrowingHandModel>();
+    components.Register<EarthHand>();
+    components.Register<Boulder>();
+    components.Register<KnifeHand>();
+    components.Register<Knife>();
     components.Register<Detection::SphereCastDetector>();
     components.Register<Detection::RaySphereDetector>();
     components.Register<Detection::SphereOverlapDetector>();

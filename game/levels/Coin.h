@@ -32,7 +32,6 @@ public:
 
     int32_t Currency() const { return _currency; }
     float TimeLeft() const { return _timer; }
-    void SetSound(std::shared_ptr<Audio::AudioEvent> sound) { _sound = std::move(sound); }
 
     template <class V>
     void Reflect(V& v) {
@@ -42,6 +41,7 @@ public:
         v("_upPos", _upPos);
         v("_particleSystem", _particleSystem);
         v("_coinModel", _coinModel, {.nonEmpty = true});
+        v("_sound", _sound);
     }
 
 protected:

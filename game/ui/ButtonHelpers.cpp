@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
+#include "game/fx/AudioEventExt.h"
 
 namespace UI {
 
@@ -23,6 +24,12 @@ void VibroResponseBtn::Awake() {
     }
     gameObject()->LifetimeDisposables().Add(button->onClick().Subscribe(
         [](const Engine::Unit&) { Engine::Haptics::Pulse(Engine::HapticStrength::Medium); }));
+}
+
+void ButtonClickSound::Awake() {
+    gameObject()->LifetimeDisposables().Add(Engine::Button::AnyClicked().Subscribe([this](Engine::Button*) {
+        if (_sound) Audio::AudioEventExt::PoolPlay(_sound);
+    }));
 }
 
 }  // namespace UI

@@ -1,6 +1,6 @@
 #pragma once
-// Two small companions of a button: an off look that code switches (DisabledStateBtn) and a haptic
-// pulse on every click (VibroResponseBtn).
+// Small companions of buttons: an off look that code switches (DisabledStateBtn), a haptic pulse on
+// every click (VibroResponseBtn) and the click sound of every button of the game (ButtonClickSound).
 
 #include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
+#include "game/fx/AudioEvent.h"
 
 namespace UI {
 
@@ -49,6 +50,25 @@ public:
 
 protected:
     void Awake() override;
+};
+
+// Plays its sound whenever any button is clicked; one of them serves the whole interface.
+class ButtonClickSound final : public Engine::Behaviour {
+public:
+    ButtonClickSound() = default;
+    std::string TypeName() const override { return "ButtonClickSound"; }
+    SPELLRAIL_CLONABLE(ButtonClickSound)
+
+    template <class V>
+    void Reflect(V& v) {
+        v("_sound", _sound);
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    std::shared_ptr<Audio::AudioEvent> _sound;
 };
 
 }  // namespace UI

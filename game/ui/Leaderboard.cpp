@@ -7,7 +7,6 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
-#include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/levels/StatsTracker.h"
 #include "game/profile/PlayerProfile.h"
@@ -88,12 +87,6 @@ void LeaderboardItem::ToggleHighlight(bool state) {
 }
 
 // --- LeaderboardUI ---
-
-void LeaderboardUI::Awake() {
-    if (_showOnWinScreen)
-        gameObject()->LifetimeDisposables().Add(
-            Data::Hub::WinSceenShown.Subscribe([this](const Engine::Unit&) { ShowScores(); }));
-}
 
 void LeaderboardUI::OnDisable() {
     CompleteAnimation();

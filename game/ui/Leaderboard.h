@@ -141,11 +141,9 @@ public:
         v("_scaleDuration", _scaleDuration, {.min = 0});
         v("_firstScrollDuration", _firstScrollDuration, {.min = 0});
         v("_secondScrollDuration", _secondScrollDuration, {.min = 0});
-        v("_showOnWinScreen", _showOnWinScreen);
     }
 
 protected:
-    void Awake() override;
     void OnDisable() override;
 
 private:
@@ -167,8 +165,6 @@ private:
     float _scaleDuration = 0.3f;
     float _firstScrollDuration = 0.7f;
     float _secondScrollDuration = 0.2f;
-    // Shows the board each time the win screen shows (the result stages' own hook comes later).
-    bool _showOnWinScreen = false;
 
     std::vector<Engine::Ref<LeaderboardItem>> _items;  // top first
     int _playerItemId = 0;

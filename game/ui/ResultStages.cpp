@@ -78,6 +78,8 @@ void ScoresStage::Toggle(bool state) {
     SetShown(_rewardBtn.get(), false);
     SetShown(_continueBtn.get(), true);
     if (_revealRewardBtnOnShown) StartRoutine(ShowAfterDelay(_rewardBtn.get()));
+    if (_coinFlight && _levelReward > 0) _coinFlight->DoAnimation();
+    if (_leaderboard) _leaderboard->ShowScores();
 }
 
 Engine::Routine ScoresStage::ShowAfterDelay(Engine::Button* button) {

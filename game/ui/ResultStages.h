@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/analytics/AdContracts.h"
+#include "game/fx/CoinFX/FlightCoin.h"
+#include "game/ui/Leaderboard.h"
 #include "game/ui/ResizableText.h"
 #include "game/ui/ScreenStage.h"
 #include "game/ui/UnlockUI.h"
@@ -59,6 +61,8 @@ public:
         v("_rewardBtn", _rewardBtn);
         v("_multiplierText", _multiplierText);
         v("_revealRewardBtnOnShown", _revealRewardBtnOnShown);
+        v("_coinFlight", _coinFlight);
+        v("_leaderboard", _leaderboard);
     }
 
 protected:
@@ -77,6 +81,10 @@ private:
     Engine::Ref<Engine::Text> _multiplierText;
     // Content choice: offer the video _continueBtnDelay seconds after the stage is shown.
     bool _revealRewardBtnOnShown = false;
+    // Started each time the stage is shown: the earned coins fly to the counter (when there are
+    // any) and the leaderboard climbs.
+    Engine::Ref<FX::CoinFX::FlightCoinFX> _coinFlight;
+    Engine::Ref<Leaderboard::LeaderboardUI> _leaderboard;
     int64_t _levelReward = 0;
     RewardedRequest _request;
 };

@@ -53,6 +53,7 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<DisabledStateBtn>();
     components.Register<SplashScreenBlocker>();
     components.Register<VibroResponseBtn>();
+    components.Register<ButtonClickSound>();
     components.Register<PauseTweenersOnState>();
     components.Register<Leaderboard::LeaderboardItem>();
     components.Register<Leaderboard::LeaderboardUI>();

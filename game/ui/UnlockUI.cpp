@@ -5,6 +5,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/frame/UpdateSystem.h"
+#include "game/fx/AudioEventExt.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/ScreenText.h"
@@ -46,7 +47,10 @@ void UnlockUI::OnSystemUpdate(float deltaTime) {
     Show(_fill.Progress());
     if (!reached) return;
     _animationIsPlaying = false;
-    if (_newFeatureUnlocked) PlayUnlockAnimation();
+    if (_newFeatureUnlocked) {
+        PlayUnlockAnimation();
+        if (_unlockSound) Audio::AudioEventExt::PoolPlay(_unlockSound);
+    }
     UpdateSystem::StopUpdate(*this);
     Finished();
 }

@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "game/frame/UpdateContracts.h"
+#include "game/fx/AudioEvent.h"
 #include "game/fx/Tweener.h"
 
 namespace UI {
@@ -61,6 +62,8 @@ protected:
     bool _newFeatureUnlocked = false;
     bool _animationIsPlaying = false;
     ProgressFill _fill;
+    // Played with the unlock animation (none: silent).
+    std::shared_ptr<Audio::AudioEvent> _unlockSound;
 };
 
 class UnlockSingleFeatureUI final : public UnlockUI {
@@ -79,6 +82,7 @@ public:
         v("m_ProgressText", m_ProgressText);
         v("m_EvaluationSpeed", m_EvaluationSpeed, {.min = 0});
         v("m_MaxEvaluationTime", m_MaxEvaluationTime, {.min = 0});
+        v("_unlockSound", _unlockSound);
     }
 
 protected:
@@ -120,6 +124,7 @@ public:
         v("_progressText", _progressText);
         v("_evaluationSpeed", _evaluationSpeed, {.min = 0});
         v("_maxEvaluationTime", _maxEvaluationTime, {.min = 0});
+        v("_unlockSound", _unlockSound);
     }
 
 protected:

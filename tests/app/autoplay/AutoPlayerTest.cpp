@@ -22,6 +22,7 @@
 #include "game/frame/SignalExt.h"
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
+#include "game/hands/Knife.h"
 #include "game/hands/Projectile.h"
 #include "game/hands/ProjectileBase.h"
 #include "game/hands/SpellHandController.h"
@@ -95,10 +96,11 @@ TEST_F(AutoPlayerRun, PressesPlayWithATapOnThePlayButton) {
     EXPECT_FALSE(lobby->IsActive());
 }
 
-TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
-    // At each death, a hand in its aiming phase points at the enemy's middle spine, or a drawn
-    // spell is at work (running, or its sparks and meteors still flying).
-    int aimedKills = 0, spellKills = 0;
+TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
+    // At each death, a hand in its aiming phase points at the enemy's middle spine, a knife is stuck
+    // in the enemy, or a drawn spell is at work (running, or its sparks and meteors still flying):
+    // the signal carries no cause.
+    int aimedKills = 0, knifeKills = 0, spellKills = 0;
     auto spellAtWork = [] {
         for (auto* c : Engine::FindObjectsOfType<SpellHandController>())
             if (c->Spells().ActiveSpell) return true;
@@ -109,6 +111,11 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
         return false;
     };
     Engine::Disposable d = Hub::EnemyDied.Subscribe([&](Enemies::Enemy* enemy) {
+        for (Hands::Knife* knife : Engine::FindObjectsOfType<Hands::Knife>())
+            if (knife->StuckIn() && knife->StuckIn()->IsChildOf(enemy->transform())) {
+                ++knifeKills;
+                return;
+            }
         const Engine::Vector3 spine = enemy->Body()->MiddleSpineTransform()->position();
         for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>()) {
             if (!c->TakesAim()) continue;
@@ -137,11 +144,13 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingAndHolding) {
     else
         EXPECT_GT(PlayerProfile::SoftCurrency(), rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
-    // Nearly every kill is aimed or cast; with one finger an enemy hurt by a power's lasting effect
-    // may die after the finger moved on.
-    EXPECT_GE((aimedKills + spellKills) * 10, signals.Count("EnemyDied") * 9);
+    // Nearly every kill is aimed, knifed or cast; with one finger an enemy hurt by a power's lasting
+    // effect may die after the finger moved on.
+    EXPECT_GE((aimedKills + knifeKills + spellKills) * 10, signals.Count("EnemyDied") * 9);
+    EXPECT_GT(knifeKills, 0);
+    EXPECT_GT(aimedKills, 0);
     EXPECT_GT(spellKills, 0) << "the drawn runes fight too";
-    EXPECT_GE(run.player->aims(), signals.Count("EnemyDied"));
+    EXPECT_GE(run.player->aims() + run.player->knifeTaps() + run.player->runes(), signals.Count("EnemyDied"));
     EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
     EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
 }

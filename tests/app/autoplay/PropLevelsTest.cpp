@@ -25,10 +25,13 @@ using Profile::PlayerProfile;
 
 class PropLevels : public ::testing::Test {
 protected:
-    // Boots a new player at the catalogue's `index`-th level with the built-in player.
+    // Boots a new player at the catalogue's `index`-th level with the built-in player, holding two
+    // beams (light on the right): the knife would bring the enemies down before the props count.
     void StartAt(int index) {
         ASSERT_TRUE(game.loaded());
         game.headless().Boot();
+        PlayerProfile::UnlockedHandIds().Add("LightHand");
+        PlayerProfile::SetSelectedRightHandId("LightHand");
         PlayerProfile::SetVisualLevelIndex(index);
         PlayerProfile::SetLocationLevelIndex(index);
         PlayerProfile::SetRealLevelIndex(index);

@@ -1,5 +1,6 @@
 // With --screenshot-dir the game is photographed in the lobby before each level, at its first kill,
-// at every segment start and on the win, and the pictures are named after the level the player sees.
+// at every segment start, on the win and on the scores stage, and the pictures are named after the level the
+// player sees.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,11 +27,13 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
     EXPECT_TRUE(names.count("0002-Level_1-first-kill.png"));
     EXPECT_TRUE(names.count("0003-Level_1-segment-1.png"));
-    ASSERT_GE(names.size(), 2u);
-    // The win, then the leaderboard's climb that the built-in player watches on the win screen.
-    EXPECT_NE(std::next(names.rbegin())->find("Level_1-win.png"), std::string::npos)
-        << *std::next(names.rbegin());
-    EXPECT_NE(names.rbegin()->find("leaderboard-climb.png"), std::string::npos) << *names.rbegin();
+    ASSERT_GE(names.size(), 3u);
+    // The win, the scores stage as its first coin lands, then the leaderboard's climb that the
+    // built-in player watches on the win screen.
+    auto last = names.rbegin();
+    EXPECT_NE(std::next(last, 2)->find("Level_1-win.png"), std::string::npos) << *std::next(last, 2);
+    EXPECT_NE(std::next(last)->find("Level_1-scores.png"), std::string::npos) << *std::next(last);
+    EXPECT_NE(last->find("leaderboard-climb.png"), std::string::npos) << *last;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ public:
     int plays = 0;
 };
 
-TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalAndAreOptional) {
+TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalFollowTheElementAndAreOptional) {
     GameObject* pooler = GameObject::Create("Pooler");
     auto* autoPooler = pooler->AddComponent<Pooling::AutoPooler>();
     GameObject* player = GameObject::Create("AudioObject");
@@ -55,6 +55,20 @@ TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalAndAreOptional) {
     game.Seconds(0.3);
     e.enemy->TakeDamage(1, ElementType::Fire);  // 0.6 s after the first
     EXPECT_EQ(hit->plays, 2);
+
+    // An element with a hit sound of its own sounds like it, with the voice; others keep the plain one.
+    auto splash = std::make_shared<CountingEvent>();
+    TestSupport::SetField(*e.enemy, "_elementHitSounds",
+                          std::vector<Enemies::ElementHitSound>{{ElementType::Water, splash}});
+    game.Seconds(0.7);
+    e.enemy->TakeDamage(1, ElementType::Water);
+    EXPECT_EQ(splash->plays, 1);
+    EXPECT_EQ(hit->plays, 2);
+    EXPECT_EQ(voice->plays, 3);
+    game.Seconds(0.7);
+    e.enemy->TakeDamage(1, ElementType::Air);
+    EXPECT_EQ(hit->plays, 3);
+    EXPECT_EQ(splash->plays, 1);
 
     // Without sounds an enemy still dies.
     EnemyParts silent = Build({.at = {3, 0, 0}});

@@ -1,7 +1,7 @@
 // End to end on the default pack: a new player's game through the real loop, where the only help is
-// a scripted finger. It taps the lobby, then on each fight point holds the right half of the screen
-// and drags so that the right hand's beam rests on one living enemy after another, until the level
-// is won.
+// a scripted finger. It taps the lobby, then on each fight point holds the left half of the screen
+// and drags so that the left hand's beam (water; the right hand's knife is left alone) rests on one living
+// enemy after another, until the level is won.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ using Engine::Vector3;
 using Profile::PlayerProfile;
 
 constexpr Vector2 kScreenMiddle{540, 960};
-constexpr Vector2 kRightPress{810, 960};  // the middle of the right half
-constexpr float kRegionWidth = 540;       // pixels: half of the 1080-wide screen
+constexpr Vector2 kLeftPress{270, 960};  // the middle of the left half
+constexpr float kRegionWidth = 540;      // pixels: half of the 1080-wide screen
 
 class BeamEndToEnd : public ::testing::Test {
 protected:
@@ -50,9 +50,9 @@ protected:
 
     int64_t Next() const { return engine->clock().frameCount() + 1; }
     Levels::LevelManager* Manager() const { return Engine::FindObjectOfType<Levels::LevelManager>(); }
-    // The right side's hand in control.
-    Hands::AimHandController* RightHand() const {
-        for (Hands::HandController* c : Engine::FindObjectOfType<Player::PlayerController>()->RightHands())
+    // The left side's hand in control.
+    Hands::AimHandController* LeftHand() const {
+        for (Hands::HandController* c : Engine::FindObjectOfType<Player::PlayerController>()->LeftHands())
             if (c->gameObject()->activeInHierarchy())
                 if (auto* aim = dynamic_cast<Hands::AimHandController*>(c); aim && aim->ControlEnabled())
                     return aim;
@@ -76,16 +76,16 @@ protected:
         float t = -o.z / (p.z - o.z);
         Vector3 a = o + (p - o) * t;
         Vector2 drag{(a.x - savedAim.x) / 9, (a.y - savedAim.y) / 6};  // the aim sensitivity
-        return kRightPress + drag * kRegionWidth;
+        return kLeftPress + drag * kRegionWidth;
     }
 
-    // Holds the right half of the screen and steers the beam onto each living enemy of the current
+    // Holds the left half of the screen and steers the beam onto each living enemy of the current
     // point until none is left; false when that takes longer than `seconds`.
     bool BeamDownThePoint(double seconds) {
-        Hands::AimHandController* hand = RightHand();
+        Hands::AimHandController* hand = LeftHand();
         if (!hand) return false;
         savedAim = hand->GetAim()->Target()->localPosition();
-        engine->touches().Down(Next(), 1, kRightPress);
+        engine->touches().Down(Next(), 1, kLeftPress);
         engine->Frame();
         for (int frame = 0; frame < seconds * 60; ++frame) {
             Enemies::Enemy* enemy = FirstLivingEnemy();
@@ -94,7 +94,7 @@ protected:
             engine->touches().Move(Next(), 1, FingerFor(*hand, chest));
             engine->Frame();
         }
-        engine->touches().Up(Next(), 1, kRightPress);
+        engine->touches().Up(Next(), 1, kLeftPress);
         engine->Frames(2);
         return FirstLivingEnemy() == nullptr;
     }
@@ -107,14 +107,14 @@ protected:
 
 TEST_F(BeamEndToEnd, AScriptedFingerWinsTheFirstLevelWithTheDefaultBeam) {
     ASSERT_TRUE(engine->Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 60));
-    // A new player holds the two default beam hands.
-    EXPECT_EQ(PlayerProfile::SelectedRightHandId(), "LightHand");
+    // A new player holds a knife on the right and a water beam on the left.
+    EXPECT_EQ(PlayerProfile::SelectedRightHandId(), "KnifeHand");
     EXPECT_EQ(PlayerProfile::SelectedLeftHandId(), "WaterHand");
     engine->touches().Tap(Next(), 0, kScreenMiddle, 2);  // the lobby's play
     engine->Frames(3);
     ASSERT_EQ(signals->Count("LevelStarted"), 1);
-    ASSERT_NE(RightHand(), nullptr);
-    EXPECT_EQ(RightHand()->HandId(), "LightHand");
+    ASSERT_NE(LeftHand(), nullptr);
+    EXPECT_EQ(LeftHand()->HandId(), "WaterHand");
 
     int enemies = 0;
     while (signals->Count("PlayerFinished") == 0) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "LevelFixture.h"
 #include "engine/scene/GameObject.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
@@ -22,16 +23,10 @@
 namespace {
 
 using Data::Hub;
+using LevelTest::MemoryIndexStore;
 using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
 using ::testing::ElementsAre;
-
-class MemoryIndexStore final : public Levels::ILevelIndexStore {
-public:
-    Data::Levels::LevelIndices indices;
-    Data::Levels::LevelIndices Read() const override { return indices; }
-    void Write(const Data::Levels::LevelIndices& value) override { indices = value; }
-};
 
 class LevelProgress : public ::testing::Test {
 protected:

@@ -21,6 +21,12 @@
 #include "game/enemies/IDamagable.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
+#include "game/fx/AudioEventExt.h"
+#include "game/fx/AudioObject.h"
+#include "game/fx/CoinFX/FlightCoin.h"
+#include "game/fx/SoundEventAsset.h"
+#include "game/hands/AirBubble.h"
+#include "game/hands/BlackHole.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/WinScreen.h"
@@ -113,6 +119,8 @@ protected:
 };
 
 constexpr Engine::Vector2 kScreenMiddle{540, 960};
+// Above the hand regions: the lobby's tap starts the level and throws no knife.
+constexpr Engine::Vector2 kAboveTheHands{540, 1500};
 constexpr Engine::Vector2 kRestartButton{540, 576};   // the fail screen's button, 30 % up the screen
 constexpr Engine::Vector2 kContinueButton{540, 422};  // the win stages' button, 22 % up the screen
 
@@ -132,11 +140,14 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     // left through its continue button.
     ASSERT_TRUE(Until([&] { return signals->Count("WinSceenShown") == 1; }, 5));
     EXPECT_EQ(ScreenText("WinScreen/Root/ScoresStage/Coins"), "+50");
+    // The shown stage sends the earned coins flying to the wallet, where each one lands.
+    EXPECT_TRUE(Until([&] { return signals->Count("CoinFlightComplete") == 15; }, 2));
     // Beside them the leaderboard starts the player at place 1500, and the level's four kills move
     // it up by the boost (at least 3).
     EXPECT_GE(PlayerProfile::PlaceInLeaderboard(), 1496);
     EXPECT_LE(PlayerProfile::PlaceInLeaderboard(), 1497);
     Tap(kContinueButton);
+    EXPECT_TRUE(Until([] { return Plays("ui.click"); }, 1)) << "every button clicks";
     ASSERT_TRUE(
         Until([&] { return ScreenText("WinScreen/Root/UnlockSpellStage/Feature/Percent") == "34%"; }, 2));
     engine->Frames(2);
@@ -187,6 +198,25 @@ TEST_F(EndToEnd, WonLevelRunsFromTheLobbyThroughTheWinScreenToTheNextLevel) {
     EXPECT_EQ(ScreenText("GameScreen/Root/LevelProgressBar/NextLevel/Number"), "3");
 }
 
+template <class T>
+size_t Objects() {
+    return Engine::FindObjectsOfType<T>(true).size();
+}
+
+TEST_F(EndToEnd, PoolsStartPreWarmedSoTheFirstSoundsTakeReadyPlayers) {
+    engine->Frames(2);
+    // Each pool's model is one more.
+    EXPECT_EQ(Objects<Hands::AirBubble>(), 4u + 1);
+    EXPECT_EQ(Objects<Hands::BlackHole>(), 3u + 1);
+    EXPECT_EQ(Objects<FX::CoinFX::FlightCoin>(), 15u + 1);
+    const size_t players = Objects<Audio::AudioObject>();
+    EXPECT_GE(players, 16u);
+    const auto* click = game->pack().Get<Audio::SoundEventAsset>("button");
+    ASSERT_TRUE(click);
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(Audio::AudioEventExt::PoolPlay(click->Event()));
+    EXPECT_EQ(Objects<Audio::AudioObject>(), players);
+}
+
 TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
     engine->Boot();                         // the profile loads a new player
     PlayerProfile::SetVisualLevelIndex(2);  // the third level: past the passive ones, its enemies chase
@@ -194,7 +224,7 @@ TEST_F(EndToEnd, LostLevelRunsThroughTheFailScreenBackToTheSameLevel) {
     PlayerProfile::SetRealLevelIndex(2);
     ASSERT_TRUE(Until([&] { return signals->Count("LevelProgressChanged") == 1; }, 1));
     ASSERT_EQ(Engine::World::Get().scenes().back()->name(), "L1-3");
-    Tap(kScreenMiddle);
+    Tap(kAboveTheHands);
     ASSERT_TRUE(Until([&] { return Manager()->CurrentControlPoint()->IsActivated(); }, 1));
     // One enemy walks up to the rig: a movement that has arrived.
     Enemies::Enemy* enemy = Manager()->CurrentControlPoint()->AllEnemies().front().get();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "UiFixtures.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -38,24 +39,10 @@ using Data::Hub;
 using SignalsFramework::SignalExt::Fire;
 using ::testing::ElementsAre;
 using TestSupport::SetField;
-
-// Something beneath the lobby that wants the touch (the hand controls).
-class PressProbe final : public Behaviour, public IPointerDownHandler {
-public:
-    int presses = 0;
-    void OnPointerDown(PointerEventData&) override { ++presses; }
-};
+using UiTest::Panel;
+using UiTest::PressProbe;
 
 class TestStage final : public UI::Screens::ScreenStage {};
-
-GameObject* Panel(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go;
-}
 
 class Screens : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "UiFixtures.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedTouchSource.h"
 #include "engine/render/Camera.h"
@@ -36,22 +37,8 @@ namespace {
 using namespace Engine;
 using TestSupport::ExpectNear;
 using TestSupport::SetField;
-
-// A rectangle filling its parent.
-GameObject* Panel(const std::string& name, Transform* parent) {
-    GameObject* go = CreateUIObject(name, parent);
-    auto* rect = go->GetComponent<RectTransform>();
-    rect->SetAnchorMin({0, 0});
-    rect->SetAnchorMax({1, 1});
-    rect->SetSizeDelta({0, 0});
-    return go;
-}
-
-class PressProbe final : public Behaviour, public IPointerDownHandler {
-public:
-    int presses = 0;
-    void OnPointerDown(PointerEventData&) override { ++presses; }
-};
+using UiTest::Panel;
+using UiTest::PressProbe;
 
 class Widgets : public ::testing::Test {
 protected:
