@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/profile/PlayerDataSerializer.h"
 
 namespace {
@@ -62,13 +64,37 @@ void BM_SaveFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
 
+// Growth in the number of entries: every collection at n entries. Reported per entry of one
+// collection, so a linear cost shows as a flat figure.
+void PerEntry(benchmark::State& state) {
+    state.counters["per_entry"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_LoadEntries(benchmark::State& state) {
+    const Profile::PlayerDataSerializer serializer;
+    const std::vector<uint8_t> bytes = serializer.Serialize(FullRecord(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(serializer.Deserialize(bytes));
+    PerEntry(state);
+}
+BENCHMARK(BM_LoadEntries)->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveEntries(benchmark::State& state) {
+    const Profile::PlayerDataSerializer serializer;
+    const PlayerData record = FullRecord(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(serializer.Serialize(record));
+    PerEntry(state);
+}
+BENCHMARK(BM_SaveEntries)->Arg(20)->Arg(80)->Arg(320)->Unit(benchmark::kMicrosecond);
+
 // The runtime's own deserialisation of the same bytes, timed inside the peer over 5000 loads after
 // a warm-up, reported as the time of one load.
 void BM_PeerLoadFullRecord(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path source =
-        fs::path(__FILE__).parent_path().parent_path() / "tests/game/profile/peer/SavePeer.cs";
-    const fs::path dir = fs::temp_directory_path() / "spellrail-bench-peer";
+    const fs::path source = fs::path(SPELLRAIL_SOURCE_DIR) / "tests/game/profile/peer/SavePeer.cs";
+    // Per process: several checkouts may run this benchmark at once.
+    const fs::path dir = fs::temp_directory_path() / ("spellrail-bench-peer-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path exe = dir / "Spellrail.exe";
     const fs::path file = dir / "full20.dat";

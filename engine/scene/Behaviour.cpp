@@ -9,6 +9,7 @@ namespace Engine {
 void Behaviour::SetEnabled(bool value) {
     if (_enabled == value) return;
     _enabled = value;
+    RefreshUpdatable();
     if (!gameObject() || IsDestroyed()) return;
     if (value) {
         if (_awoken && gameObject()->activeInHierarchy()) World::Get().Enable(*this);

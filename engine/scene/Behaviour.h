@@ -60,6 +60,10 @@ private:
     bool _startQueued = false;
     bool _objectActive =
         false;  // copy of the object's activeInHierarchy, so the update loop stays on this object
+    // Started, enabled and on an active object: what the update loops test, kept in one flag so
+    // that a pass reads one byte per behaviour before its call.
+    bool _updatable = false;
+    void RefreshUpdatable() { _updatable = _started && _enabled && _objectActive; }
     std::vector<RoutineHandle> _routines;
 };
 

@@ -155,6 +155,7 @@ void World::Attach(GameObject& go, std::unique_ptr<Component> component) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     b->_objectActive = go._activeInHierarchy;
+    b->RefreshUpdatable();
     if (!go._activeInHierarchy) return;
     if (_buildDepth > 0) {
         ActivationPass(go, false);
@@ -238,7 +239,10 @@ void World::UpdateActiveFlags(GameObject& go, bool parentActive, std::vector<Gam
     if (now == go._activeInHierarchy) return;
     go._activeInHierarchy = now;
     for (auto& c : go._components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_objectActive = now;
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            b->_objectActive = now;
+            b->RefreshUpdatable();
+        }
     if (changed) changed->push_back(&go);
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) UpdateActiveFlags(*t->GetChild(i)->gameObject(), now, changed);
@@ -335,6 +339,7 @@ void World::RunStarts() {
             continue;
         }
         b->_started = true;
+        b->RefreshUpdatable();
         Guarded(*b, [&] { b->Start(); });
     }
     // Entries queued by these Starts sit behind n and run next frame.
@@ -342,36 +347,36 @@ void World::RunStarts() {
                       _startQueue.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void World::RunUpdates(UpdateKind kind) {
-    auto& list = _updates[static_cast<int>(kind)];
-    const uint8_t bit = kind == UpdateKind::Update        ? Behaviour::kWantsUpdate
-                        : kind == UpdateKind::FixedUpdate ? Behaviour::kWantsFixedUpdate
-                                                          : Behaviour::kWantsLateUpdate;
+// Specialised per kind so that each call is a plain virtual call with no switch in the loop.
+template <void (Behaviour::*Call)(), uint8_t Bit>
+void World::RunUpdateList(std::vector<Behaviour*>& list) {
     bool holes = false;
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
-        if (!b || b->IsDestroyed() || !b->_started || !b->_enabled || !b->_objectActive) continue;
+        if (!b || !b->_updatable || b->IsDestroyed()) continue;
         try {
-            switch (kind) {
-                case UpdateKind::Update:
-                    b->Update();
-                    break;
-                case UpdateKind::FixedUpdate:
-                    b->FixedUpdate();
-                    break;
-                case UpdateKind::LateUpdate:
-                    b->LateUpdate();
-                    break;
-            }
+            (b->*Call)();
         } catch (const std::exception& e) {
             Log::Exception(e, b);
         }
-        if (!(b->_wants & bit)) {
+        if (!(b->_wants & Bit)) {
             list[i] = nullptr;
             holes = true;
         }
     }
     if (holes) std::erase(list, nullptr);
+}
+
+void World::RunUpdates(UpdateKind kind) {
+    auto& list = _updates[static_cast<int>(kind)];
+    switch (kind) {
+        case UpdateKind::Update:
+            return RunUpdateList<&Behaviour::Update, Behaviour::kWantsUpdate>(list);
+        case UpdateKind::FixedUpdate:
+            return RunUpdateList<&Behaviour::FixedUpdate, Behaviour::kWantsFixedUpdate>(list);
+        case UpdateKind::LateUpdate:
+            return RunUpdateList<&Behaviour::LateUpdate, Behaviour::kWantsLateUpdate>(list);
+    }
 }
 
 Disposable World::AddTeardownHook(std::function<void(Component&)> hook) {

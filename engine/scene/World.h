@@ -100,6 +100,8 @@ private:
     Scene* _activeScene = nullptr;
     uint64_t _nextSceneHandle = 0;
     std::vector<Behaviour*> _startQueue;
+    template <void (Behaviour::*Call)(), uint8_t Bit>
+    static void RunUpdateList(std::vector<Behaviour*>& list);
     std::vector<Behaviour*> _updates[3];
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;

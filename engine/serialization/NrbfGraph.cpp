@@ -52,9 +52,11 @@ ObjectIndex Graph::AddClass(LayoutIndex layout, size_t count, bool valueType) {
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
-ObjectIndex Graph::AddString(std::string text) {
-    _strings.push_back(std::move(text));
-    _nodes.push_back(Node{Kind::String, false, static_cast<uint32_t>(_strings.size() - 1), 0, 0});
+ObjectIndex Graph::AddString(std::string_view text) {
+    if (_text.size() + text.size() > 0xFFFFFFFFu) throw ArgumentError("too much text in one graph");
+    _textSpans.push_back(TextSpan{static_cast<uint32_t>(_text.size()), static_cast<uint32_t>(text.size())});
+    _text.append(text);
+    _nodes.push_back(Node{Kind::String, false, static_cast<uint32_t>(_textSpans.size() - 1), 0, 0});
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
@@ -83,7 +85,7 @@ ObjectIndex Graph::InternString(std::string_view text) {
         const size_t mask = _interned.size() - 1;
         for (ObjectIndex o : old) {
             if (o == NoObject) continue;
-            size_t i = std::hash<std::string_view>{}(_strings[_nodes[o].aux]) & mask;
+            size_t i = std::hash<std::string_view>{}(Text(_nodes[o].aux)) & mask;
             while (_interned[i] != NoObject) i = (i + 1) & mask;
             _interned[i] = o;
         }
@@ -91,8 +93,8 @@ ObjectIndex Graph::InternString(std::string_view text) {
     const size_t mask = _interned.size() - 1;
     size_t i = std::hash<std::string_view>{}(text)&mask;
     for (; _interned[i] != NoObject; i = (i + 1) & mask)
-        if (_strings[_nodes[_interned[i]].aux] == text) return _interned[i];
-    const ObjectIndex object = AddString(std::string(text));
+        if (Text(_nodes[_interned[i]].aux) == text) return _interned[i];
+    const ObjectIndex object = AddString(text);
     _interned[i] = object;
     ++_internedCount;
     return object;
@@ -103,9 +105,10 @@ uint64_t Graph::AddDecimalText(std::string text) {
     return _decimals.size() - 1;
 }
 
-void Graph::Reserve(size_t objects, size_t values) {
+void Graph::Reserve(size_t objects, size_t values, size_t textBytes) {
     _nodes.reserve(objects);
     _values.reserve(values);
+    _text.reserve(textBytes);
 }
 
 const Graph::Node& Graph::NodeOf(ObjectIndex object, Kind kind, const char* what) const {
@@ -118,8 +121,8 @@ ClassObject Graph::Class(ObjectIndex object) const {
     return ClassObject{n.aux, n.valueType, std::span<const Value>(_values.data() + n.first, n.count)};
 }
 
-const std::string& Graph::String(ObjectIndex object) const {
-    return _strings[NodeOf(object, Kind::String, "expected a string object").aux];
+std::string_view Graph::String(ObjectIndex object) const {
+    return Text(NodeOf(object, Kind::String, "expected a string object").aux);
 }
 
 ArrayObject Graph::Array(ObjectIndex object) const {

@@ -179,7 +179,7 @@ public:
     ObjectIndex AddClass(LayoutIndex layout, std::initializer_list<Value> values, bool valueType = false) {
         return AddClass(layout, std::span<const Value>(values.begin(), values.size()), valueType);
     }
-    ObjectIndex AddString(std::string text);
+    ObjectIndex AddString(std::string_view text);
     ObjectIndex AddArray(MemberType elementType, std::span<const Value> elements);
     ObjectIndex AddArray(MemberType elementType, std::initializer_list<Value> elements) {
         return AddArray(std::move(elementType), std::span<const Value>(elements.begin(), elements.size()));
@@ -191,7 +191,7 @@ public:
     ObjectIndex InternString(std::string_view text);
     uint64_t AddDecimalText(std::string text);
     void SetRoot(ObjectIndex root) { _root = root; }
-    void Reserve(size_t objects, size_t values);
+    void Reserve(size_t objects, size_t values, size_t textBytes = 0);
 
     // ---- reading ----
     ObjectIndex Root() const { return _root; }
@@ -208,7 +208,8 @@ public:
     }
     // Each throws FormatError when the object is of another kind.
     ClassObject Class(ObjectIndex object) const;
-    const std::string& String(ObjectIndex object) const;
+    // Valid until the next string is added.
+    std::string_view String(ObjectIndex object) const;
     ArrayObject Array(ObjectIndex object) const;
     const ClassLayout& Layout(LayoutIndex layout) const { return *_layouts.at(layout); }
     const ClassLayout& LayoutOf(ObjectIndex object) const { return Layout(Class(object).layout); }
@@ -242,7 +243,16 @@ private:
     std::vector<Node> _nodes;
     std::vector<Value> _values;
     std::vector<std::shared_ptr<ClassLayout>> _layouts;
-    std::deque<std::string> _strings;      // a deque: the intern table's views stay valid
+    // Every string's text, one after another: a graph holds many short strings, and one buffer
+    // costs a few allocations where a string each would cost one per string.
+    struct TextSpan {
+        uint32_t offset, size;
+    };
+    std::string_view Text(uint32_t span) const {
+        return std::string_view(_text.data() + _textSpans[span].offset, _textSpans[span].size);
+    }
+    std::string _text;
+    std::vector<TextSpan> _textSpans;
     std::deque<MemberType> _elementTypes;  // a deque: readers hold references while arrays are added
     std::vector<std::string> _decimals;
     // Open addressing over object indices of interned strings; NoObject marks a free slot.

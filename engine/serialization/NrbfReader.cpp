@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,7 +39,10 @@ public:
         LayoutIndex layout = 0xFFFFFFFFu;  // for class objects: their metadata
     };
 
-    explicit IdTable(size_t inputSize) : _limit(std::min<size_t>(inputSize, size_t{1} << 20)) {}
+    // Sized at once for the objects that bytes of this size usually hold (one in about 16 bytes).
+    explicit IdTable(size_t inputSize) : _limit(std::min<size_t>(inputSize, size_t{1} << 20)) {
+        _positive.resize(std::min(_limit + 1, inputSize / 16 + 1));
+    }
 
     // False when `id` is already taken.
     bool Insert(int32_t id, Entry entry) {
@@ -73,6 +78,43 @@ private:
     std::unordered_map<int32_t, Entry> _sparse;
 };
 
+// Class records already read on this thread, by class name. A save file declares the same dozen
+// classes every time, and a class's names and types are most of a small file's allocations, so a
+// record whose bytes (and the library names its ids stand for) match one read before shares that
+// layout. Layouts in graphs are copied before an edit, so a shared one never changes. Bounded, so
+// hostile input cannot make it grow without end.
+class LayoutCache {
+public:
+    struct Entry {
+        std::vector<uint8_t> bytes;  // from the class name to the record's last member type
+        bool system;
+        std::vector<std::pair<int32_t, std::string>> libraries;  // ids in the bytes, and their names
+        std::shared_ptr<ClassLayout> layout;
+    };
+    static LayoutCache& ForThisThread() {
+        thread_local LayoutCache cache;
+        return cache;
+    }
+    const std::vector<Entry>* Find(std::string_view name) const {
+        auto it = _byName.find(name);
+        return it == _byName.end() ? nullptr : &it->second;
+    }
+    void Add(std::string_view name, Entry entry) {
+        if (_count >= MaxEntries || entry.bytes.size() > MaxBytes) return;
+        ++_count;
+        _byName[std::string(name)].push_back(std::move(entry));
+    }
+
+private:
+    static constexpr size_t MaxEntries = 256, MaxBytes = 4096;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<Entry>, NameHash, std::equal_to<>> _byName;
+    size_t _count = 0;
+};
+
 // One record whose members or elements are still being read.
 struct Frame {
     uint32_t base;            // first value of the record in the graph's pool
@@ -91,7 +133,7 @@ public:
           _limits(limits),
           _ids(bytes.size()) {
         // A typical object takes a few dozen bytes, a value a few.
-        _graph.Reserve(bytes.size() / 24, bytes.size() / 6);
+        _graph.Reserve(bytes.size() / 24, bytes.size() / 6, bytes.size());
     }
 
     Graph Read() {
@@ -146,8 +188,9 @@ private:
         _valuesUsed += values;
     }
 
-    // A length-prefixed UTF-8 string: a 7-bit encoded length of at most five bytes.
-    std::string LengthPrefixedString() {
+    // A length-prefixed UTF-8 string: a 7-bit encoded length of at most five bytes. The view is
+    // into the input.
+    std::string_view LengthPrefixedView() {
         uint32_t length = 0;
         for (int i = 0;; ++i) {
             uint8_t b = U8();
@@ -161,11 +204,12 @@ private:
             if (static_cast<size_t>(_end - _begin) < length) Fail("string length is larger than the stream");
             throw FormatError(EndOfStreamMessage);
         }
-        std::string text(reinterpret_cast<const char*>(_p), length);
+        std::string_view text(reinterpret_cast<const char*>(_p), length);
         _p += length;
         if (!Detail::IsValidUtf8(text)) Fail("invalid UTF-8 in a string");
         return text;
     }
+    std::string LengthPrefixedString() { return std::string(LengthPrefixedView()); }
 
     // ---- records ----------------------------------------------------------------------------
 
@@ -282,7 +326,7 @@ private:
         switch (record) {
             case RecordType::BinaryObjectString: {
                 int32_t id = I32();
-                object = _graph.AddString(LengthPrefixedString());
+                object = _graph.AddString(LengthPrefixedView());
                 Register(id, object);
                 break;
             }
@@ -323,21 +367,31 @@ private:
     }
 
     LayoutIndex ReadLayout(bool system) {
+        const uint8_t* start = _p;
+        const std::string_view name = LengthPrefixedView();
+        LayoutCache& cache = LayoutCache::ForThisThread();
+        if (const auto* known = cache.Find(name))
+            for (const auto& entry : *known)
+                if (Matches(entry, start, system)) {
+                    _p = start + entry.bytes.size();
+                    return _graph.AddLayout(entry.layout);
+                }
+        _libraryIds.clear();
         ClassLayout layout;
         layout.system = system;
-        layout.name = LengthPrefixedString();
+        layout.name = name;
         // Each member takes at least a one-byte name length and a one-byte type.
         uint32_t count = Count("member count", 2);
         layout.memberNames.reserve(count);          // no reallocation: `seen` points into it
         std::unordered_set<std::string_view> seen;  // only for classes too large to search in place
         for (uint32_t i = 0; i < count; ++i) {
             layout.memberNames.push_back(LengthPrefixedString());
-            const std::string& name = layout.memberNames.back();
+            const std::string& member = layout.memberNames.back();
             const bool repeated = count <= 64
                                       ? std::find(layout.memberNames.begin(), layout.memberNames.end() - 1,
-                                                  name) != layout.memberNames.end() - 1
-                                      : !seen.insert(name).second;
-            if (repeated) Fail("member '" + name + "' is declared twice");
+                                                  member) != layout.memberNames.end() - 1
+                                      : !seen.insert(member).second;
+            if (repeated) Fail("member '" + member + "' is declared twice");
         }
         Need(count);
         layout.memberTypes.resize(count);
@@ -346,12 +400,36 @@ private:
             if (code > static_cast<uint8_t>(BinaryType::PrimitiveArray)) Fail("bad member type");
             layout.memberTypes[i].binary = static_cast<BinaryType>(code);
         }
-        for (auto& type : layout.memberTypes) ReadAdditionalInfo(type);
-        if (!system) layout.library = LibraryName(I32());
-        return _graph.AddLayout(std::move(layout));
+        for (auto& type : layout.memberTypes) ReadAdditionalInfo(type, true);
+        if (!system) layout.library = LibraryName(LayoutLibraryId());
+        auto shared = std::make_shared<ClassLayout>(std::move(layout));
+        LayoutCache::Entry entry{std::vector<uint8_t>(start, _p), system, {}, shared};
+        for (int32_t id : _libraryIds) entry.libraries.emplace_back(id, _libraries.find(id)->second);
+        cache.Add(shared->name, std::move(entry));
+        return _graph.AddLayout(std::move(shared));
     }
 
-    void ReadAdditionalInfo(MemberType& type) {
+    // Whether a cached class record is the one at `start`: the same bytes, and its library ids
+    // naming the same libraries in this stream.
+    bool Matches(const LayoutCache::Entry& entry, const uint8_t* start, bool system) const {
+        if (entry.system != system || static_cast<size_t>(_end - start) < entry.bytes.size() ||
+            std::memcmp(start, entry.bytes.data(), entry.bytes.size()) != 0)
+            return false;
+        for (const auto& [id, name] : entry.libraries) {
+            auto it = _libraries.find(id);
+            if (it == _libraries.end() || it->second != name) return false;
+        }
+        return true;
+    }
+
+    // A library id read inside a class record, noted for the layout cache.
+    int32_t LayoutLibraryId() {
+        const int32_t id = I32();
+        _libraryIds.push_back(id);
+        return id;
+    }
+
+    void ReadAdditionalInfo(MemberType& type, bool inLayout = false) {
         switch (type.binary) {
             case BinaryType::Primitive:
             case BinaryType::PrimitiveArray: {
@@ -365,7 +443,7 @@ private:
                 break;
             case BinaryType::Class:
                 type.className = LengthPrefixedString();
-                type.library = LibraryName(I32());
+                type.library = LibraryName(inLayout ? LayoutLibraryId() : I32());
                 break;
             default:
                 break;
@@ -523,30 +601,30 @@ private:
         std::vector<uint8_t> state(_graph.ObjectCount(), Unvisited);
         struct Step {
             ObjectIndex object;
-            uint32_t next;
+            const Value* next;
+            const Value* end;
         };
         std::vector<Step> stack;
+        auto push = [&](ObjectIndex object) {
+            state[object] = OnStack;
+            const std::span<const Value> values = _graph.Values(object);
+            stack.push_back({object, values.data(), values.data() + values.size()});
+        };
         for (ObjectIndex start = 0; start < _graph.ObjectCount(); ++start) {
             if (state[start] != Unvisited) continue;
-            state[start] = OnStack;
-            stack.push_back({start, 0});
+            push(start);
             while (!stack.empty()) {
                 Step& top = stack.back();
-                const std::span<const Value> values = _graph.Values(top.object);
-                if (top.next == values.size()) {
+                while (top.next != top.end && !top.next->IsObject()) ++top.next;
+                if (top.next == top.end) {
                     state[top.object] = Done;
                     stack.pop_back();
                     continue;
                 }
-                const Value& v = values[top.next++];
-                if (!v.IsObject()) continue;
-                ObjectIndex target = v.object();
+                const ObjectIndex target = (top.next++)->object();
                 if (state[target] == OnStack)
                     throw FormatError("the object graph contains a reference cycle");
-                if (state[target] == Unvisited) {
-                    state[target] = OnStack;
-                    stack.push_back({target, 0});
-                }
+                if (state[target] == Unvisited) push(target);
             }
         }
     }
@@ -563,6 +641,7 @@ private:
     std::unordered_map<int32_t, std::string> _libraries;
     std::vector<Frame> _frames;
     std::vector<PendingReference> _pending;
+    std::vector<int32_t> _libraryIds;  // of the class record being read
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ private:
         for (int i = 0; i < size; ++i) _out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
     void I32(int32_t v) { Unsigned(static_cast<uint32_t>(v), 4); }
-    void LengthPrefixedString(const std::string& text) {
+    void LengthPrefixedString(std::string_view text) {
         if (!Detail::IsValidUtf8(text)) throw ArgumentError("NRBF writer: a string is not valid UTF-8");
         if (text.size() > 0x7FFFFFFFu) throw ArgumentError("NRBF writer: a string is too long");
         uint32_t n = static_cast<uint32_t>(text.size());

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
@@ -331,30 +332,63 @@ public:
     }
 
 private:
+    // Which member each field of a record type reads, found by name once per layout: the entries
+    // of a list share one layout, so the names are compared for the first entry only.
+    struct FieldMap {
+        const void* type = nullptr;  // the record type it was found for
+        std::vector<int> members;    // per field in visiting order: a member index, or -1
+    };
+    template <class R>
+    static const void* TypeTag() {
+        static const char tag = 0;
+        return &tag;
+    }
+
     struct FieldVisitor {
         Decoder& d;
         const ClassLayout& layout;
         const ClassObject object;
+        const std::vector<int>* known;  // the fields' members, or null to find them by name
+        std::vector<int>* found;        // where found members are noted
+        size_t field = 0;
         size_t cursor = 0;  // members usually come in field order: try the next one first
         template <class F>
-        void operator()(const char* name, F& field) {
-            int i = cursor < layout.memberNames.size() && layout.memberNames[cursor] == name
+        void operator()(const char* name, F& value) {
+            int i;
+            if (known) {
+                i = (*known)[field++];
+            } else {
+                i = cursor < layout.memberNames.size() && layout.memberNames[cursor] == name
                         ? static_cast<int>(cursor)
                         : layout.Find(name);
+                found->push_back(i);
+                if (i >= 0) cursor = static_cast<size_t>(i) + 1;
+            }
             if (i < 0) return;  // missing: keeps the new-record default
-            cursor = static_cast<size_t>(i) + 1;
             if (static_cast<size_t>(i) >= object.values.size())
                 throw FormatError("a class with fewer values than members");
             d.Field(layout, name, layout.memberTypes[static_cast<size_t>(i)],
-                    object.values[static_cast<size_t>(i)], field);
+                    object.values[static_cast<size_t>(i)], value);
         }
     };
 
     template <class R>
     void Record(ObjectIndex object, R& out) {
-        const ClassLayout& layout = _graph.LayoutOf(object);
-        FieldVisitor visitor{*this, layout, _graph.Class(object)};
+        const ClassObject values = _graph.Class(object);
+        const ClassLayout& layout = _graph.Layout(values.layout);
+        if (_fieldMaps.empty()) _fieldMaps.resize(_graph.LayoutCount());
+        FieldMap& map = _fieldMaps[values.layout];
+        if (map.type == TypeTag<R>()) {
+            FieldVisitor visitor{*this, layout, values, &map.members, nullptr};
+            R::Fields(out, visitor);
+            return;
+        }
+        // Found into a local list first: a nested record may use this map meanwhile.
+        std::vector<int> members;
+        FieldVisitor visitor{*this, layout, values, nullptr, &members};
         R::Fields(out, visitor);
+        map.type = TypeTag<R>();
+        map.members = std::move(members);
     }
 
     [[noreturn]] static void Mismatch(const ClassLayout& owner, const char* member, const MemberType& type,
@@ -447,7 +481,9 @@ private:
                 if (!_graph.IsArray(elements.object()) ||
                     _graph.Array(elements.object()).elementType.binary != BinaryType::String)
                     throw FormatError("the elements of set " + std::string(m) + " are not strings");
-                for (const Value& e : _graph.Array(elements.object()).elements)
+                const std::span<const Value> items = _graph.Array(elements.object()).elements;
+                out->Reserve(items.size());
+                for (const Value& e : items)
                     if (e.IsObject()) out->Add(_graph.String(e.object()));  // null entries are dropped
             }
         }
@@ -504,6 +540,7 @@ private:
 
     const Graph& _graph;
     const SurrogateSelector& _surrogates;
+    std::vector<FieldMap> _fieldMaps;  // by layout index
 };
 
 }  // namespace

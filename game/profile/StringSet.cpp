@@ -23,16 +23,16 @@ uint32_t StringSet::Find(std::string_view item) const {
 }
 
 bool StringSet::Add(std::string_view item) {
-    if (Contains(item)) return false;
+    if (_slots.empty()) Rehash(16);
+    const size_t mask = _slots.size() - 1;
+    size_t i = HashOf(item) & mask;
+    for (; _slots[i] != Free; i = (i + 1) & mask)
+        if (_items[_slots[i]] == item) return false;
     _items.emplace_back(item);
-    if (2 * _items.size() > _slots.size()) {
-        Rehash(_slots.empty() ? 16 : 2 * _slots.size());
-    } else {
-        const size_t mask = _slots.size() - 1;
-        size_t i = HashOf(item) & mask;
-        while (_slots[i] != Free) i = (i + 1) & mask;
+    if (2 * _items.size() > _slots.size())
+        Rehash(2 * _slots.size());
+    else
         _slots[i] = static_cast<uint32_t>(_items.size() - 1);
-    }
     return true;
 }
 
@@ -42,6 +42,13 @@ bool StringSet::Remove(std::string_view item) {
     _items.erase(_items.begin() + position);  // later positions shift: rebuild the table
     Rehash(_slots.size());
     return true;
+}
+
+void StringSet::Reserve(size_t count) {
+    _items.reserve(count);
+    size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    if (slots > _slots.size()) Rehash(slots);
 }
 
 void StringSet::Clear() {

@@ -23,6 +23,8 @@ public:
     // False when the string was not there.
     bool Remove(std::string_view item);
     bool Contains(std::string_view item) const { return Find(item) != Free; }
+    // Room for `count` strings without growing.
+    void Reserve(size_t count);
     void Clear();
 
     size_t Count() const { return _items.size(); }

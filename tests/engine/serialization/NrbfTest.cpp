@@ -475,6 +475,48 @@ TEST(Nrbf, ToleratesLibrariesBeforeNestedRecordsAndSharedStrings) {
     EXPECT_EQ(Member(g, g.Root(), "text").object(), Member(g, g.Root(), "again").object());
 }
 
+TEST(Nrbf, ClassRecordsReadBeforeAreSharedOnlyWhenTheyMeanTheSame) {
+    // The same class record bytes, whose library id 2 names another library in the second stream,
+    // and whose member type names library 3 (missing in the third stream).
+    using S = StreamBuilder;
+    auto stream = [](std::string_view library, bool withLibrary3) {
+        S s;
+        s.Header().Library(2, library);
+        if (withLibrary3) s.Library(3, "Inner lib");
+        s.U8(5)
+            .I32(1)
+            .Str("Shared.Type")
+            .I32(2)
+            .Str("n")
+            .Str("inner")
+            .U8(0)
+            .U8(4)
+            .U8(8)
+            .Str("In")
+            .I32(3)
+            .I32(2);
+        return s.I32(7).U8(10).End().b;
+    };
+    Graph first = ReadGraph(stream("First", true));
+    EXPECT_EQ(first.LayoutOf(first.Root()).library, "First");
+    first.MutableLayout(first.Class(first.Root()).layout).memberNames[0] = "edited";
+
+    Graph second = ReadGraph(stream("Second", true));
+    const ClassLayout& layout = second.LayoutOf(second.Root());
+    EXPECT_EQ(layout.library, "Second");
+    EXPECT_EQ(layout.memberNames[0], "n");
+    EXPECT_EQ(layout.memberTypes[1].library, "Inner lib");
+    EXPECT_EQ(Member(second, second.Root(), "n").AsInt32(), 7);
+    EXPECT_EQ(ReadGraph(stream("First", true)).LayoutOf(0).memberNames[0], "n");
+
+    try {
+        ReadGraph(stream("First", false));
+        FAIL() << "a class record naming a missing library was accepted";
+    } catch (const FormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("library 3 is not defined"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Nrbf, WriterRejectsGraphsTheFormatCannotHold) {
     Graph g;
     LayoutIndex l = g.AddLayout({"A", "L", false, {"v"}, {MemberType::Primitive(PrimitiveType::Int32)}});
