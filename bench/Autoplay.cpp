@@ -14,6 +14,7 @@
 #include "engine/core/ModuleState.h"
 #include "engine/core/Random.h"
 #include "engine/testing/Headless.h"
+#include "game/analytics/AdvertisingAdapter.h"
 #include "game/content/GameContent.h"
 #include "game/content/GameInstall.h"
 #include "game/frame/Hub.h"
@@ -32,18 +33,25 @@ struct Game {
             Content::LoadPack(Engine::Assets::DirectoryPackSource(SPELLRAIL_SOURCE_DIR "/content"), errors);
         engine = std::make_unique<Engine::Testing::Headless>();
         Content::InstallGame(engine->runtime(), *pack);
+        player = std::make_unique<Autoplay::AutoPlayer>(engine->runtime(), engine->touches(),
+                                                        Autoplay::AutoPlayerSettings{.seed = 1});
+        // Seeded where `spellrail --seed 1` seeds: after the set-up, before the first frame.
+        Engine::Random::Seed(1);
         engine->Boot();
-        player = std::make_unique<Autoplay::AutoPlayer>(engine->runtime(), engine->touches());
+        ads = std::make_unique<Analytics::AdvertisingAdapter>();
         completed = Data::Hub::LevelComplete.Subscribe([this](const Engine::Unit&) { ++levels; });
     }
     ~Game() {
         completed.Dispose();
+        ads.reset();
         player.reset();
         engine.reset();
     }
     std::unique_ptr<Engine::Assets::AssetDatabase> pack;
     std::unique_ptr<Engine::Testing::Headless> engine;
     std::unique_ptr<Autoplay::AutoPlayer> player;
+    // The simulated ad network answers the win screen's videos and interstitials, as in the game.
+    std::unique_ptr<Analytics::AdvertisingAdapter> ads;
     Engine::Disposable completed;
     int levels = 0;
 };
@@ -85,7 +93,6 @@ void BM_PlaySixLevelsPace(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<Game>();
-        Engine::Random::Seed(1);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
         int n = 0;

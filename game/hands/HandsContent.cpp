@@ -1,5 +1,6 @@
 #include "game/hands/HandsContent.h"
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/assets/Template.h"
 #include "game/hands/Aim.h"
 #include "game/hands/AimHandController.h"
@@ -39,6 +40,40 @@
 
 namespace Hands {
 
+namespace {
+using Engine::Assets::TemplateNode;
+
+// The controller of the animator beside each throwing hand model must release the projectile; a
+// problem names the controller's file.
+void CheckThrowingAnimators(const Engine::Assets::AssetDatabase& pack, const TemplateNode& node,
+                            Engine::Assets::ContentErrors& errors) {
+    auto part = [&node](std::string_view type) -> const TemplateNode::Part* {
+        for (const TemplateNode::Part& p : node.components)
+            if (p.type && p.type->typeName == type) return &p;
+        return nullptr;
+    };
+    const TemplateNode::Part* animator = part("Animator");
+    if (part("ThrowingHandModel") && animator) {
+        const Engine::Assets::DataValue ref = animator->data.Member("controller");
+        const std::string id = ref.IsString() ? ref.AsString() : std::string();
+        const std::string prefix = std::string(Engine::RuntimeAnimatorController::AssetKind) + ":";
+        if (id.starts_with(prefix))
+            if (auto* controller = pack.Get<Engine::RuntimeAnimatorController>(id.substr(prefix.size()))) {
+                Engine::Assets::DataValue at = pack.SourceOf(*controller);
+                for (const std::string& problem : ThrowingHandModel::Problems(*controller))
+                    errors.Error(at.file(), at.path(),
+                                 "a throwing hand (" + node.source.file() + ") plays this: " + problem);
+            }
+    }
+    for (const TemplateNode& child : node.children) CheckThrowingAnimators(pack, child, errors);
+}
+
+void ThrowingAnimatorsRule(const Engine::Assets::AssetDatabase& pack, Engine::Assets::ContentErrors& errors) {
+    for (const auto* t : pack.All<Engine::Assets::Template>())
+        CheckThrowingAnimators(pack, t->root(), errors);
+}
+}  // namespace
+
 void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::ComponentTypes& components) {
     using namespace Data::Hands;
     assets.Register<BeamHandConfig>("BeamHandConfig");
@@ -57,6 +92,7 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     assets.Register<KnifeHandConfig>("KnifeHandConfig");
     assets.Register<MeteorHandConfig>("MeteorHandConfig");
     assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
+    assets.AddRule(ThrowingAnimatorsRule);
 
     components.Register<Aim>();
     components.Register<AimHandController>();

@@ -11,6 +11,7 @@
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/frame/ReferencingUtility.h"
 #include "game/frame/UpdateSystem.h"
+#include "game/fx/AudioEventExt.h"
 
 namespace Hands {
 
@@ -57,6 +58,7 @@ void Knife::OnSystemFixedUpdate(float deltaTime) {
 void Knife::Hit(Engine::Collider& collider, Vector3 point) {
     StopFlying();
     StickInto(*collider.transform(), point);
+    if (_stabSound) Audio::AudioEventExt::PoolPlay(_stabSound, point);
     auto* damagable = Utility::ReferencingUtility::GetPhysRef<Data::Contracts::IDamagable>(&collider);
     if (damagable) {
         damagable->TakeDamage(_run.damage, Data::Elements::ElementType::Steel);

@@ -2,9 +2,10 @@
 // Knife: the pooled blade a knife hand throws. It flies straight at a constant speed with its model
 // spinning, sweeps a small sphere along its check segment every physics step, and at the first hit
 // sticks into what it hit (a kinematic child of that collider, so it moves with a ragdoll bone),
-// deals steel damage, plays the enemy's stab effect and pushes the bone. Out of range it goes back
-// to its pool at once; stuck, it stays until the level's clean-up.
+// deals steel damage, plays the stab sound and the enemy's stab effect and pushes the bone. Out of range it
+// goes back to its pool at once; stuck, it stays until the level's clean-up.
 
+#include <memory>
 #include <string>
 
 #include "engine/assets/Reflect.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Transform.h"
 #include "game/frame/Pooling/IGenericPoolElement.h"
 #include "game/frame/UpdateContracts.h"
+#include "game/fx/SoundEventAsset.h"
 
 namespace Engine {
 class Collider;
@@ -67,6 +69,7 @@ public:
         v("_checkStart", _checkStart, {.nonEmpty = true});
         v("_checkEnd", _checkEnd, {.nonEmpty = true});
         v("MaxDistance", _maxDistance, {.min = 0});
+        v("_stabSound", _stabSound);
     }
 
 protected:
@@ -83,6 +86,7 @@ private:
     Engine::Ref<Engine::Transform> _checkStart;
     Engine::Ref<Engine::Transform> _checkEnd;
     float _maxDistance = 25;
+    std::shared_ptr<Audio::AudioEvent> _stabSound;  // played where the knife sticks
 
     // The state of a knife in use; a copy starts idle.
     struct RunState {

@@ -3,13 +3,11 @@
 // the attack when it reaches its destination.
 
 #include "engine/assets/RemapFields.h"
-#include "engine/audio/AudioSource.h"
 #include "game/enemies/IEnemyBlackHole.h"
-#include "game/frame/Pooling/AutoPooler.h"
 #include "game/frame/Pooling/GenericPooler.h"
 #include "game/frame/Pooling/PoolingExt.h"
 #include "game/fx/AudioEvent.h"
-#include "game/fx/AudioObject.h"
+#include "support/CountingAudioEvent.h"
 #include "support/FieldSet.h"
 #include "tests/game/enemies/EnemyFixture.h"
 
@@ -18,31 +16,12 @@ namespace {
 
 class Enemy : public EnemyFixture {};
 
-// Counts how often it is played.
-class CountingEvent final : public Audio::AudioEvent {
-public:
-    float TotalLength() const override { return 0.1f; }
-    using AudioEvent::Setup;
-    int Setup(Engine::AudioSource&, int) override {
-        ++plays;
-        return -1;
-    }
-    void PlayExact(Engine::AudioSource&, int) override {}
-    void Stop(Engine::AudioSource& source) override { source.Stop(); }
-    float SampleVolume() const override { return 1; }
-    int plays = 0;
-};
+using TestSupport::CountingAudioEvent;
 
 TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalFollowTheElementAndAreOptional) {
-    GameObject* pooler = GameObject::Create("Pooler");
-    auto* autoPooler = pooler->AddComponent<Pooling::AutoPooler>();
-    GameObject* player = GameObject::Create("AudioObject");
-    player->SetActive(false);
-    player->AddComponent<Engine::AudioSource>()->SetPlayOnAwake(false);
-    player->AddComponent<Audio::AudioObject>();
-    autoPooler->AudioObjectTemplate = player;
-    auto hit = std::make_shared<CountingEvent>();
-    auto voice = std::make_shared<CountingEvent>();
+    TestSupport::MakeAudioPooler();
+    auto hit = std::make_shared<CountingAudioEvent>();
+    auto voice = std::make_shared<CountingAudioEvent>();
     EnemyParts e = Build();
     TestSupport::SetField(*e.enemy, "_hitSound", std::shared_ptr<Audio::AudioEvent>(hit));
     TestSupport::SetField(*e.enemy, "_hitVoiceSound", std::shared_ptr<Audio::AudioEvent>(voice));
@@ -57,7 +36,7 @@ TEST_F(Enemy, HitSoundsPlayAtMostOncePerIntervalFollowTheElementAndAreOptional) 
     EXPECT_EQ(hit->plays, 2);
 
     // An element with a hit sound of its own sounds like it, with the voice; others keep the plain one.
-    auto splash = std::make_shared<CountingEvent>();
+    auto splash = std::make_shared<CountingAudioEvent>();
     TestSupport::SetField(*e.enemy, "_elementHitSounds",
                           std::vector<Enemies::ElementHitSound>{{ElementType::Water, splash}});
     game.Seconds(0.7);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/PackSource.h"
@@ -117,6 +118,28 @@ TEST(HandConfigs, BrokenFilesNameTheFilePathAndWhatWasExpected) {
         EXPECT_NE(errors.entries().front().ToString().find(c.message), std::string::npos)
             << errors.entries().front().ToString();
     }
+}
+
+TEST(HandConfigs, AThrowingHandsAnimatorWithoutTheReleaseOrTheAttackIsALoadErrorOnItsFile) {
+    Engine::Assets::MemoryPackSource source;
+    source.Add("pack.json", R"({"type": "ContentPack", "id": "t", "formatVersion": 1})");
+    source.Add("art/animators/throw.json", R"({"type": "AnimatorController", "id": "throw",
+        "parameters": [{"name": "Attack", "type": "Bool"}],
+        "states": [{"name": "Attack", "clip": {"name": "throw", "events": [{"time": 0.1, "function": "Thrw"}]}}]})");
+    source.Add("rig/hand.json",
+               R"({"type": "Prefab", "id": "hand", "name": "Hand", "children": [{"name": "Model",
+        "components": [{"type": "Animator", "controller": "animator:throw"},
+                       {"type": "ThrowingHandModel", "animator": "@Model#Animator"}]}]})");
+    ContentErrors errors;
+    auto pack = Content::LoadPack(source, errors);
+    std::vector<std::string> throwing;
+    for (const auto& e : errors.entries())
+        if (e.ToString().find("throwing hand") != std::string::npos) throwing.push_back(e.ToString());
+    ASSERT_EQ(throwing.size(), 2u);
+    EXPECT_EQ(throwing[0].rfind("content/art/animators/throw.json", 0), 0u) << throwing[0];
+    EXPECT_NE(throwing[0].find("content/rig/hand.json"), std::string::npos) << throwing[0];
+    EXPECT_NE(throwing[0].find("\"Throw\" event"), std::string::npos) << throwing[0];
+    EXPECT_NE(throwing[1].find("\"Attack\" trigger"), std::string::npos) << throwing[1];
 }
 
 TEST(LightningBlastConfig, ScalesByTheCurveAtTheDistanceOverTheRadius) {

@@ -37,12 +37,12 @@ protected:
         harness.Frames(5);  // the ragdoll settles on the animated pose
     }
 
-    Enemies::Enemy* SpawnEnemy(Vector3 at) {
+    Enemies::Enemy* SpawnEnemy(Vector3 at, const char* id = "enemy.grunt") {
         // Placed the way a level places content: under an object standing where the enemy stands.
         Engine::GameObject* place = Engine::GameObject::Create("Place");
         place->transform()->SetPositionAndRotation(at, Engine::Quaternion::Euler(0, 180, 0));
         Engine::GameObject* go =
-            Engine::Instantiate(*pack->Get<Engine::Assets::Template>("enemy.grunt"), place->transform());
+            Engine::Instantiate(*pack->Get<Engine::Assets::Template>(id), place->transform());
         return go->GetComponent<Enemies::Enemy>();
     }
     // What the content's hands aim at: ground, bones, gear and props, not the enemies' own triggers.

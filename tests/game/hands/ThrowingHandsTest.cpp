@@ -1,23 +1,29 @@
 // The throwing hands of the default pack, built from their rig entries in front of a pack enemy: the
 // knife hand's taps, flight, sticking and reload, and the earth hand's aim line, boulder flight and
-// impact damage.
+// impact damage, and the sounds of both.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "PackEnemyFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
+#include "game/enemies/Protection/ProtectiveElement.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/fx/AudioObject.h"
+#include "game/fx/SoundEventAsset.h"
 #include "game/hands/Boulder.h"
 #include "game/hands/EarthHand.h"
 #include "game/hands/Knife.h"
 #include "game/hands/KnifeHand.h"
 #include "game/hands/TapHandController.h"
 #include "support/CleanupSpawner.h"
+#include "support/CountingAudioEvent.h"
 #include "support/ExpectMath.h"
+#include "support/FieldSet.h"
 
 namespace BeamTest {
 namespace {
@@ -45,6 +51,18 @@ protected:
         return root->GetComponentInChildren<Power>();
     }
     Engine::Ray RayTo(Vector3 point) const { return {eye, point - eye}; }
+    // Whether a pooled audio player is playing the pack's sound event `id` now.
+    static bool Sounding(const char* id) {
+        const Audio::AudioEvent* event = pack->Get<Audio::SoundEventAsset>(id)->Event().get();
+        for (Audio::AudioObject* player : Engine::FindObjectsOfType<Audio::AudioObject>(true))
+            if (player->IsCommissioned() && player->Event().get() == event) return true;
+        return false;
+    }
+    // Frames until `done` holds, at most `limit`; whether it did.
+    bool FramesUntil(const std::function<bool()>& done, int limit = 60) {
+        for (int i = 0; i < limit && !done(); ++i) harness.Frames(1);
+        return done();
+    }
 
     Engine::GameObject* entry = nullptr;
     const Vector3 eye{0, 1.7f, -0.3f};
@@ -82,6 +100,54 @@ TEST_F(Knives, AKnifeLeavesAtTheReleaseSticksIntoTheBoneItHitsAndMovesWithIt) {
     EXPECT_GT((bone->transform()->position() - before).magnitude(), 0.05f);
     TestSupport::ExpectNear(knife->transform()->position(), bone->transform()->TransformPoint(local), 1e-3f);
     EXPECT_TRUE(hand->KnifeReady()) << "reloaded 0.5 s after the release";
+}
+
+TEST_F(Knives, TheThrowSoundsAtTheReleaseAndTheStabWhereTheKnifeSticks) {
+    TestSupport::MakeAudioPooler();
+    hand->Tap(RayTo(Spine()));
+    harness.Frames(1);
+    EXPECT_FALSE(Sounding("knife.throw")) << "silent until the release";
+    ASSERT_TRUE(FramesUntil([] { return !InUse<Hands::Knife>().empty(); }));
+    EXPECT_TRUE(Sounding("knife.throw"));
+    EXPECT_FALSE(Sounding("knife.stab"));
+    Hands::Knife* knife = InUse<Hands::Knife>().front();
+    ASSERT_TRUE(FramesUntil([knife] { return knife->StuckIn() != nullptr; }));
+    EXPECT_TRUE(Sounding("knife.stab"));
+}
+
+TEST_F(Knives, TheFistIsDrawnBackAtTheReleaseThenSwingsThroughAndHome) {
+    auto* model = entry->GetComponentInChildren<Hands::ThrowingHandModel>();
+    const Vector3 rest = model->transform()->localPosition();
+    hand->Tap(RayTo(Spine()));
+    ASSERT_TRUE(FramesUntil([] { return !InUse<Hands::Knife>().empty(); }));
+    EXPECT_GT(model->Swing(), 0.5f);
+    EXPECT_LT(model->transform()->localPosition().z, rest.z - 0.05f) << "drawn back";
+    harness.Seconds(0.1);
+    EXPECT_LT(model->Swing(), 0);
+    EXPECT_GT(model->transform()->localPosition().z, rest.z) << "swung through";
+    harness.Seconds(0.5);
+    TestSupport::ExpectNear(model->transform()->localPosition(), rest, 1e-4f);
+}
+
+TEST_F(Knives, AKnifeInABoneWhoseGearHoldsDamagesTheGearThroughTheBoneAndDoesNotPush) {
+    Enemies::Enemy* armoured = SpawnEnemy({-2, 0, 6}, "enemy.armoured");
+    harness.Frames(5);
+    Enemies::EnemyBone* head = armoured->Body()->Head();
+    auto* helmet = head->gameObject()->GetComponentInChildren<Enemies::Protection::ProtectiveElement>();
+    ASSERT_NE(helmet, nullptr);
+    // One knife would break the pack's helmet.
+    TestSupport::SetField(*helmet, "m_MaxHealth", 1000.0f);
+    helmet->SetCurrentHealth(1000);
+    const float health = armoured->CurrentHealth();
+    hand->Tap(RayTo(head->transform()->position() + Vector3(0, 0.1f, 0)));
+    harness.Seconds(0.5);
+    ASSERT_EQ(InUse<Hands::Knife>().size(), 1u);
+    ASSERT_EQ(InUse<Hands::Knife>().front()->StuckIn(), head->transform());
+    EXPECT_FLOAT_EQ(helmet->CurrentHealth(), 1000 - 60 * 2) << "the head's steel multiplier is 2";
+    EXPECT_EQ(armoured->CurrentHealth(), health);
+    const Vector3 before = head->transform()->position();
+    harness.Seconds(0.5);
+    EXPECT_LT((head->transform()->position() - before).magnitude(), 0.03f) << "not knocked";
 }
 
 TEST_F(Knives, ATapDuringTheReloadThrowsNothingAndOneAtTheSkyAimsAtTheRaysEnd) {
@@ -216,6 +282,14 @@ TEST_F(Boulders, TheBoulderLeavesAtTheReleaseFliesStraightForItsRangeThenFalls) 
                 0.3f)
         << "half the speed kept";
     EXPECT_LT(v.y, direction.y * 12.5f - 1) << "falling under gravity";
+}
+
+TEST_F(Boulders, TheThrowSoundsAtTheRelease) {
+    TestSupport::MakeAudioPooler();
+    AimAndRelease({20, 1.7f, 20});
+    EXPECT_FALSE(Sounding("boulder.throw"));
+    ASSERT_TRUE(FramesUntil([] { return !InUse<Hands::Boulder>().empty(); }));
+    EXPECT_TRUE(Sounding("boulder.throw"));
 }
 
 TEST_F(Boulders, ImpactDamageGrowsWithTheImpactsStrengthUpToItsMaximum) {
