@@ -1,4 +1,5 @@
 #include "game/ui/UiContent.h"
+#include "game/ui/SpellUI.h"
 
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
@@ -85,6 +86,8 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<CraftLabaratory::CraftLabUIItem>();
     components.Register<CraftLabaratory::CraftLabUI>();
     components.Register<CraftLabaratory::CraftLabButton>();
+    components.Register<SpellRune>();
+    components.Register<SpellUI>();
 }
 
 }  // namespace UI
