@@ -289,7 +289,10 @@ bool AutoPlayer::TapScreens(int64_t frame) {
     bool screenUp = false, wantsTap = false;
     bool shopping = false;  // taps in and into the shop keep to the shop's random stream
     if (auto* win = _seen.win.get(); !win || !win->IsActive()) _winSeen = false;
-    if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
+    bool labTap = _labs.LabShown(wantsTap, point);
+    if (labTap) {
+        screenUp = true;
+    } else if (auto* rateUs = _seen.rateUs.get(); rateUs && rateUs->IsShown()) {
         screenUp = true;
         wantsTap = RateUsTarget(*rateUs, point);
     } else if (auto* shop = _seen.shop.get(); shop && shop->IsOpen()) {
@@ -305,10 +308,12 @@ bool AutoPlayer::TapScreens(int64_t frame) {
                                               Data::RateUs::RateUsRequest{.IsCalledFromSettings = true});
             return true;
         }
+        // The labs first (a crafted hand is worth more than a skin), then the shop, then play.
+        if (lobby->LevelGenerated() && _labs.LobbyTarget(point)) wantsTap = labTap = true;
         int64_t balance = Profile::PlayerProfile::SoftCurrency();
         // Back to the shop only once the balance has changed since it was last left.
-        if (auto* shop = _seen.shop.get();
-            lobby->LevelGenerated() && shop && shop->OpenButton() && balance != _shopLeftBalance) {
+        if (auto* shop = _seen.shop.get(); !wantsTap && lobby->LevelGenerated() && shop &&
+                                           shop->OpenButton() && balance != _shopLeftBalance) {
             if (!_skinTab || !Profile::SkinsManager::Instance() ||
                 !Profile::SkinsManager::Instance()->CanBuyRandomSkin(_skinTab->Shop()->EntityId()))
                 _skinTab = AffordableSkinTab(*shop);
@@ -338,9 +343,13 @@ bool AutoPlayer::TapScreens(int64_t frame) {
         return true;
     }
     // A person reads the screen before tapping it.
+    // The shop's and the labs' taps leave the player's generator alone, so the fights play as they
+    // would without them.
     if (_screenSeenFrame < 0 || shopping != _screenSeenShopping) {
         _screenSeenShopping = shopping;
-        _screenSeenFrame = frame + (shopping ? ReactionDelay(_skinRandom) : ReactionDelay());
+        _screenSeenFrame = frame + (labTap     ? _settings.reactionFrames
+                                    : shopping ? ReactionDelay(_skinRandom)
+                                               : ReactionDelay());
     }
     if (frame >= _screenSeenFrame && frame >= _nextTapFrame && frame >= _freeFrame) {
         Tap(point, frame);
@@ -415,7 +424,10 @@ bool AutoPlayer::RateUsTarget(const UI::RateUs::RateUsScreen& screen, Vector2& p
 }
 
 bool AutoPlayer::FindWinTap(const UI::Screens::WinScreen& win, Vector2& point) {
-    if (!_winSeen) _wantsBonus = _bonusRandom.Range(0, 3) == 0;
+    if (!_winSeen) {
+        _wantsBonus = _bonusRandom.Range(0, 3) == 0;
+        _labs.OnWin();
+    }
     _winSeen = true;
     auto* scores = win.gameObject()->GetComponentInChildren<UI::Screens::ScoresStage>();
     if (_wantsBonus && scores && !scores->IsCompleted() && scores->RevealsRewardButton()) {

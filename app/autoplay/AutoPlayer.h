@@ -11,6 +11,8 @@
 //    does, and rates four stars (five would open the store page).
 //  - In the lobby, whenever it can afford a random skin of a hand it owns, it opens the skin shop,
 //    picks one such hand by the seed, opens its tab, buys, photographs the shop and closes it.
+//  - Back in the lobby after a win it crafts the next hand it can in the craft lab and, when that
+//    hand plays, puts it on the right hand in the hand lab (see LabVisit).
 //  - At each stop with enemies it draws the rune of one of the spells it owns on the drawing surface
 //    (see RuneDrawing): at once where the enemies stand still, else once they are all dead, since
 //    enemies that chase leave no time for it.
@@ -37,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/autoplay/LabVisit.h"
 #include "app/autoplay/RuneDrawing.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -203,6 +206,7 @@ private:
     bool _wantsBonus = false;
     Finger _fingers[2];
     RuneDrawing _rune;
+    LabVisit _labs;
     Engine::Ref<Levels::ControlPoint> _fightPoint;  // the last stop seen with enemies
     Engine::Ref<Levels::ControlPoint> _castPoint;   // the stop where the last rune was drawn
     int64_t _runeReadyFrame = -1;

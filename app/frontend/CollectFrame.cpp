@@ -308,50 +308,62 @@ void WalkCanvas(const Engine::GameObject* go, const Engine::Canvas* root, int or
 
 }  // namespace
 
-// Each line as a ribbon that turns its face to the camera; at inner points the ribbon's edge
-// follows the bisector of the two segments, so bends have no gaps. Beam materials scroll a
+// Each line and trail as a ribbon that turns its face to the camera; at inner points the ribbon's
+// edge follows the bisector of the two segments, so bends have no gaps. Beam materials scroll a
 // streaked texture along the ribbon and wear an additive halo two and a half times as wide.
 void FrameCollector::CollectLines(DrawFrame& frame, Vector3 eye) {
-    Vector3 cameraUp = frame.cameraUp;
     for (const Engine::LineRenderer* line : Engine::LineRenderer::enabledRenderers()) {
         if (line->IsDestroyed() || line->positionCount() < 2) continue;
-        Color color = line->GetDrawnColor(Color::white());
-        if (color.a <= 0) continue;
         _points.clear();
         const Engine::Transform* t = line->transform();
         for (Vector3 p : line->positions())
             _points.push_back(line->useWorldSpace() ? p : t->TransformPoint(p));
-        _along.assign(_points.size(), 0);
-        for (size_t i = 1; i < _points.size(); ++i)
-            _along[i] = _along[i - 1] + (_points[i] - _points[i - 1]).magnitude();
-        float total = _along.back() > 0 ? _along.back() : 1;
-        auto side = [&](size_t i, float widthScale) {
-            Vector3 tangent = _points[std::min(i + 1, _points.size() - 1)] - _points[i > 0 ? i - 1 : 0];
-            Vector3 s = Vector3::Cross(tangent, eye - _points[i]);
-            if (s.magnitude() < 1e-6f) s = Vector3::Cross(tangent, cameraUp);
-            if (s.magnitude() < 1e-6f) s = Vector3::right();
-            float width = line->startWidth() + (line->endWidth() - line->startWidth()) * (_along[i] / total);
-            return s.normalized() * (std::max(width, 0.0f) * 0.5f * widthScale);
-        };
-        const Engine::Material* material = line->sharedMaterial();
-        bool beam = material && material->shader() == "Beam/Scroll";
-        Engine::Vector4 st = line->GetDrawnVector("_MainTex_ST", {1, 1, 0, 0});
-        auto ribbon = [&](FlatFill fill, float widthScale, Color c) {
-            frame.world.Begin(fill);
-            Vector3 prevSide = side(0, widthScale);
-            for (size_t i = 0; i + 1 < _points.size(); ++i) {
-                Vector3 nextSide = side(i + 1, widthScale);
-                float u0 = _along[i] / total * st.x + st.z, u1 = _along[i + 1] / total * st.x + st.z;
-                const Vector3 corners[4] = {_points[i] - prevSide, _points[i] + prevSide,
-                                            _points[i + 1] + nextSide, _points[i + 1] - nextSide};
-                const Vector2 uv[4] = {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}};
-                frame.world.Quad(corners, uv, c, {fill == FlatFill::Glow ? 1.0f : 0.0f, 0, 0});
-                prevSide = nextSide;
-            }
-        };
-        if (beam) ribbon(FlatFill::Glow, 2.5f, {color.r, color.g, color.b, color.a * 0.45f});
-        ribbon(beam ? FlatFill::Beam : FlatFill::Solid, 1, color);
+        EmitRibbon(frame, eye, *line, line->startWidth(), line->endWidth());
     }
+    // A trail starts wide at the object and thins out toward its oldest point.
+    for (const Engine::TrailRenderer* trail : Engine::TrailRenderer::enabledRenderers()) {
+        if (trail->IsDestroyed() || trail->positionCount() < 2) continue;
+        _points.clear();
+        for (int i = trail->positionCount() - 1; i >= 0; --i) _points.push_back(trail->GetPosition(i));
+        EmitRibbon(frame, eye, *trail, trail->startWidth(), trail->endWidth());
+    }
+}
+
+void FrameCollector::EmitRibbon(DrawFrame& frame, Vector3 eye, const Engine::Renderer& renderer,
+                                float startWidth, float endWidth) {
+    Color color = renderer.GetDrawnColor(Color::white());
+    if (color.a <= 0) return;
+    Vector3 cameraUp = frame.cameraUp;
+    _along.assign(_points.size(), 0);
+    for (size_t i = 1; i < _points.size(); ++i)
+        _along[i] = _along[i - 1] + (_points[i] - _points[i - 1]).magnitude();
+    float total = _along.back() > 0 ? _along.back() : 1;
+    auto side = [&](size_t i, float widthScale) {
+        Vector3 tangent = _points[std::min(i + 1, _points.size() - 1)] - _points[i > 0 ? i - 1 : 0];
+        Vector3 s = Vector3::Cross(tangent, eye - _points[i]);
+        if (s.magnitude() < 1e-6f) s = Vector3::Cross(tangent, cameraUp);
+        if (s.magnitude() < 1e-6f) s = Vector3::right();
+        float width = startWidth + (endWidth - startWidth) * (_along[i] / total);
+        return s.normalized() * (std::max(width, 0.0f) * 0.5f * widthScale);
+    };
+    const Engine::Material* material = renderer.sharedMaterial();
+    bool beam = material && material->shader() == "Beam/Scroll";
+    Engine::Vector4 st = renderer.GetDrawnVector("_MainTex_ST", {1, 1, 0, 0});
+    auto ribbon = [&](FlatFill fill, float widthScale, Color c) {
+        frame.world.Begin(fill);
+        Vector3 prevSide = side(0, widthScale);
+        for (size_t i = 0; i + 1 < _points.size(); ++i) {
+            Vector3 nextSide = side(i + 1, widthScale);
+            float u0 = _along[i] / total * st.x + st.z, u1 = _along[i + 1] / total * st.x + st.z;
+            const Vector3 corners[4] = {_points[i] - prevSide, _points[i] + prevSide,
+                                        _points[i + 1] + nextSide, _points[i + 1] - nextSide};
+            const Vector2 uv[4] = {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}};
+            frame.world.Quad(corners, uv, c, {fill == FlatFill::Glow ? 1.0f : 0.0f, 0, 0});
+            prevSide = nextSide;
+        }
+    };
+    if (beam) ribbon(FlatFill::Glow, 2.5f, {color.r, color.g, color.b, color.a * 0.45f});
+    ribbon(beam ? FlatFill::Beam : FlatFill::Solid, 1, color);
 }
 
 void FrameCollector::EmitGraphic(DrawFrame& frame, const Engine::Camera* camera, const Engine::Graphic& g,

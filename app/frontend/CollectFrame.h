@@ -17,6 +17,7 @@ namespace Engine {
 class Camera;
 class Graphic;
 class Text;
+class Renderer;
 }  // namespace Engine
 
 namespace Frontend {
@@ -47,6 +48,9 @@ private:
         int seq;
     };
     void CollectLines(DrawFrame& frame, Engine::Vector3 eye);
+    // The ribbon through _points, from `startWidth` at the first point to `endWidth` at the last.
+    void EmitRibbon(DrawFrame& frame, Engine::Vector3 eye, const Engine::Renderer& renderer, float startWidth,
+                    float endWidth);
     void CollectInterface(DrawFrame& frame, const Engine::Camera* camera);
     void EmitGraphic(DrawFrame& frame, const Engine::Camera* camera, const Engine::Graphic& g, bool overlay,
                      FlatLayer& layer);

@@ -44,9 +44,14 @@ void ParticleSystem::ForEach(bool withChildren, Fn&& fn) {
         fn(*this);
         return;
     }
-    std::vector<ParticleSystem*> systems;
-    gameObject()->GetComponentsInChildren(systems, true);
-    for (ParticleSystem* s : systems) fn(*s);
+    // Walked in place: a pooled burst plays every time something is hit, without allocating.
+    gameObject()->VisitPreOrder(true, [&fn](const GameObject& go) {
+        for (size_t i = 0; i < go.componentCount(); ++i) {
+            Component* c = go.GetComponentAt(i);
+            if (auto* s = dynamic_cast<ParticleSystem*>(c); s && !c->IsDestroyed()) fn(*s);
+        }
+        return true;
+    });
 }
 
 void ParticleSystem::Begin() {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Errors.h"
+#include "engine/scene/GameObject.h"
 
 namespace Engine {
 
@@ -119,6 +121,30 @@ void LineRenderer::OnEnable() {
 }
 void LineRenderer::OnDisable() {
     std::erase(Enabled<LineRenderer>(), this);
+}
+
+const std::vector<TrailRenderer*>& TrailRenderer::enabledRenderers() {
+    return Enabled<TrailRenderer>();
+}
+void TrailRenderer::OnEnable() {
+    Enabled<TrailRenderer>().push_back(this);
+}
+void TrailRenderer::OnDisable() {
+    std::erase(Enabled<TrailRenderer>(), this);
+}
+
+void TrailRenderer::LateUpdate() {
+    Advance(Clock::Main().deltaTime());
+}
+
+void TrailRenderer::Advance(float dt) {
+    for (Point& p : _points) p.age += dt;
+    std::erase_if(_points, [this](const Point& p) { return p.age >= _time; });
+    if (!_emitting) return;
+    Vector3 at = transform()->position();
+    if (!_points.empty() && (at - _points.back().position).magnitude() < _minVertexDistance) return;
+    if (_points.size() == kMaxPoints) _points.erase(_points.begin());
+    _points.push_back({at, 0});
 }
 
 void LineRenderer::SetPositionCount(int count) {

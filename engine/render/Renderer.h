@@ -208,6 +208,71 @@ private:
     float _endWidth = 0.1f;
 };
 
+// A ribbon left behind a moving object: while emitting, the object's world position is added as a
+// point whenever it has moved `minVertexDistance` from the last one, and each point lives `time`
+// seconds (game time). At most kMaxPoints are kept, so a trail never allocates after it is made.
+class TrailRenderer final : public Renderer {
+public:
+    static constexpr size_t kMaxPoints = 64;
+
+    TrailRenderer() { _points.reserve(kMaxPoints); }
+    TrailRenderer(const TrailRenderer& other)
+        : Renderer(other),
+          _time(other._time),
+          _minVertexDistance(other._minVertexDistance),
+          _startWidth(other._startWidth),
+          _endWidth(other._endWidth),
+          _emitting(other._emitting) {
+        _points.reserve(kMaxPoints);
+    }
+    SPELLRAIL_CLONABLE(TrailRenderer)
+    std::string TypeName() const override { return "TrailRenderer"; }
+
+    bool emitting() const { return _emitting; }
+    void SetEmitting(bool value) { _emitting = value; }
+    // Drops every point.
+    void Clear() { _points.clear(); }
+    // World positions, oldest first; the start width is the newest point's, where the trail leaves the
+    // object.
+    int positionCount() const { return static_cast<int>(_points.size()); }
+    Vector3 GetPosition(int index) const { return _points.at(static_cast<size_t>(index)).position; }
+    float startWidth() const { return _startWidth; }
+    float endWidth() const { return _endWidth; }
+    // Ages the points by `dt` seconds and adds the object's position when emitting (the late phase
+    // calls it every frame).
+    void Advance(float dt);
+
+    // Enabled trail renderers on active objects, in the order they were enabled (what is drawn).
+    static const std::vector<TrailRenderer*>& enabledRenderers();
+
+    template <class V>
+    void Reflect(V& v) {
+        Renderer::Reflect(v);
+        v("time", _time, {.positive = true});
+        v("minVertexDistance", _minVertexDistance, {.min = 0});
+        v("startWidth", _startWidth, {.min = 0});
+        v("endWidth", _endWidth, {.min = 0});
+        v("emitting", _emitting);
+    }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    struct Point {
+        Vector3 position;
+        float age = 0;
+    };
+    std::vector<Point> _points;
+    float _time = 0.5f;
+    float _minVertexDistance = 0.02f;
+    float _startWidth = 0.05f;
+    float _endWidth = 0;
+    bool _emitting = true;
+};
+
 }  // namespace Engine
 
 template <>

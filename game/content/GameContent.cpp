@@ -7,6 +7,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/HumanoidPose.h"
 #include "engine/anim/RagdollPuppet.h"
+#include "engine/anim/TwoBoneIK.h"
 #include "engine/assets/PackManifest.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -94,12 +95,14 @@ void RegisterEngineContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<Engine::MeshCollider>();
     components.Register<Engine::Rigidbody>();
     components.Register<Engine::Animator>();
+    components.Register<Engine::TwoBoneIK>();
     components.Register<Engine::HumanoidPose>();
     components.Register<Engine::RagdollPuppet>();
     components.Register<Engine::NavMeshAgent>();
     components.Register<Engine::ParticleSystem>();
     components.Register<Engine::MeshRenderer>();
     components.Register<Engine::LineRenderer>();
+    components.Register<Engine::TrailRenderer>();
     components.Register<Engine::Camera>();
     components.Register<Engine::Canvas>();
     components.Register<Engine::CanvasGroup>();

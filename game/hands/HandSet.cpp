@@ -13,13 +13,16 @@ void HandSet::Awake() {
         Engine::Log::Error("HandSet:: the left and right parents must be set", this);
         return;
     }
-    BuildSide(_leftParent.get(), _left);
-    BuildSide(_rightParent.get(), _right);
+    BuildSide(_leftParent.get(), _hands, _left);
+    BuildSide(_rightParent.get(), _hands, _right);
+    BuildSide(_spellParent ? _spellParent.get() : transform(), _spellHands, _spells);
     Built.OnNext({});
 }
 
-void HandSet::BuildSide(Engine::Transform* parent, std::vector<HandController*>& out) {
-    for (auto& entry : _hands) {
+void HandSet::BuildSide(Engine::Transform* parent,
+                        const std::vector<Engine::Assets::AssetRef<Engine::Assets::Template>>& entries,
+                        std::vector<HandController*>& out) {
+    for (auto& entry : entries) {
         if (!entry) continue;
         Engine::GameObject* root = Engine::Instantiate(*entry, parent);
         auto* controller = root ? root->GetComponentInChildren<HandController>(true) : nullptr;

@@ -12,19 +12,29 @@
 #include "game/hands/BeamHandConfig.h"
 #include "game/hands/BlackHole.h"
 #include "game/hands/Boulder.h"
+#include "game/hands/CraftRules.h"
+#include "game/hands/Detection/RaySphereDetector.h"
 #include "game/hands/Detection/SphereCastDetector.h"
+#include "game/hands/Detection/SphereOverlapDetector.h"
 #include "game/hands/EarthHand.h"
 #include "game/hands/ElementBeamHands.h"
 #include "game/hands/FeaturesManager.h"
 #include "game/hands/FullScreenInput.h"
 #include "game/hands/HandInput.h"
 #include "game/hands/HandSet.h"
+#include "game/hands/HandsCraftConfig.h"
 #include "game/hands/Joystick.h"
 #include "game/hands/Knife.h"
 #include "game/hands/KnifeHand.h"
 #include "game/hands/LightningBlastHand.h"
+#include "game/hands/MeteorHand.h"
+#include "game/hands/Preview/PreviewHandChooser.h"
+#include "game/hands/Projectile.h"
+#include "game/hands/ProjectileBase.h"
 #include "game/hands/PumpHand.h"
+#include "game/hands/SpellHand.h"
 #include "game/hands/SpellHandConfig.h"
+#include "game/hands/SpellHandController.h"
 #include "game/hands/TapHandController.h"
 #include "game/hands/ThrowHandConfigs.h"
 #include "game/hands/ThrowingHandModel.h"
@@ -86,6 +96,8 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     assets.Register<MeteorHandConfig>("MeteorHandConfig");
     assets.Register<ProjectileHandConfig>("ProjectileHandConfig");
     assets.AddRule(ThrowingAnimatorsRule);
+    assets.Register<Data::Craft::HandsCraftConfig>("HandsCraftConfig");
+    Data::Craft::AddCraftRules(assets);
 
     components.Register<Aim>();
     components.Register<AimHandController>();
@@ -111,10 +123,20 @@ void RegisterHandsContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Co
     components.Register<KnifeHand>();
     components.Register<Knife>();
     components.Register<Detection::SphereCastDetector>();
+    components.Register<Detection::RaySphereDetector>();
+    components.Register<Detection::SphereOverlapDetector>();
+    components.Register<MeteorHand>();
+    components.Register<Projectile>();
+    components.Register<HomingProjectile>();
+    components.Register<ProjectileHand>();
+    components.Register<SparkleHand>();
+    components.Register<SpellHandController>();
     components.Register<UI::Control::HandInput>();
     components.Register<UI::Control::FullScreenInput>();
     components.Register<UI::Control::Joystick>();
     components.Register<Features::FeaturesManager>();
+    components.Register<Preview::PreviewHand>();
+    components.Register<Preview::PreviewHandChooser>();
 }
 
 }  // namespace Hands

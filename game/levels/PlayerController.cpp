@@ -30,6 +30,7 @@ void PlayerController::Awake() {
     lifetime.Add(Data::Hub::LoadLevel.Subscribe([this](const Engine::Unit&) {
         Hands::HandSwitching::ResetAimAll(RightHands());
         Hands::HandSwitching::ResetAimAll(LeftHands());
+        Hands::HandSwitching::ResetAimAll(SpellHands());
     }));
     lifetime.Add(
         Data::Hub::RightHandChanged.Subscribe([this](const std::string& id) { ChooseRightHand(id); }));
@@ -40,8 +41,10 @@ void PlayerController::Awake() {
     ChooseHands();
     // A hand set below builds the hands after this Awake; take its lists once they exist.
     if (auto* handSet = gameObject()->GetComponentInChildren<Hands::HandSet>(true))
-        lifetime.Add(handSet->Built.Subscribe(
-            [this, handSet](const Engine::Unit&) { SetHands(handSet->LeftHands(), handSet->RightHands()); }));
+        lifetime.Add(handSet->Built.Subscribe([this, handSet](const Engine::Unit&) {
+            SetSpellHands(handSet->SpellHands());
+            SetHands(handSet->LeftHands(), handSet->RightHands());
+        }));
     if (_splineController)
         lifetime.Add(_splineController->PointPassed().Subscribe(
             [this](Engine::GameObject* point) { OnControlPointReached(point); }));
@@ -63,7 +66,13 @@ void PlayerController::SetHands(std::vector<Hands::HandController*> left,
     ChooseHands();
 }
 
+void PlayerController::SetSpellHands(std::vector<Hands::HandController*> spells) {
+    _spellHands.assign(spells.begin(), spells.end());
+    ChooseHands();
+}
+
 void PlayerController::ChooseHands() {
+    Hands::HandSwitching::ChooseHand(SpellHands(), {});
     ChooseRightHand(Profile::PlayerProfile::SelectedRightHandId().value_or(std::string()));
     ChooseLeftHand(Profile::PlayerProfile::SelectedLeftHandId().value_or(std::string()));
 }
@@ -132,6 +141,7 @@ void PlayerController::ContinueMovement() {
     if (_splineController) _splineController->SetSpeed(_movementSpeed);
     Hands::HandSwitching::ResetAimAll(LeftHands());
     Hands::HandSwitching::ResetAimAll(RightHands());
+    Hands::HandSwitching::ResetAimAll(SpellHands());
 }
 
 void PlayerController::OnControlPointReached(Engine::GameObject* splinePoint) {
@@ -169,6 +179,7 @@ void PlayerController::HideHands() {
     }
     Hands::HandSwitching::ToggleControlAll(RightHands(), false);
     Hands::HandSwitching::ToggleControlAll(LeftHands(), false);
+    Hands::HandSwitching::ToggleControlAll(SpellHands(), false);
 }
 
 void PlayerController::ShowHands() {

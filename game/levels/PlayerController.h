@@ -6,7 +6,8 @@
 // generated they come back.
 //
 // Each side holds a list of hand controllers, one per hand power that side can carry; exactly one
-// per side is active and in control, chosen by the profile's selected hand id for that side.
+// per side is active and in control, chosen by the profile's selected hand id for that side. A third
+// list holds the spell hand controller, which is in control whatever hands are selected.
 
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     void SetHands(std::vector<Hands::HandController*> left, std::vector<Hands::HandController*> right);
     std::vector<Hands::HandController*> LeftHands() const { return Live(_leftHands); }
     std::vector<Hands::HandController*> RightHands() const { return Live(_rightHands); }
+    // The spell controllers (one, always chosen); set with the hands by a hand set.
+    void SetSpellHands(std::vector<Hands::HandController*> spells);
+    std::vector<Hands::HandController*> SpellHands() const { return Live(_spellHands); }
 
     template <class V>
     void Reflect(V& v) {
@@ -73,6 +77,7 @@ public:
         v("_finalHandsMove", _finalHandsMove);
         v("_leftHands", _leftHands);
         v("_rightHands", _rightHands);
+        v("_spellHands", _spellHands);
     }
 
 protected:
@@ -97,6 +102,7 @@ private:
     Engine::Vector3 _finalHandsMove;  // local position of the hands parent at the finish
     std::vector<Engine::Ref<Hands::HandController>> _leftHands;
     std::vector<Engine::Ref<Hands::HandController>> _rightHands;
+    std::vector<Engine::Ref<Hands::HandController>> _spellHands;
 
     Engine::RoutineHandle _directionCheck;
 };

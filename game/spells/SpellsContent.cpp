@@ -11,9 +11,13 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "game/spells/GestureHandler.h"
+#include "game/spells/GestureRepeater.h"
+#include "game/spells/RepeaterControllers.h"
 #include "game/spells/SpellBookData.h"
 #include "game/spells/SpellCaster.h"
 #include "game/spells/SpellDataBase.h"
+#include "game/spells/SpellHandAnimator.h"
+#include "game/spells/WandVFX.h"
 
 namespace Spells {
 
@@ -77,6 +81,13 @@ void RegisterSpellsContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<Gestures::GestureHandler>();
     components.Register<Engine::Gestures::DrawDetector>();
     components.Register<Engine::Gestures::GestureLine>();
+    components.Register<GestureRepeater>();
+    components.Register<TiltRepeaterController>();
+    components.Register<MoveRepeaterController>();
+    components.Register<IKRepeaterController>();
+    components.Register<PostIKTransformSync>();
+    components.Register<SpellHandAnimator>();
+    components.Register<WandVFX>();
 }
 
 }  // namespace Spells

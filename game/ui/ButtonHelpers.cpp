@@ -6,6 +6,16 @@
 
 namespace UI {
 
+void SetShown(Engine::Button* button, bool shown) {
+    if (button) button->gameObject()->SetActive(shown);
+}
+
+void OnClick(Engine::GameObject& owner, Engine::Button* button, std::function<void()> action) {
+    if (button)
+        owner.LifetimeDisposables().Add(
+            button->onClick().Subscribe([action = std::move(action)](const Engine::Unit&) { action(); }));
+}
+
 void DisabledStateBtn::Awake() {
     if (_button)
         gameObject()->LifetimeDisposables().Add(

@@ -1,6 +1,9 @@
 #pragma once
 // Small companions of buttons: an off look that code switches (DisabledStateBtn), a haptic pulse on
-// every click (VibroResponseBtn) and the click sound of every button of the game (ButtonClickSound).
+// every click (VibroResponseBtn) and the click sound of every button of the game (ButtonClickSound);
+// and the two calls screens make on their buttons.
+
+#include <functional>
 
 #include "engine/assets/RemapFields.h"
 #include "engine/core/FreshOnCopy.h"
@@ -12,6 +15,11 @@
 #include "game/fx/AudioEvent.h"
 
 namespace UI {
+
+// Shows or hides the button's object; nothing for none.
+void SetShown(Engine::Button* button, bool shown);
+// Runs `action` on every click of `button` (if any) for as long as `owner` lives.
+void OnClick(Engine::GameObject& owner, Engine::Button* button, std::function<void()> action);
 
 class DisabledStateBtn final : public Engine::Behaviour {
 public:

@@ -10,6 +10,7 @@
 #include "game/hands/FeaturesManager.h"
 #include "game/levels/StatsTracker.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/ui/ButtonHelpers.h"
 #include "game/ui/ScreenText.h"
 
 namespace UI::Screens {
@@ -21,32 +22,10 @@ using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
 
 namespace {
-void SetShown(Engine::Button* button, bool shown) {
-    if (button) button->gameObject()->SetActive(shown);
-}
-void OnClick(Engine::GameObject& owner, Engine::Button* button, std::function<void()> action) {
-    if (button)
-        owner.LifetimeDisposables().Add(button->onClick().Subscribe([action](const Unit&) { action(); }));
-}
 bool HasLockedFeatures() {
     return FeaturesManager::Instance() && FeaturesManager::Instance()->HasLockedFeatures();
 }
 }  // namespace
-
-bool RewardedRequest::TakeReward(const Engine::Object* who) {
-    if (_outstanding && !_rewarded) return _rewarded = true;
-    Engine::Log::Warning("a rewarded call that answers no outstanding request is ignored", who);
-    return false;
-}
-
-bool RewardedRequest::TakeEnd(const Engine::Object* who) {
-    if (_outstanding) {
-        _outstanding = false;
-        return true;
-    }
-    Engine::Log::Warning("a closing call that answers no outstanding request is ignored", who);
-    return false;
-}
 
 // ---- scores ------------------------------------------------------------------------------------
 

@@ -14,24 +14,11 @@
 #include "game/fx/CoinFX/FlightCoin.h"
 #include "game/ui/Leaderboard.h"
 #include "game/ui/ResizableText.h"
+#include "game/ui/RewardedRequest.h"
 #include "game/ui/ScreenStage.h"
 #include "game/ui/UnlockUI.h"
 
 namespace UI::Screens {
-
-// One rewarded-video request at a time: at most one reward and one end (closed or failed) each.
-class RewardedRequest {
-public:
-    void Start() { _outstanding = true, _rewarded = false; }
-    // True for the first reward of an outstanding request.
-    bool TakeReward(const Engine::Object* who);
-    // True for the first closed or failed call of an outstanding request; ends it.
-    bool TakeEnd(const Engine::Object* who);
-
-private:
-    bool _outstanding = false;
-    bool _rewarded = false;
-};
 
 class ScoresStage final : public ScreenStage, public Data::Contracts::IRewardedVideoListener {
 public:

@@ -1,12 +1,16 @@
 #include "game/ui/UiContent.h"
+#include "game/ui/SpellUI.h"
 
 #include "engine/assets/Template.h"
 #include "game/frame/Pooling/PoolTemplateData.h"
 #include "game/ui/ButtonHelpers.h"
 #include "game/ui/ComplexSkinShop.h"
+#include "game/ui/CraftLabaratory/CraftLabUI.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/Indication.h"
+#include "game/ui/Labaratory/HandMenu.h"
+#include "game/ui/Labaratory/LabUI.h"
 #include "game/ui/Leaderboard.h"
 #include "game/ui/LevelProgressBarSingle.h"
 #include "game/ui/LobbyScreen.h"
@@ -73,6 +77,17 @@ void RegisterUiContent(Engine::Assets::AssetTypes& assets, Engine::Assets::Compo
     components.Register<Skins::HandSkinTab>();
     components.Register<Skins::ComplexSkinShop>();
     components.Register<Skins::SkinShopButton>();
+    components.Register<Labaratory::HandItem>();
+    components.Register<Labaratory::HandTabButton>();
+    components.Register<Labaratory::HandTab>();
+    components.Register<Labaratory::HandMenu>();
+    components.Register<Labaratory::LabUI>();
+    components.Register<Labaratory::LabButton>();
+    components.Register<CraftLabaratory::CraftLabUIItem>();
+    components.Register<CraftLabaratory::CraftLabUI>();
+    components.Register<CraftLabaratory::CraftLabButton>();
+    components.Register<SpellRune>();
+    components.Register<SpellUI>();
 }
 
 }  // namespace UI

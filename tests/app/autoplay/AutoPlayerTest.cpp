@@ -23,6 +23,9 @@
 #include "game/hands/AimHand.h"
 #include "game/hands/AimHandController.h"
 #include "game/hands/Knife.h"
+#include "game/hands/Projectile.h"
+#include "game/hands/ProjectileBase.h"
+#include "game/hands/SpellHandController.h"
 #include "game/levels/LevelMetaData.h"
 #include "game/profile/PlayerProfile.h"
 #include "game/ui/Leaderboard.h"
@@ -94,9 +97,19 @@ TEST_F(AutoPlayerRun, PressesPlayWithATapOnThePlayButton) {
 }
 
 TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
-    // At each death, a hand in its aiming phase points at the enemy's middle spine, or a knife is
-    // stuck in the enemy (the signal carries no cause).
-    int aimedKills = 0, knifeKills = 0;
+    // At each death, a hand in its aiming phase points at the enemy's middle spine, a knife is stuck
+    // in the enemy, or a drawn spell is at work (running, or its sparks and meteors still flying):
+    // the signal carries no cause.
+    int aimedKills = 0, knifeKills = 0, spellKills = 0;
+    auto spellAtWork = [] {
+        for (auto* c : Engine::FindObjectsOfType<SpellHandController>())
+            if (c->Spells().ActiveSpell) return true;
+        for (auto* p : Engine::FindObjectsOfType<Hands::HomingProjectile>())
+            if (p->IsCommissioned()) return true;
+        for (auto* p : Engine::FindObjectsOfType<Hands::Projectile>())
+            if (p->IsCommissioned()) return true;
+        return false;
+    };
     Engine::Disposable d = Hub::EnemyDied.Subscribe([&](Enemies::Enemy* enemy) {
         for (Hands::Knife* knife : Engine::FindObjectsOfType<Hands::Knife>())
             if (knife->StuckIn() && knife->StuckIn()->IsChildOf(enemy->transform())) {
@@ -114,6 +127,7 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
                 return;
             }
         }
+        spellKills += spellAtWork();
     });
     // Coins gained (each crate's coin, each reward) and coins spent on skins, from the balances.
     int64_t last = PlayerProfile::SoftCurrency(), spent = 0, gains = 0;
@@ -137,13 +151,13 @@ TEST_F(AutoPlayerRun, WinsTheFirstThreeLevelsByAimingHoldingAndTapping) {
     else
         EXPECT_GT(PlayerProfile::SoftCurrency() + spent, rewards);
     EXPECT_GT(signals.Count("EnemyDied"), 0);
-    // Nearly every kill is aimed or knifed; with one finger an enemy hurt by a power's lasting effect
-    // may die after the finger moved on, and each rune a tutorial teaches is cast on the spot.
-    const int taughtCasts = signals.Count("SpellTutorialPassed");
-    EXPECT_GE((aimedKills + knifeKills + taughtCasts) * 10, signals.Count("EnemyDied") * 9);
+    // Nearly every kill is aimed, knifed or cast; with one finger an enemy hurt by a power's lasting
+    // effect may die after the finger moved on.
+    EXPECT_GE((aimedKills + knifeKills + spellKills) * 10, signals.Count("EnemyDied") * 9);
     EXPECT_GT(knifeKills, 0);
     EXPECT_GT(aimedKills, 0);
-    EXPECT_GE(run.player->aims() + run.player->knifeTaps(), signals.Count("EnemyDied"));
+    EXPECT_GT(spellKills, 0) << "the drawn runes fight too";
+    EXPECT_GE(run.player->aims() + run.player->knifeTaps() + run.player->runes(), signals.Count("EnemyDied"));
     EXPECT_GE(run.player->runes(), 3) << "a rune at each level's stops";
     EXPECT_EQ(signals.Count("CastSpell"), run.player->runes());
 }

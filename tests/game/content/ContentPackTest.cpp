@@ -375,6 +375,26 @@ TEST_F(GameContent, AnEnemyTemplateMustFillEveryVisualSlot) {
         << errors.ToString();
 }
 
+TEST_F(GameContent, AHandNoRecipeChainMakesFromTheDefaultsIsALoadError) {
+    // Without its last recipe the black hole can never be crafted.
+    auto broken = DefaultPackWith("craft/recipes.json", [](std::string& text) {
+        Replace(text, R"(,
+    {"firstHand": "hand:DarkEnergyHand", "secondHand": "hand:WhirlpoolHand", "resultHand": "hand:BlackHoleHand"})",
+                "");
+        Replace(text, R"("firstHand": "hand:WaterHand", "secondHand": "hand:EarthHand")",
+                R"("firstHand": "hand:EarthHand", "secondHand": "hand:EarthHand")");
+    });
+    auto pack = LoadPack(broken, errors);
+    EXPECT_TRUE(
+        errors.Contains("content/craft/recipes.json: /recipes: no chain of recipes from the default hands "
+                        "(KnifeHand, WaterHand) crafts BlackHoleHand"))
+        << errors.ToString();
+    EXPECT_TRUE(
+        errors.Contains("content/craft/recipes.json: /recipes/2: a recipe needs two different hands; "
+                        "hand:EarthHand twice can never be picked"))
+        << errors.ToString();
+}
+
 TEST_F(GameContent, AnEnemyWithNoGroundWithinAHolesReachIsAWarning) {
     auto far = DefaultPackWith("world/levels/L1-1.json", [](std::string& text) {
         Replace(text, R"("at": [-1.5, 0, 8])", R"("at": [-1.5, 0, 80])");

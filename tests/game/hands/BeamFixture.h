@@ -47,7 +47,7 @@ public:
     void Heal(float) override {}
     void ApplyEffect(const Data::Elements::ElementEffect& effect) override { effects.push_back(effect); }
     float MaxHealth() const override { return 100; }
-    float CurrentHealth() const override { return 100; }
+    float CurrentHealth() const override { return health; }
     Engine::GameObject* Root() const override { return gameObject(); }
     float Total() const {
         float t = 0;
@@ -55,6 +55,7 @@ public:
         return t;
     }
     TargetType type;
+    float health = 100;  // 0: a dead one
     std::vector<float> damages;
     std::vector<Data::Elements::ElementEffect> effects;
     Data::Elements::ElementType lastElement = Data::Elements::ElementType::Other;
