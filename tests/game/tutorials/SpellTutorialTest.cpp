@@ -19,6 +19,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
+#include "game/hands/SpellHandController.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/profile/PlayerProfile.h"
@@ -227,10 +228,14 @@ TEST_F(SpellTutorialsOfLevelOne, TheFirstKillOneWaitsForAKillAndAPassedStopThenB
     Hub::GestureResult.OnNext({"spark", {}});
     engine->Frames(2);
     ASSERT_FALSE(caster->IsInTutorial());
+    auto* spellHand = Engine::FindObjectOfType<SpellHandController>(true);
+    ASSERT_NE(spellHand, nullptr);
+    EXPECT_TRUE(spellHand->Spells().ActiveSpell.has_value()) << "the taught spark runs";
     Fire(Hub::SegmentStarted);
     EXPECT_FALSE(kill->IsRunning()) << "no kill and no passed stop yet";
     Fire(Hub::SegmentCompleted);
     EXPECT_TRUE(caster->IsInTutorial()) << "casting is blocked from the first passed stop";
+    EXPECT_FALSE(spellHand->Spells().ActiveSpell.has_value()) << "and the spell hand drops its spells";
     EXPECT_FALSE(kill->IsRunning()) << "not shown without a kill";
     Fire(Hub::SegmentStarted);
     EXPECT_FALSE(kill->IsRunning());
