@@ -1,5 +1,6 @@
 #include "game/hands/CraftRules.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,33 @@ std::optional<DefaultHands> FindDefaults(const TemplateNode& node) {
     return std::nullopt;
 }
 
+// Every "hand:" reference in a component's data.
+void CollectHandIds(const DataValue& value, std::vector<std::string>& out) {
+    if (value.IsString()) {
+        if (value.AsString().starts_with("hand:")) out.push_back(HandIdOf(value));
+    } else if (value.IsArray()) {
+        for (size_t i = 0; i < value.size(); ++i) CollectHandIds(value.At(i), out);
+    } else if (value.IsObject()) {
+        for (const auto& key : value.Keys()) CollectHandIds(value.Member(key), out);
+    }
+}
+
+void CollectSubtreeHandIds(const TemplateNode& node, std::vector<std::string>& out) {
+    for (const auto& part : node.components) CollectHandIds(part.data, out);
+    for (const auto& child : node.children) CollectSubtreeHandIds(child, out);
+}
+
+// The powers that run the spells: configurations used under the spell hand's controller. They are
+// never owned, so no recipe has to make them.
+void CollectSpellPowers(const TemplateNode& node, std::vector<std::string>& out) {
+    for (const auto& part : node.components)
+        if (part.type && part.type->typeName == "SpellHandController") {
+            CollectSubtreeHandIds(node, out);
+            return;
+        }
+    for (const auto& child : node.children) CollectSpellPowers(child, out);
+}
+
 std::string Joined(const std::vector<std::string>& ids) {
     std::string out;
     for (const auto& id : ids) out += (out.empty() ? "" : ", ") + id;
@@ -57,8 +85,12 @@ void CheckReachable(const AssetDatabase& pack, ContentErrors& errors) {
     std::optional<DefaultHands> defaults = scene ? FindDefaults(scene->root()) : std::nullopt;
     if (!defaults || defaults->right.empty() || defaults->left.empty()) return;
 
+    std::vector<std::string> spellPowers;
+    for (const Template* prefab : pack.All<Template>()) CollectSpellPowers(prefab->root(), spellPowers);
     std::vector<std::string> all;
-    for (const Hands::HandConfig* hand : pack.All<Hands::HandConfig>()) all.push_back(hand->Id());
+    for (const Hands::HandConfig* hand : pack.All<Hands::HandConfig>())
+        if (std::find(spellPowers.begin(), spellPowers.end(), hand->Id()) == spellPowers.end())
+            all.push_back(hand->Id());
     HandsCraftConfig recipes;
     std::vector<HandCraftRecipe> every;
     for (const HandsCraftConfig* config : pack.All<HandsCraftConfig>())
