@@ -18,6 +18,7 @@
 #include "game/ui/Labaratory/HandTab.h"
 #include "game/ui/Labaratory/LabUI.h"
 #include "support/ContentGame.h"
+#include "support/LogLines.h"
 #include "support/SignalRecorder.h"
 
 namespace {
@@ -25,13 +26,6 @@ namespace {
 using Data::Hub;
 using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
-
-struct LabWarnings : Engine::ILogSink {
-    std::vector<std::string> texts;
-    void Write(const Engine::LogEntry& entry) override {
-        if (entry.level == Engine::LogLevel::Warning) texts.push_back(entry.text);
-    }
-};
 
 class LabTutorialInTheHandLab : public ::testing::Test {
 protected:
@@ -66,7 +60,7 @@ protected:
     Engine::Testing::Headless* engine = nullptr;
     Tutorials::LabTutorial* tutorial = nullptr;
     std::vector<UI::Labaratory::HandTab*> tabs;
-    LabWarnings warnings;
+    TestSupport::LogLines warnings{Engine::LogLevel::Warning};
 };
 
 TEST_F(LabTutorialInTheHandLab, WithATargetHandNotOwnedTheLabShowsNoTutorial) {
