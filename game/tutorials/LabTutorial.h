@@ -77,7 +77,6 @@ private:
     Engine::Ref<Engine::GameObject> _inputBlocker;
     // The lab whose side menu is brought up as its side is introduced (one side shows at a time).
     Engine::Ref<UI::Labaratory::LabUI> _lab;
-    int _currentStage = 0;  // kept with the designer data; the walk-through does not use it
 
     struct RunState {
         Engine::CompositeDisposable _disposalbes;
