@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/spells/SpellBookData.h"
 #include "game/tutorials/KnifeTutorial.h"
+#include "game/tutorials/LabTutorial.h"
 #include "game/tutorials/SpellTutorial.h"
 
 namespace Tutorials {
@@ -55,6 +56,7 @@ void CheckTutorialBooks(const AssetDatabase& pack, const Template& prefab, const
 
 void RegisterTutorialsContent(AssetTypes& assets, ComponentTypes& components) {
     components.Register<KnifeTutorial>();
+    components.Register<LabTutorial>();
     components.Register<FirstSpellTutorial>();
     components.Register<FirstKillTutorial>();
     assets.AddRule([](const AssetDatabase& pack, ContentErrors& errors) {

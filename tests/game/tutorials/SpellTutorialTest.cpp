@@ -27,6 +27,7 @@
 #include "game/tutorials/SpellTutorial.h"
 #include "support/ContentGame.h"
 #include "support/GameHarness.h"
+#include "support/LogLines.h"
 #include "support/ProfileFixture.h"
 #include "support/SignalRecorder.h"
 
@@ -35,13 +36,6 @@ namespace {
 using Data::Hub;
 using Profile::PlayerProfile;
 using SignalsFramework::SignalExt::Fire;
-
-struct ErrorLog : Engine::ILogSink {
-    std::vector<std::string> errors;
-    void Write(const Engine::LogEntry& entry) override {
-        if (entry.level == Engine::LogLevel::Error) errors.push_back(entry.text);
-    }
-};
 
 class SpellTutorialInCode : public ::testing::Test {
 protected:
@@ -104,7 +98,7 @@ protected:
 
     std::unique_ptr<TestSupport::GameHarness> harness;
     std::unique_ptr<TestSupport::ProfileFixture> profile;
-    ErrorLog log;
+    TestSupport::LogLines log{Engine::LogLevel::Error};
     SpellDataBase spark;
     Engine::Gestures::GesturePattern rune;
     SpellBookData book, emptyBook;
@@ -171,8 +165,8 @@ TEST_F(SpellTutorialInCode, ABookWithoutTheRuneLogsAnErrorAndStillPassesSoCastin
     harness->Seconds(1);
     Hub::GestureResult.OnNext({"spark", {}});
     harness->Frames(2);
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_NE(log.errors[0].find("spark"), std::string::npos);
+    ASSERT_EQ(log.texts.size(), 1u);
+    EXPECT_NE(log.texts[0].find("spark"), std::string::npos);
     EXPECT_FALSE(PlayerProfile::SpellUnlocked("spark"));
     EXPECT_EQ(signals.Count("SpellUnlocked"), 0);
     EXPECT_TRUE(PlayerProfile::SpellTutorialPassed().Contains("spark"));
