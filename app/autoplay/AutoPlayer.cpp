@@ -40,6 +40,7 @@
 #include "game/profile/SkinsManager.h"
 #include "game/spells/GestureHandler.h"
 #include "game/spells/SpellCaster.h"
+#include "game/tutorials/SpellTutorial.h"
 #include "game/ui/ComplexSkinShop.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/Leaderboard.h"
@@ -196,6 +197,7 @@ void AutoPlayer::Think() {
         if (!_rune.Step(_touches, kRuneFinger, frame)) _freeFrame = frame + 1;
         return;
     }
+    if (TraceTutorialRune(frame)) return;
     for (Finger& f : _fingers)
         if (f.down) {
             Vector2 unused;
@@ -237,7 +239,34 @@ bool AutoPlayer::Cast(int64_t frame) {
     if (frame < _runeReadyFrame) return true;
     _runeReadyFrame = -1;
     _castPoint = point;
-    // Draw above the hand regions, where a press lands on the drawing surface.
+    if (!_rune.Plan(*caster, FreeBottom())) return false;
+    ++_runes;
+    _rune.Step(_touches, kRuneFinger, frame);
+    return true;
+}
+
+bool AutoPlayer::TraceTutorialRune(int64_t frame) {
+    SpellCaster* caster = _seen.caster.get();
+    // Casting is blocked from the moment a tutorial starts; its rune is traced once it shows.
+    if (!caster || !caster->IsInTutorial()) return false;
+    const Tutorials::SpellTutorial* shown = nullptr;
+    for (const Tutorials::SpellTutorial* t : Engine::FindObjectsOfType<Tutorials::SpellTutorial>())
+        if (t->IsRunning()) shown = t;
+    if (!shown || !shown->Gesture()) return false;
+    for (Finger& f : _fingers)
+        if (f.down) Lift(f, frame);
+    // A person watches the pointer start before drawing.
+    if (!shown->IsDemonstrating()) return true;
+    if (_runeReadyFrame < 0) _runeReadyFrame = frame + ReactionDelay();
+    if (frame < _runeReadyFrame || frame < _freeFrame) return true;
+    _runeReadyFrame = -1;
+    if (!_rune.Plan(*caster, FreeBottom(), shown->Gesture())) return true;
+    ++_runes;
+    _rune.Step(_touches, kRuneFinger, frame);
+    return true;
+}
+
+float AutoPlayer::FreeBottom() const {
     float freeBottom = 0;
     for (const auto& ref : _seen.controllers)
         if (auto* c = ref.get();
@@ -245,10 +274,7 @@ bool AutoPlayer::Cast(int64_t frame) {
             Engine::Rect r = ScreenRect(*c->Input()->Region());
             freeBottom = std::max(freeBottom, r.y + r.height);
         }
-    if (!_rune.Plan(*caster, freeBottom)) return false;
-    ++_runes;
-    _rune.Step(_touches, kRuneFinger, frame);
-    return true;
+    return freeBottom;
 }
 
 void AutoPlayer::EndRune(int64_t frame) {

@@ -164,6 +164,10 @@ private:
                     Engine::Vector2& point) const;
     // Draws a rune at the current stop once per stop; true while its finger is busy.
     bool Cast(int64_t frame);
+    // Traces the rune a spell tutorial shows; true while one is shown.
+    bool TraceTutorialRune(int64_t frame);
+    // Where the hand regions end: a press above this lands on the drawing surface.
+    float FreeBottom() const;
     void EndRune(int64_t frame);
     bool StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame);
     void FollowTarget(Finger& finger, int64_t frame);
