@@ -59,6 +59,15 @@ async function waitForSignal(page, log, line, timeout, after = 0) {
   return false;
 }
 
+// Waits until the game has run `seconds` of its own time (at most `timeout` ms): on a busy machine it
+// runs slower than the clock.
+async function waitForGameSeconds(page, seconds, timeout) {
+  const time = () => page.evaluate(() => (window.spellrail.frames ? window.spellrail.frames.gameSeconds : 0));
+  const until = (await time()) + seconds;
+  const end = Date.now() + timeout;
+  while (Date.now() < end && (await time()) < until) await page.waitForTimeout(200);
+}
+
 // What a person sees, decoded in a page of its own (so the decoding takes no time from the game's
 // page): the share of the picture's most common colour and its number of distinct colours (in steps
 // of 16); where the Play button's green is, where the brown enemy stands, where the left hand's beam
@@ -76,15 +85,31 @@ async function looks(png) {
     const { data, width, height } = context.getImageData(0, 0, image.width, image.height);
     const enough = Math.max(20, (300 * width * height) / (720 * 1280));
     const counts = new Map();
-    const centre = (test) => {
+    const centre = (test, least = enough) => {
       let x = 0, y = 0, n = 0;
       for (let i = 0; i < data.length; i += 4) {
-        if (!test(data[i], data[i + 1], data[i + 2])) continue;
-        x += (i / 4) % width;
-        y += Math.floor(i / 4 / width);
+        const px = (i / 4) % width, py = Math.floor(i / 4 / width);
+        if (!test(data[i], data[i + 1], data[i + 2], px, py)) continue;
+        x += px;
+        y += py;
         n++;
       }
-      return n > enough ? { x: x / n, y: y / n } : null;
+      return n > least ? { x: x / n, y: y / n } : null;
+    };
+    // The middle of a colour's biggest patch: the densest cell of a coarse grid, then the colour's
+    // pixels around it, so that a tree trunk of the same brown elsewhere does not pull it away.
+    const patch = (test) => {
+      const cell = Math.max(4, Math.round(width / 24)), columns = Math.ceil(width / cell);
+      const cells = new Map();
+      for (let i = 0; i < data.length; i += 4) {
+        if (!test(data[i], data[i + 1], data[i + 2])) continue;
+        const key = Math.floor(i / 4 / width / cell) * columns + Math.floor(((i / 4) % width) / cell);
+        cells.set(key, (cells.get(key) || 0) + 1);
+      }
+      if (!cells.size) return null;
+      const densest = [...cells.entries()].reduce((a, b) => (b[1] > a[1] ? b : a))[0];
+      const cx = ((densest % columns) + 0.5) * cell, cy = (Math.floor(densest / columns) + 0.5) * cell;
+      return centre((r, g, b, x, y) => Math.hypot(x - cx, y - cy) < 3 * cell && test(r, g, b), enough / 3);
     };
     let tip = null;
     let beam = 0;
@@ -101,7 +126,8 @@ async function looks(png) {
     return { width, height, colours: counts.size, mostShare: most / (width * height),
              tip: beam > enough / 10 ? tip : null,
              play: centre((r, g, b) => r < 80 && g > 180 && b < 110),
-             brownEnemy: centre((r, g, b) => r > 55 && r < 140 && g > 30 && g < 80 && b < 60 && r > 1.35 * g),
+             // Lit, shaded or paled by a hit's flash.
+             brownEnemy: patch((r, g, b) => r > 55 && r < 200 && g > 25 && g < 120 && b < 80 && r > 1.35 * g && r > 1.8 * b),
              pointer: centre((r, g, b) => r > 235 && g > 235 && b > 235) };
   }, png.toString('base64'));
 }
@@ -217,8 +243,8 @@ async function learnFirstRune(page, log, cdp) {
   }
   const ok = log.signals.includes(passed);
   console.log(`  the lesson: ${started ? 'started' : 'never started'}; ${drawings} drawing(s) of '${lesson.id}', ` +
-                `the pointer seen in ${pointerSeen} of ${looked} looks; recognised: ` +
-                `${log.signals.filter((l) => l.startsWith('signal GestureResult')).join(', ') || 'nothing'}`);
+              `the pointer seen in ${pointerSeen} of ${looked} looks; recognised: ` +
+              `${log.signals.filter((l) => l.startsWith('signal GestureResult')).join(', ') || 'nothing'}`);
   return ok;
 }
 
@@ -228,16 +254,20 @@ async function learnFirstRune(page, log, cdp) {
 // saw, so a slow picture only slows the steering. A finger whose beam does not show for a while is
 // lifted and put down again (the hands may not have been ready). It says what it saw.
 async function steerBeamToAKill(page, log, cdp) {
+  // The lesson's spell is still on its way: the finger goes down once it has struck, so that only
+  // the beam's kills count.
+  await waitForGameSeconds(page, 4, 30000);
   const killsBefore = count(log, 'signal EnemyDied ');
   const begin = Date.now();
   const end = begin + 90000;
-  await page.waitForTimeout(2000);
   const home = [90, 450];
   let finger = [...home];
   await touch(cdp, 'touchStart', [finger]);
   let lastBeam = Date.now();
   const seen = { looks: 0, tip: 0, enemy: 0, both: 0, presses: 1, tipAt: null, enemyAt: null };
   let died = false, fight = false;
+  let response = 3;  // CSS px the beam's tip moves per CSS px of the finger, first guessed
+  let last = null;   // the finger and the tip at the last look that saw both
   while (!died && Date.now() < end) {
     const view = await looks(await page.screenshot({ scale: 'css' }));
     ++seen.looks;
@@ -250,14 +280,24 @@ async function steerBeamToAKill(page, log, cdp) {
         await photograph(page, 'fight');
         fight = true;
       }
-      const step = (error) => Math.max(-30, Math.min(30, error * 0.16));
+      // How far the tip moved for the finger's last move: a person learns the beam's response.
+      const moved = last ? Math.hypot(finger[0] - last.finger[0], finger[1] - last.finger[1]) : 0;
+      if (moved > 4) {
+        const r = Math.hypot(view.tip.x - last.tip.x, view.tip.y - last.tip.y) / moved;
+        response = Math.min(6, Math.max(1, 0.5 * response + 0.5 * r));
+      }
+      last = { finger: [...finger], tip: view.tip };
+      const step = (error) => Math.max(-40, Math.min(40, (error * 0.5) / response));
       finger[0] = Math.min(175, Math.max(5, finger[0] + step(view.brownEnemy.x - view.tip.x)));
-      finger[1] = Math.min(630, Math.max(10, finger[1] + step(view.brownEnemy.y - 15 - view.tip.y)));
+      finger[1] = Math.min(630, Math.max(10, finger[1] + step(view.brownEnemy.y - 8 - view.tip.y)));
+    } else {
+      last = null;
     }
     if (Date.now() - lastBeam > 4000) {
       await touch(cdp, 'touchEnd', []);
       await page.waitForTimeout(300);
       finger = [...home];
+      last = null;
       await touch(cdp, 'touchStart', [finger]);
       ++seen.presses;
       lastBeam = Date.now();
@@ -272,7 +312,7 @@ async function steerBeamToAKill(page, log, cdp) {
   console.log(`  the fight: ${seen.looks} looks in ${((Date.now() - begin) / 1000).toFixed(1)} s; the beam's tip seen in ` +
               `${seen.tip}, the brown enemy in ${seen.enemy}, both in ${seen.both}; last tip ${at(seen.tipAt)}, ` +
               `enemy ${at(seen.enemyAt)}, finger (${finger.map((v) => v.toFixed(0)).join(', ')}) CSS px; ` +
-              `${seen.presses} press(es); ${killsBefore} kill(s) before the finger; ` +
+              `the tip moved ${response.toFixed(2)} px per px of the finger; ${seen.presses} press(es); ${killsBefore} kill(s) before the finger; ` +
               `level ${log.signals.includes('signal LevelFailed') ? 'failed' : 'not failed'}`);
   return died;
 }
