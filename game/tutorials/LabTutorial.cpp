@@ -68,9 +68,9 @@ void LabTutorial::OnDisable() {
     if (_inputBlocker) _inputBlocker->SetActive(false);
 }
 
-std::string LabTutorial::FirstTargetOtherThan(const std::string& other) const {
+std::string LabTutorial::FirstTargetOtherThan(const std::string& other, const std::string& own) const {
     for (const auto& hand : _targetHands)
-        if (hand && hand->Id() != other) return hand->Id();
+        if (hand && hand->Id() != other && hand->Id() != own) return hand->Id();
     return {};
 }
 
@@ -79,8 +79,9 @@ void LabTutorial::Introduce(HandType side) {
     HandTab* tab = left ? _leftTab.get() : _rightTab.get();
     std::string& targetId = left ? _run._leftTargetHandId : _run._rightTargetHandId;
     // Read now: the right target differs from the left hand as it is after the left change.
-    targetId = FirstTargetOtherThan(
-        (left ? PlayerProfile::SelectedRightHandId() : PlayerProfile::SelectedLeftHandId()).value_or(""));
+    const auto& other = left ? PlayerProfile::SelectedRightHandId() : PlayerProfile::SelectedLeftHandId();
+    const auto& own = left ? PlayerProfile::SelectedLeftHandId() : PlayerProfile::SelectedRightHandId();
+    targetId = FirstTargetOtherThan(other.value_or(""), own.value_or(""));
     HandItem* item = tab && !targetId.empty() ? tab->GetItemById(targetId) : nullptr;
     if (!item) {
         // Nothing to point at: closed for good, as after the last step, so the lab is never left

@@ -64,8 +64,9 @@ private:
     // The lab opened or closed: a first visit with every target owned starts the walk-through.
     void OnLabToggled(bool open);
     Engine::Routine PlayRoutine();
-    // The first target hand whose id differs from `other` (the other side's hand), or empty.
-    std::string FirstTargetOtherThan(const std::string& other) const;
+    // The first target hand on neither side (`other`: the other side's hand; `own`: this side's,
+    // whose tile is selected and cannot be tapped), or empty.
+    std::string FirstTargetOtherThan(const std::string& other, const std::string& own) const;
     void Introduce(UI::Labaratory::HandType side);
     void ShowMarker(UI::Labaratory::HandItem* item);
     void Close();

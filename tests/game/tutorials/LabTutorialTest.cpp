@@ -76,16 +76,18 @@ TEST_F(LabTutorialInTheHandLab, MarksALeftTileThenARightTileAndClosesAfterTheRig
     ASSERT_TRUE(Shown());
     EXPECT_FALSE(AnyTabScrollsByHand());
     AfterTheScroll();
-    EXPECT_EQ(tutorial->LeftTargetHandId(), "WaterHand") << "the first target not on the right";
-    EXPECT_NE(tutorial->LeftTargetHandId(), PlayerProfile::SelectedRightHandId().value_or(""));
+    // Knife on the right, water on the left (a selected tile, which cannot be tapped): the earth.
+    EXPECT_EQ(tutorial->LeftTargetHandId(), "EarthHand") << "the first target on neither side";
     ASSERT_NE(tutorial->MarkedItem(), nullptr);
-    EXPECT_EQ(tutorial->MarkedItem()->HandId(), "WaterHand");
+    EXPECT_EQ(tutorial->MarkedItem()->HandId(), "EarthHand");
+    EXPECT_EQ(tutorial->MarkedItem()->State(), UI::Labaratory::UIItemState::Unlocked) << "a tile to tap";
 
     PlayerProfile::SetSelectedLeftHandId("KnifeHand");  // any change counts
     EXPECT_TRUE(PlayerProfile::LabTutorialPassed()) << "passed at the first change";
     AfterTheScroll();
-    EXPECT_EQ(tutorial->RightTargetHandId(), "WaterHand") << "not the hand now on the left";
+    EXPECT_EQ(tutorial->RightTargetHandId(), "WaterHand") << "not the knife, now on both sides";
     ASSERT_NE(tutorial->MarkedItem(), nullptr);
+    EXPECT_EQ(tutorial->MarkedItem()->State(), UI::Labaratory::UIItemState::Unlocked);
     PlayerProfile::SetSelectedRightHandId("EarthHand");
     EXPECT_FALSE(Shown());
     EXPECT_TRUE(AnyTabScrollsByHand());
