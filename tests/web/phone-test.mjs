@@ -164,11 +164,12 @@ try {
   await touch(cdp, 'touchStart', [finger]);
   let died = false;
   let fight = false;
-  // Bounded by the clock, not by a count of looks: on a fast machine looks are quick and a count
-  // runs out before the beam has had the time to kill.
+  // At least a hundred looks and a minute of the clock: on a fast machine looks are quick and a
+  // count alone runs out before the beam has had the time to kill; on a slow one each look is slow.
   const seen = { looks: 0, tip: 0, enemy: 0, last: null };
   const start = Date.now();
-  while (Date.now() - start < 60000 && !died) {
+  const steeringTime = () => Date.now() - start;
+  while (!died && (seen.looks < 100 || steeringTime() < 60000) && steeringTime() < 240000) {
     const view = await looks(page, await page.screenshot());
     seen.looks++;
     if (view.tip) seen.tip++;
@@ -191,7 +192,7 @@ try {
   }
   if (!fight) await photograph(page, 'fight');
   await touch(cdp, 'touchEnd', []);
-  const steering = `${seen.looks} looks in ${((Date.now() - start) / 1000).toFixed(1)} s, the beam's tip seen in ` +
+  const steering = `${seen.looks} looks in ${(steeringTime() / 1000).toFixed(1)} s, the beam's tip seen in ` +
                    `${seen.tip}, the brown enemy in ${seen.enemy}`;
   check(died, `the person's finger, dragged on the left side, kills an enemy (${steering})`);
   if (!died) console.log(`  last look: ${JSON.stringify(seen.last)}`);
