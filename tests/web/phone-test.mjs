@@ -249,7 +249,7 @@ async function learnFirstRune(page, log, cdp) {
 }
 
 // At the first stop the finger goes down on the left side and steers the beam onto the brown enemy
-// by what the picture shows, as a person's eyes would, until an enemy dies, for at most 90 s. The
+// by what the picture shows, as a person's eyes would, until an enemy dies. The
 // pictures come as fast as the browser takes them; each look moves the finger by part of what it
 // saw, so a slow picture only slows the steering. A finger whose beam does not show for a while is
 // lifted and put down again (the hands may not have been ready). It says what it saw.
@@ -259,7 +259,7 @@ async function steerBeamToAKill(page, log, cdp) {
   await waitForGameSeconds(page, 4, 30000);
   const killsBefore = count(log, 'signal EnemyDied ');
   const begin = Date.now();
-  const end = begin + 90000;
+  const steering = () => Date.now() - begin;
   const home = [90, 450];
   let finger = [...home];
   await touch(cdp, 'touchStart', [finger]);
@@ -268,7 +268,9 @@ async function steerBeamToAKill(page, log, cdp) {
   let died = false, fight = false;
   let response = 3;  // CSS px the beam's tip moves per CSS px of the finger, first guessed
   let last = null;   // the finger and the tip at the last look that saw both
-  while (!died && Date.now() < end) {
+  // At least a hundred looks and a minute of the clock (looks are quick on a fast machine, slow on a
+  // busy one), at most four minutes.
+  while (!died && (seen.looks < 100 || steering() < 60000) && steering() < 240000) {
     const view = await looks(await page.screenshot({ scale: 'css' }));
     ++seen.looks;
     if (view.tip) (++seen.tip, (seen.tipAt = view.tip), (lastBeam = Date.now()));
@@ -309,7 +311,7 @@ async function steerBeamToAKill(page, log, cdp) {
   if (!fight) await photograph(page, 'fight');
   await touch(cdp, 'touchEnd', []);
   const at = (p) => (p ? `(${p.x.toFixed(0)}, ${p.y.toFixed(0)})` : 'never');
-  console.log(`  the fight: ${seen.looks} looks in ${((Date.now() - begin) / 1000).toFixed(1)} s; the beam's tip seen in ` +
+  console.log(`  the fight: ${seen.looks} looks in ${(steering() / 1000).toFixed(1)} s; the beam's tip seen in ` +
               `${seen.tip}, the brown enemy in ${seen.enemy}, both in ${seen.both}; last tip ${at(seen.tipAt)}, ` +
               `enemy ${at(seen.enemyAt)}, finger (${finger.map((v) => v.toFixed(0)).join(', ')}) CSS px; ` +
               `the tip moved ${response.toFixed(2)} px per px of the finger; ${seen.presses} press(es); ${killsBefore} kill(s) before the finger; ` +
