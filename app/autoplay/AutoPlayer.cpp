@@ -63,6 +63,9 @@ constexpr int kTapHoldFrames = 2;
 constexpr int kHookPriority = -1000;
 // Frames an aim is held before its finger lifts for a ready knife (a person switches powers).
 constexpr int kHoldBeforeTap = 40;
+// An enemy that can walk and has come this near (metres from the camera) strikes soon: a finger on an
+// enemy further off turns to it.
+constexpr float kThreatMetres = 6;
 // How near (pixels) the finger comes to where a boulder would hit the target before it lets go, or how
 // long it follows a moving one at most (frames).
 constexpr float kThrowAimPixels = 6;
@@ -120,6 +123,20 @@ Vector3 AimPointOf(const Engine::Behaviour& target) {
     else if (auto* capsule = go.GetComponent<Engine::CapsuleCollider>())
         center = capsule->center();
     return target.transform()->TransformPoint(center);
+}
+
+// The nearest enemy of `point` on the screen that can walk and is within kThreatMetres of the camera.
+Enemies::Enemy* NearestThreat(const Levels::ControlPoint& point, const Engine::Camera& camera) {
+    const Vector3 eye = camera.transform()->position();
+    Enemies::Enemy* nearest = nullptr;
+    float nearestDistance = kThreatMetres;
+    for (const auto& ref : point.AllEnemies()) {
+        Enemies::Enemy* e = ref.get();
+        if (!e || !e->IsAlive() || e->IsImmobilized() || !OnScreen(camera, AimPointOf(*e))) continue;
+        const float distance = Vector3::Distance(eye, AimPointOf(*e));
+        if (distance < nearestDistance) nearest = e, nearestDistance = distance;
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -637,6 +654,18 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
             !IsAliveIn(*point, finger.target.get())) {
             Lift(finger, frame);
             return;
+        }
+        // One about to strike comes before an enemy further off (say one the beam pushed away).
+        if (Engine::Camera* camera = Engine::Camera::main()) {
+            Enemies::Enemy* threat = NearestThreat(*point, *camera);
+            const Vector3 eye = camera->transform()->position();
+            const bool onEnemy = dynamic_cast<Enemies::Enemy*>(finger.target.get()) != nullptr;
+            if (threat && onEnemy && threat != finger.target.get() &&
+                Vector3::Distance(eye, AimPointOf(*finger.target)) >
+                    Vector3::Distance(eye, AimPointOf(*threat))) {
+                Lift(finger, frame);
+                return;
+            }
         }
         FollowTarget(finger, frame);
         return;

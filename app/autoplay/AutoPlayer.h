@@ -22,7 +22,8 @@
 //  - At a stop with living enemies: a hand in control takes a target, a finger goes down on that
 //    hand's touch region and drags until the hand points at it (an enemy's middle spine, a prop's
 //    middle), then holds (the beam fires while the finger is held), following it until it dies or
-//    breaks; then lifts, and a hand takes the next one. A hydrant comes first (it soaks the
+//    breaks, or until another comes within a few strides while it is further off (one the beam
+//    pushed away); then lifts, and a hand takes the next one. A hydrant comes first (it soaks the
 //    enemies), then a tower (where a hydrant stands, once half of the enemies are wet), then a crate
 //    while no enemy is coming close, else the nearest enemy.
 //
