@@ -301,6 +301,20 @@ void Plant(const Pen& p) {
 
 using Draw = std::function<void(const Pen&)>;
 
+// Spell icons are tinted by the screens with the spell's colour: their art keeps only its lightness,
+// lifted so the tint shows bright.
+Draw Lightness(const Draw& draw) {
+    return [draw](const Pen& p) {
+        size_t first = p.out.size();
+        draw(p);
+        for (size_t i = first; i < p.out.size(); ++i) {
+            Color& c = p.out[i].color;
+            float grey = std::sqrt(0.3f * c.r + 0.59f * c.g + 0.11f * c.b);
+            c = {grey, grey, grey, c.a};
+        }
+    };
+}
+
 std::map<std::string, Shapes, std::less<>> BuildArt() {
     std::map<std::string, Shapes, std::less<>> art;
     auto add = [&](const std::string& name, const Draw& draw) { draw(Pen{art[name]}); };
@@ -328,11 +342,13 @@ std::map<std::string, Shapes, std::less<>> BuildArt() {
             Padlock(p);
         });
     }
-    add("spells/spark", Spark);
-    add("spells/gust", Wind);
-    add("spells/lightning", Lightning);
-    add("spells/meteor", Meteor);
-    add("spells/blackhole", BlackHole);
+    add("spells/spark", Lightness(Spark));
+    add("spells/gust", Lightness(Wind));
+    add("spells/lightning", Lightness(Lightning));
+    add("spells/meteor", Lightness(Meteor));
+    add("spells/blackhole", Lightness(BlackHole));
+    // The lobby's marker over the level that unlocks the next spell.
+    add("ui/hand", [&](const Pen& p) { Hand(p, skin); });
     add("locations/outskirts", Outskirts);
     add("locations/docks", Docks);
     add("locations/plant", Plant);

@@ -1,9 +1,9 @@
 #pragma once
 // The interface's icons, drawn in code: each sprite name the pack gives an image ("hands/water",
-// "powers/fire", "spells/meteor", "locations/docks") is a short list of flat shapes in a unit square
-// (y up), painted in order. Hand icons are a light hand that an image's colour tints (skins), with
-// the power's emblem on a dark badge on the palm; power, spell and location icons carry their own
-// colours.
+// "powers/fire", "spells/meteor", "locations/docks", "ui/hand") is a short list of flat shapes in a unit
+// square (y up), painted in order. Hand icons are a light hand that an image's colour tints (skins), with the
+// power's emblem on a dark badge on the palm; spell icons are light for the spell's colour to tint; power and
+// location icons carry their own colours.
 
 #include <string_view>
 #include <vector>
