@@ -336,9 +336,9 @@ std::map<std::string, Shapes, std::less<>> BuildArt() {
         const char* name = power.first;
         const Draw& emblem = power.second;
         add(std::string("powers/") + name, emblem);
-        add(std::string("hands/") + name, [&](const Pen& p) {
+        add(std::string("hands/") + name, [&, &badge = emblem](const Pen& p) {
             Hand(p, skin);
-            Badge(p, emblem);
+            Badge(p, badge);
         });
         add(std::string("hands/") + name + "_locked", [&](const Pen& p) {
             Hand(p, lockedSkin);
