@@ -331,10 +331,7 @@ std::map<std::string, Shapes, std::less<>> BuildArt() {
         {"dark", Dark},       {"blackhole", BlackHole},
     };
     const Color skin{0.96f, 0.93f, 0.88f, 1}, lockedSkin{0.46f, 0.47f, 0.52f, 1};
-    // Named, not a structured binding: the browser build's compiler cannot capture those.
-    for (const auto& power : powers) {
-        const char* name = power.first;
-        const Draw& emblem = power.second;
+    for (const auto& [name, emblem] : powers) {
         add(std::string("powers/") + name, emblem);
         add(std::string("hands/") + name, [&, &badge = emblem](const Pen& p) {
             Hand(p, skin);
