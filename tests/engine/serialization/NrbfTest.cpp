@@ -505,6 +505,28 @@ TEST(Nrbf, AReferenceBackToAnEarlierObjectThatIsNoCycleLoads) {
     EXPECT_EQ(Member(g, leaf, "v").AsInt32(), 7);
 }
 
+TEST(Nrbf, AGraphReadOrBuiltAgainHoldsOnlyTheNewObjects) {
+    const Bytes sample = WriteGraph(SampleGraph());
+    const Bytes simple = Simple("A", 1);
+    Graph g;
+    ReadGraph(sample, g);
+    ReadGraph(simple, g);
+    EXPECT_EQ(g.ObjectCount(), 1u);
+    EXPECT_EQ(g.LayoutCount(), 1u);
+    EXPECT_EQ(WriteGraph(g), simple);
+
+    // Interned strings are forgotten too: the object that held one before is a plain string now.
+    g.Clear();
+    const ObjectIndex interned = g.InternString("a");
+    EXPECT_EQ(g.InternString("a"), interned);
+    g.Clear();
+    const ObjectIndex plain = g.AddString("a");
+    EXPECT_EQ(plain, interned);
+    const ObjectIndex again = g.InternString("a");
+    EXPECT_NE(again, plain);
+    EXPECT_EQ(g.InternString("a"), again);
+}
+
 TEST(Nrbf, ClassRecordsReadBeforeAreSharedOnlyWhenTheyMeanTheSame) {
     // The same class record bytes, whose library id 2 names another library in the second stream,
     // and whose member type names library 3 (missing in the third stream).
