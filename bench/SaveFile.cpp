@@ -1,6 +1,7 @@
 // Loading and saving the player record: a full record with every collection at 20 entries, to and
-// from save-file bytes in memory (the device read or write comes on top). Target: 50 us or less
-// each. For comparison, the same bytes loaded by a real .NET BinaryFormatter (Mono) when mcs and
+// from save-file bytes in memory (the device read or write comes on top), with heap allocations per
+// pass; a load also in its two halves (bytes to graph, graph to record). Target: 10 us or less for
+// a load. For comparison, the same bytes loaded by a real .NET BinaryFormatter (Mono) when mcs and
 // mono are installed.
 
 #include <benchmark/benchmark.h>
