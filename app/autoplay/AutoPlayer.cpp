@@ -601,14 +601,18 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
     Hands::AimHandController* controller = ControllerFor(finger.side);
     if (finger.down) {
         Levels::ControlPoint* point = CurrentFight();
-        if (frame - finger.progressFrame > _settings.giveUpFrames) {
-            // The beam does not reach it (cover, out of the aim box): another one first.
+        if (frame - finger.progressFrame > _settings.giveUpFrames || BeyondReach(finger)) {
+            // The beam does not reach it (cover, out of the aim box, thrown too far): another one first.
             finger.abandoned = finger.target;
             Lift(finger, frame);
             return;
         }
         if (!controller || controller != finger.controller.get() || !point ||
             !IsAliveIn(*point, finger.target.get())) {
+            Lift(finger, frame);
+            return;
+        }
+        if (NearerThreat(finger, *point)) {
             Lift(finger, frame);
             return;
         }
@@ -628,6 +632,35 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
     if (frame < finger.readyFrame) return;
     finger.target = target;
     if (!StartAim(finger, *controller, frame)) finger.target = nullptr;
+}
+
+// A beam held on what lies past its end does nothing: a person turns to another target at once.
+bool AutoPlayer::BeyondReach(const Finger& finger) const {
+    Hands::AimHandController* controller = finger.controller.get();
+    auto* beam = controller ? dynamic_cast<const Hands::BeamHand*>(controller->Hand()) : nullptr;
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!beam || !camera || !finger.target) return false;
+    return Vector3::Distance(camera->transform()->position(), AimPointOf(*finger.target)) >
+           beam->MaxDistance();
+}
+
+// A beam on one enemy while another walks up much closer: a person turns to the closer one.
+bool AutoPlayer::NearerThreat(const Finger& finger, const Levels::ControlPoint& point) const {
+    Hands::AimHandController* controller = finger.controller.get();
+    Engine::Camera* camera = Engine::Camera::main();
+    const auto* held = dynamic_cast<const Enemies::Enemy*>(finger.target.get());
+    if (!controller || !dynamic_cast<const Hands::BeamHand*>(controller->Hand()) || !camera || !held)
+        return false;
+    constexpr float kCloserBy = 3;  // metres
+    const Vector3 eye = camera->transform()->position();
+    const float heldAt = Vector3::Distance(eye, AimPointOf(*held));
+    for (const auto& ref : point.AllEnemies()) {
+        const Enemies::Enemy* e = ref.get();
+        if (e && e != held && e->IsAlive() && !e->IsImmobilized() && e->HasBalance() &&
+            Vector3::Distance(eye, AimPointOf(*e)) < heldAt - kCloserBy && OnScreen(*camera, AimPointOf(*e)))
+            return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame) {

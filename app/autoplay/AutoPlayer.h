@@ -165,6 +165,8 @@ private:
     // Draws a rune at the current stop once per stop; true while its finger is busy.
     bool Cast(int64_t frame);
     void EndRune(int64_t frame);
+    bool NearerThreat(const Finger& finger, const Levels::ControlPoint& point) const;
+    bool BeyondReach(const Finger& finger) const;
     bool StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame);
     void FollowTarget(Finger& finger, int64_t frame);
     void Lift(Finger& finger, int64_t frame);
