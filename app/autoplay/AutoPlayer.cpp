@@ -644,7 +644,8 @@ bool AutoPlayer::BeyondReach(const Finger& finger) const {
            beam->MaxDistance();
 }
 
-// A beam on one enemy while another walks up much closer: a person turns to the closer one.
+// A beam on one enemy while another walks up much closer: a person turns to the closer one (unless
+// it is the one just given up on, which would turn the finger back and forth).
 bool AutoPlayer::NearerThreat(const Finger& finger, const Levels::ControlPoint& point) const {
     Hands::AimHandController* controller = finger.controller.get();
     Engine::Camera* camera = Engine::Camera::main();
@@ -656,8 +657,9 @@ bool AutoPlayer::NearerThreat(const Finger& finger, const Levels::ControlPoint& 
     const float heldAt = Vector3::Distance(eye, AimPointOf(*held));
     for (const auto& ref : point.AllEnemies()) {
         const Enemies::Enemy* e = ref.get();
-        if (e && e != held && e->IsAlive() && !e->IsImmobilized() && e->HasBalance() &&
-            Vector3::Distance(eye, AimPointOf(*e)) < heldAt - kCloserBy && OnScreen(*camera, AimPointOf(*e)))
+        if (e && e != held && e != finger.abandoned.get() && e->IsAlive() && !e->IsImmobilized() &&
+            e->HasBalance() && Vector3::Distance(eye, AimPointOf(*e)) < heldAt - kCloserBy &&
+            OnScreen(*camera, AimPointOf(*e)))
             return true;
     }
     return false;

@@ -301,13 +301,14 @@ TEST_F(Enemy, LosingBalanceStopsItAndItWalksAgainAfterGettingUp) {
     EXPECT_TRUE(e.enemy->IsMoving());
 }
 
-TEST_F(Enemy, AnEnemyKnockedAsideGetsUpWhereItsBodyLies) {
-    // Both kinds of walker: the agent and the driven body.
-    EnemyParts walkers[] = {Build({.at = {-10, 0, 0}}), Build({.at = {10, 0, 0}, .physicsMovement = true})};
-    for (EnemyParts& e : walkers) e.enemy->Chase(e.movement->Position() + Vector3{0, 0, 30});
+TEST_F(Enemy, AnEnemyKnockedAsideGetsUpWhereItsBodyLiesUnlessItHoldsAPost) {
+    // Both kinds of walker (the agent and the driven body), and one that never walks.
+    EnemyParts walkers[] = {Build({.at = {-10, 0, 0}}), Build({.at = {10, 0, 0}, .physicsMovement = true}),
+                            Build({.at = {0, 0, -10}})};
+    for (int w = 0; w < 2; ++w) walkers[w].enemy->Chase(walkers[w].movement->Position() + Vector3{0, 0, 30});
     game.Seconds(0.5);
-    float fellAtZ[2], liesAtX[2];
-    for (int w = 0; w < 2; ++w) {
+    float fellAtZ[3], liesAtX[3];
+    for (int w = 0; w < 3; ++w) {
         EnemyParts& e = walkers[w];
         for (int i = 0; i < 3; ++i) e.bones[i]->HitMuscle({0, 0, 100}, e.bones[i]->Position());
         ASSERT_FALSE(e.enemy->HasBalance());
@@ -326,6 +327,9 @@ TEST_F(Enemy, AnEnemyKnockedAsideGetsUpWhereItsBodyLies) {
         EXPECT_NEAR(e.movement->Position().x, e.bones[0]->Position().x, 0.5f);
         EXPECT_GT(e.movement->Position().z, fellAtZ[w]);
     }
+    // Pulled back to its post: where it lies, it might be out of the hands' reach for ever.
+    EXPECT_NEAR(walkers[2].bones[0]->Position().x, 0, 0.5f);
+    EXPECT_NEAR(walkers[2].movement->Position().x, 0, 1e-4f);
 }
 
 TEST_F(Enemy, AnEnemyWithNoDestinationNeverMovesOrAttacks) {
