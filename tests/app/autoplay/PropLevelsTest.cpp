@@ -38,11 +38,12 @@ protected:
         player = std::make_unique<Autoplay::AutoPlayer>(game.headless().runtime(), game.headless().touches(),
                                                         Autoplay::AutoPlayerSettings{.seed = 1});
     }
-    // Frames until the level is won or lost, calling `each` every frame.
+    // Frames until the level is won or lost (at most three minutes: a body a beam shoved far off gets
+    // up there and walks back), calling `each` every frame.
     template <class F>
     void Play(F each) {
         for (int frame = 0;
-             frame < 60 * 90 && !signals.Count("LevelComplete") && !signals.Count("LevelFailed"); ++frame) {
+             frame < 60 * 180 && !signals.Count("LevelComplete") && !signals.Count("LevelFailed"); ++frame) {
             game.headless().Frame();
             each();
         }
