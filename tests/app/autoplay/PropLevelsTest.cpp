@@ -50,6 +50,13 @@ protected:
         player = std::make_unique<Autoplay::AutoPlayer>(game.headless().runtime(), game.headless().touches(),
                                                         Autoplay::AutoPlayerSettings{.seed = 1});
     }
+    // Counts the enemies that die, and those of them the charge killed wet.
+    static Engine::Disposable CountDeaths(int& deaths, int& shocked) {
+        return Data::Hub::EnemyDied.Subscribe([&deaths, &shocked](Enemies::Enemy* e) {
+            ++deaths;
+            if (e->HasEffect(ElementType::Electricity) && e->HasEffect(ElementType::Water)) ++shocked;
+        });
+    }
     // Frames until the level is won or lost (at most three minutes: a body a beam shoved far off gets
     // up there and walks back), calling `each` every frame.
     template <class F>
@@ -88,10 +95,7 @@ protected:
 TEST_F(ShockLevel, MostKillsAreTheTowersChargeOnWetEnemies) {
     StartAt(3);
     int deaths = 0, shocked = 0;
-    Engine::Disposable d = Data::Hub::EnemyDied.Subscribe([&](Enemies::Enemy* e) {
-        ++deaths;
-        if (e->HasEffect(ElementType::Electricity) && e->HasEffect(ElementType::Water)) ++shocked;
-    });
+    Engine::Disposable d = CountDeaths(deaths, shocked);
     std::vector<const Envirnoment::ElectricityTower*> fired;  // each tower once, as it fires
     Play([&] {
         for (auto* tower : Engine::FindObjectsOfType<Envirnoment::ElectricityTower>())
@@ -108,10 +112,7 @@ TEST_F(ShockLevel, MostKillsAreTheTowersChargeOnWetEnemies) {
 TEST_F(PropLevels, TheTowerLevelIsWonWithTheChargeKillingWetEnemies) {
     StartAt(3);
     int deaths = 0, shocked = 0;
-    Engine::Disposable d = Data::Hub::EnemyDied.Subscribe([&](Enemies::Enemy* e) {
-        ++deaths;
-        if (e->HasEffect(ElementType::Electricity) && e->HasEffect(ElementType::Water)) ++shocked;
-    });
+    Engine::Disposable d = CountDeaths(deaths, shocked);
     size_t mostTowerArcs = 0, mostChainArcs = 0;
     Play([&] {
         for (auto* tower : Engine::FindObjectsOfType<Envirnoment::ElectricityTower>())
