@@ -10,6 +10,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <ctime>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -138,6 +139,14 @@ void BuildScene(const Models& models) {
     }
 }
 
+// CPU seconds of every thread of the process: llvmpipe rasterises on worker threads, so this is
+// the frame's real cost, which a crowded machine stretches in wall time but not here.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Fixture {
     // `width` x `height`: the engine's screen; pictures are drawn at 540 x 960.
     explicit Fixture(int width = 540, int height = 960) {
@@ -186,12 +195,15 @@ void BM_DrawFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) f.frontEnd->Draw();
     glFinish();
     long before = BenchSupport::Allocations();
+    double cpuBefore = ProcessSeconds();
     for (auto _ : state) {
         f.frontEnd->Draw();
         glFinish();
     }
+    auto iterations = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::Allocations() - before) / iterations;
+    state.counters["cpu_ms_all_threads"] = 1000 * (ProcessSeconds() - cpuBefore) / iterations;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(f.frontEnd->Describe());

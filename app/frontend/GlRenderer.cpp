@@ -1,5 +1,6 @@
 #include "app/frontend/GlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -82,6 +83,21 @@ std::string Dissolving(const char* source) {
     const std::string precision = "precision highp float;\n";
     s.insert(s.find(precision) + precision.size(), Shaders::kDissolve);
     return s;
+}
+
+// Refills `out` with the addresses of `draws`, in their order; it keeps its capacity.
+void Pointers(const std::vector<MeshDraw>& draws, std::vector<const MeshDraw*>& out) {
+    out.clear();
+    for (const MeshDraw& d : draws) out.push_back(&d);
+}
+
+// Whether `m` turns space inside out (a negative scale): its 3x3 part's determinant is negative.
+bool Mirrors(const Mat4& m) {
+    auto a = [&](int r, int c) { return m.at(r, c); };
+    float det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
+                a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+                a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+    return det < 0;
 }
 
 void Vec3(GLint at, Engine::Vector3 v) {
@@ -222,6 +238,7 @@ GlRenderer::Mesh GlRenderer::Upload(const Engine::Mesh& data) {
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices().size());
     m.vertices = data.vertices().size();
+    m.closed = data.closed();
     return m;
 }
 
@@ -300,6 +317,13 @@ void GlRenderer::DrawToWindow(const DrawFrame& frame, int width, int height) {
 void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height) {
     // Clip rectangles are in screen pixels; the target may be drawn smaller.
     float clipScale = static_cast<float>(width) / static_cast<float>(std::max(frame.width, 1));
+    // Near to far, the dissolving ones last: a software rasteriser's early depth test then skips
+    // shading what is hidden, and programs switch once.
+    Pointers(frame.solid, _solids);
+    std::sort(_solids.begin(), _solids.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        bool ac = a->look.dissolve > 0, bc = b->look.dissolve > 0;
+        return ac != bc ? bc : a->depth < b->depth;
+    });
     if (frame.hasCamera && !frame.solid.empty()) DrawShadowMap(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -307,16 +331,20 @@ void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width
     glDepthMask(GL_TRUE);
     glClearColor(frame.skyTop.r, frame.skyTop.g, frame.skyTop.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    if (frame.hasCamera) {
+        DrawMeshes(frame, _solids, true);
+    }
+    // At the far plane after the solids: only the pixels they left open are shaded.
+    glDepthMask(GL_FALSE);
     DrawSky(frame);
     if (frame.hasCamera) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        DrawMeshes(frame, frame.solid);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawMeshes(frame, frame.seeThrough);
+        Pointers(frame.seeThrough, _seeThrough);
+        DrawMeshes(frame, _seeThrough, false);
         DrawFlat(frame.world, ViewProjection(frame), width, height, clipScale);
         glDepthMask(GL_TRUE);
     }
@@ -342,7 +370,8 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     int current = -1;
-    for (const MeshDraw& d : frame.solid) {
+    for (const MeshDraw* draw : _solids) {
+        const MeshDraw& d = *draw;
         if (d.look.emission >= 1 || !d.look.castsShadow) continue;  // glows and ground cast none
         int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
         const ShadowProgram& program = _shadow[variant];
@@ -364,8 +393,6 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
 }
 
 void GlRenderer::DrawSky(const DrawFrame& frame) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glUseProgram(_sky.id);
     Vec3(_sky.right, frame.cameraRight);
     Vec3(_sky.up, frame.cameraUp);
@@ -393,14 +420,17 @@ void GlRenderer::UseLit(const LitProgram& l, const DrawFrame& frame, const Mat4&
     glUniform1f(l.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
 }
 
-void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws) {
+void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<const MeshDraw*>& draws,
+                            bool cullHidden) {
     if (draws.empty()) return;
     Mat4 vp = ViewProjection(frame);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowDepth);
     // Switched per draw as needed, so see-through surfaces keep their far-to-near order.
     int current = -1;
-    for (const MeshDraw& d : draws) {
+    bool culling = false;
+    for (const MeshDraw* draw : draws) {
+        const MeshDraw& d = *draw;
         int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
         const LitProgram& l = _lit[variant];
         if (variant != current) {
@@ -408,6 +438,17 @@ void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>&
             UseLit(l, frame, vp);
         }
         const Mesh& mesh = MeshOf(d);
+        // A closed solid's far side is hidden behind its near side: half the triangles need not be
+        // rasterised. Meshes wind outward in the engine's left-handed space, which reads as
+        // clockwise on the screen; a mirroring matrix turns that around.
+        if (bool cull = cullHidden && mesh.closed; cull != culling) {
+            culling = cull;
+            if (culling)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        if (culling) glFrontFace(Mirrors(d.model) ? GL_CCW : GL_CW);
         std::array<float, 9> n = NormalMatrix(d.model);
         glUniformMatrix4fv(l.model, 1, GL_FALSE, d.model.m.data());
         glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, n.data());
@@ -418,6 +459,7 @@ void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>&
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
+    glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -48,6 +48,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         size_t vertices = 0;  // what was uploaded, to notice a different mesh at a reused address
+        bool closed = false;  // its back faces are never seen (see Engine::Mesh::closed)
     };
     struct SkyProgram {
         GLuint id = 0;
@@ -74,7 +75,8 @@ private:
     void DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height);
     void DrawShadowMap(const DrawFrame& frame);
     void DrawSky(const DrawFrame& frame);
-    void DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws);
+    // `cullHidden`: skip the far side of closed meshes (solids only; see-through ones show it).
+    void DrawMeshes(const DrawFrame& frame, const std::vector<const MeshDraw*>& draws, bool cullHidden);
     void UseLit(const LitProgram& program, const DrawFrame& frame, const Mat4& viewProjection);
     void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height, float clipScale);
     void DrawVignette(const DrawFrame& frame, int width, int height);
@@ -97,7 +99,9 @@ private:
     GLuint _shadowFbo = 0, _shadowDepth = 0;
     Mat4 _lightViewProjection;
     FlatLayer _vignette;
-    std::map<int, GLuint> _atlases;  // pixel size -> texture
+    std::map<int, GLuint> _atlases;
+    std::vector<const MeshDraw*> _solids,
+        _seeThrough;  // this frame's drawing order  // pixel size -> texture
 };
 
 }  // namespace Frontend
