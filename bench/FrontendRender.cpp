@@ -4,6 +4,7 @@
 //   CollectFrame: reading the engine's state into a draw list (CPU, every frame of the window build)
 //   DrawFrame:    collect, then draw offscreen until the picture is done (Mesa's llvmpipe, no GPU)
 //   Screenshot:   a headless 1080 x 1920 screen's picture: drawn at 540 x 960, read back, PNG-encoded
+//   ReadAndEncodePicture: what a picture adds to its frame
 // A counting operator new shows what a frame allocates.
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "app/frontend/CollectFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/FrontEnd.h"
+#include "app/frontend/Screenshots.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -150,8 +152,8 @@ double ProcessSeconds() {
 struct Fixture {
     // `width` x `height`: the engine's screen; pictures are drawn at 540 x 960.
     explicit Fixture(int width = 540, int height = 960) {
-        Screen::SetResolution(width, height);
         headless = std::make_unique<Testing::Headless>();
+        Screen::SetResolution(width, height);  // after the headless runtime, which resets the screen
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
         o.screenshotDir = "/shots";
@@ -222,6 +224,22 @@ void BM_Screenshot(benchmark::State& state) {
     state.counters["png_kB"] = static_cast<double>(png.size()) / 1024.0;
 }
 BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a picture adds to the frame it is taken in: reading the drawn 540 x 960 picture back and
+// encoding it as PNG, with the buffers kept from one picture to the next as the front end does.
+void BM_ReadAndEncodePicture(benchmark::State& state) {
+    Fixture f;
+    f.frontEnd->Draw();
+    Frontend::Picture picture;
+    Frontend::PngEncoder encoder;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        f.frontEnd->ReadPicture(picture);
+        bytes = encoder.Encode(picture).size();
+    }
+    state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ReadAndEncodePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

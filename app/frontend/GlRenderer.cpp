@@ -550,26 +550,23 @@ void GlRenderer::Present(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Picture GlRenderer::ReadPixels() const {
-    Picture p;
-    if (!_fbo) return p;
+void GlRenderer::ReadPixels(Picture& p) const {
+    if (!_fbo) {
+        p = {};
+        return;
+    }
     p.width = _width;
     p.height = _height;
-    p.rgba.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    size_t row = static_cast<size_t>(_width) * 4;
+    p.rgba.resize(row * static_cast<size_t>(_height));
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     // GL's rows start at the bottom; pictures start at the top.
-    size_t row = static_cast<size_t>(_width) * 4;
-    std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < _height / 2; ++y) {
-        uint8_t* a = p.rgba.data() + static_cast<size_t>(y) * row;
-        uint8_t* b = p.rgba.data() + static_cast<size_t>(_height - 1 - y) * row;
-        std::copy(a, a + row, tmp.data());
-        std::copy(b, b + row, a);
-        std::copy(tmp.data(), tmp.data() + row, b);
-    }
-    return p;
+    for (int y = 0; y < _height / 2; ++y)
+        std::swap_ranges(p.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row),
+                         p.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+                         p.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(_height - 1 - y) * row));
 }
 
 }  // namespace Frontend

@@ -40,8 +40,8 @@ public:
     // Copies the offscreen target onto the default framebuffer of `width` x `height` pixels,
     // scaled to fit.
     void Present(int width, int height);
-    // The offscreen target's pixels, rows from the top.
-    Picture ReadPixels() const;
+    // The offscreen target's pixels, rows from the top, into `picture` (its buffer is reused).
+    void ReadPixels(Picture& picture) const;
 
 private:
     struct Mesh {
