@@ -317,14 +317,8 @@ void GlRenderer::DrawToWindow(const DrawFrame& frame, int width, int height) {
 void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height) {
     // Clip rectangles are in screen pixels; the target may be drawn smaller.
     float clipScale = static_cast<float>(width) / static_cast<float>(std::max(frame.width, 1));
-    // Near to far, the dissolving ones last: a software rasteriser's early depth test then skips
-    // shading what is hidden, and programs switch once.
-    Pointers(frame.solid, _solids);
-    std::sort(_solids.begin(), _solids.end(), [](const MeshDraw* a, const MeshDraw* b) {
-        bool ac = a->look.dissolve > 0, bc = b->look.dissolve > 0;
-        return ac != bc ? bc : a->depth < b->depth;
-    });
-    if (frame.hasCamera && !frame.solid.empty()) DrawShadowMap(frame);
+    SelectSolids(frame);
+    if (frame.hasCamera) DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
@@ -357,8 +351,31 @@ void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
+void GlRenderer::SelectSolids(const DrawFrame& frame) {
+    _solids.clear();
+    _casters.clear();
+    if (!frame.hasCamera) return;
     _lightViewProjection = SunViewProjection(frame.light);
+    // Only what the camera sees is drawn, and only what lies in the sun's box casts shadows.
+    const Frustum view(ViewProjection(frame)), sun(_lightViewProjection);
+    for (const MeshDraw& d : frame.solid) {
+        const Engine::Mesh& data = d.asset ? *d.asset : UnitMeshModel(d.mesh);
+        Engine::Vector3 centre;
+        float radius = 0;
+        BoundingSphere(d.model, data.boundsMin(), data.boundsMax(), centre, radius);
+        if (view.Overlaps(centre, radius)) _solids.push_back(&d);
+        // Glows and ground cast none.
+        if (d.look.castsShadow && d.look.emission < 1 && sun.Overlaps(centre, radius)) _casters.push_back(&d);
+    }
+    // Near to far, the dissolving ones last: a software rasteriser's early depth test then skips
+    // shading what is hidden, and programs switch once.
+    std::sort(_solids.begin(), _solids.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        bool ac = a->look.dissolve > 0, bc = b->look.dissolve > 0;
+        return ac != bc ? bc : a->depth < b->depth;
+    });
+}
+
+void GlRenderer::DrawShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_BLEND);
@@ -370,9 +387,8 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     int current = -1;
-    for (const MeshDraw* draw : _solids) {
+    for (const MeshDraw* draw : _casters) {
         const MeshDraw& d = *draw;
-        if (d.look.emission >= 1 || !d.look.castsShadow) continue;  // glows and ground cast none
         int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
         const ShadowProgram& program = _shadow[variant];
         if (variant != current) {

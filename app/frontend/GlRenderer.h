@@ -73,7 +73,9 @@ private:
     void EnsureTarget(int width, int height);
     void EnsureShadowMap();
     void DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height);
-    void DrawShadowMap(const DrawFrame& frame);
+    // Picks the solids in view (near to far) and the shadow casters of this frame.
+    void SelectSolids(const DrawFrame& frame);
+    void DrawShadowMap();
     void DrawSky(const DrawFrame& frame);
     // `cullHidden`: skip the far side of closed meshes (solids only; see-through ones show it).
     void DrawMeshes(const DrawFrame& frame, const std::vector<const MeshDraw*>& draws, bool cullHidden);
@@ -99,9 +101,9 @@ private:
     GLuint _shadowFbo = 0, _shadowDepth = 0;
     Mat4 _lightViewProjection;
     FlatLayer _vignette;
-    std::map<int, GLuint> _atlases;
-    std::vector<const MeshDraw*> _solids,
-        _seeThrough;  // this frame's drawing order  // pixel size -> texture
+    std::map<int, GLuint> _atlases;  // pixel size -> texture
+    // This frame's solids in view, its shadow casters and its see-through draws, in drawing order.
+    std::vector<const MeshDraw*> _solids, _casters, _seeThrough;
 };
 
 }  // namespace Frontend
