@@ -179,11 +179,22 @@ GlRenderer::GlRenderer(Font& font) : _font(font) {
     attribute(2, 4, offsetof(FlatVertex, r));
     attribute(3, 3, offsetof(FlatVertex, p));
     glBindVertexArray(0);
-    // The vignette: one quad over the screen in clip space, drawn with an identity projection.
-    const Engine::Vector3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    const Engine::Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // The vignette, in clip space with an identity projection: a ring around the middle of the
+    // screen, which it leaves untouched (Shaders::kFlatFragment's vignette is clear inside the
+    // ellipse |p * (0.85, 1)| < 0.55), so those pixels are not blended at all. The inner edge is a
+    // polygon inside that ellipse, the outer one reaches past the screen's corners.
+    constexpr int kSides = 24;
+    const Engine::Vector2 uv[4] = {};
     _vignette.Begin(FlatFill::Vignette);
-    _vignette.Quad(corners, uv, {0.02f, 0.03f, 0.08f, 0.42f});
+    auto onEllipse = [](int i, float scale) {
+        float angle = 2 * Engine::Mathf::PI * static_cast<float>(i) / kSides;
+        return Engine::Vector3{std::cos(angle) * 0.55f / 0.85f * scale, std::sin(angle) * 0.55f * scale, 0};
+    };
+    for (int i = 0; i < kSides; ++i) {
+        const Engine::Vector3 quad[4] = {onEllipse(i, 1), onEllipse(i + 1, 1), onEllipse(i + 1, 4),
+                                         onEllipse(i, 4)};
+        _vignette.Quad(quad, uv, {0.02f, 0.03f, 0.08f, 0.42f});
+    }
     EnsureShadowMap();
     if (GLenum e = glGetError(); e != GL_NO_ERROR)
         throw RenderError("setting up the renderer failed with GL error " + std::to_string(e));
