@@ -85,6 +85,8 @@ private:
     const Mesh& MeshOf(const MeshDraw& draw);
     Mesh Upload(const Engine::Mesh& mesh);
     GLuint AtlasTexture(int pixelSize);
+    // Uploads the frame's icons when icons were added since the last upload.
+    void UpdateIconTexture(const DrawFrame& frame);
 
     Font& _font;
     SkyProgram _sky;
@@ -102,6 +104,8 @@ private:
     Mat4 _lightViewProjection;
     FlatLayer _vignette;
     std::map<int, GLuint> _atlases;  // pixel size -> texture
+    GLuint _iconTexture = 0;
+    int _iconVersion = 0;
     // This frame's solids in view, its shadow casters and its see-through draws, in drawing order.
     std::vector<const MeshDraw*> _solids, _casters, _seeThrough;
 };
