@@ -283,6 +283,9 @@ struct BodyRec {
     bool detect = true;
     bool enabled = true;
     bool present = false;
+    // Put to rest: Bullet holds it as a sleeping kinematic body, so that it meets only awake
+    // dynamic bodies, stays out of every island and costs no solver work until it is woken.
+    bool resting = false;
     uint32_t layerBits = 0;
     std::vector<int> colliders;  // creation order
     std::vector<int> children;   // compound child index -> collider
@@ -378,8 +381,15 @@ struct PhysicsWorld::Impl {
         ContactEvent event;
     };
     std::vector<Touch> now;
-    std::vector<std::pair<uint64_t, uint64_t>> touching, previous;
+    struct Pair {
+        uint64_t lo = 0, hi = 0;
+        int a = -1, b = -1;
+        bool operator==(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+        bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    };
+    std::vector<Pair> touching, previous;
     std::vector<ContactEvent> events;
+    std::vector<int> struck, waking;  // resting bodies hit in the last step; scratch of Wake
 
     // Query scratch, sized when colliders are created so that queries never grow it.
     struct Found {
@@ -506,6 +516,24 @@ struct PhysicsWorld::Impl {
 
     // Forgets that a collider was touching anything, so that it enters again when it comes back.
     void ForgetContacts(const ColliderRec& c);
+
+    // ---- Rest
+
+    // Whether the body is simulated: dynamic and not at rest.
+    bool Moving(int bi) const { return bi >= 0 && !bodies[bi].kinematic && !bodies[bi].resting; }
+    void Rest(int bi);
+    // Ends the rest of the body and of every body jointed to it, directly or through others.
+    void Wake(int bi);
+    // Whether a contact of the resting body `self` with `other` ends its rest: `other` is an awake
+    // body that moves faster than `self` may sleep at, or that the contact (`impulse`, N·s over the
+    // step) stopped from such a speed.
+    bool Strikes(const btCollisionObject* self, const btCollisionObject* other, float impulse) const;
+    bool RestingBodyObject(const btCollisionObject* o) const {
+        return o->getUserIndex() < 0 && bodies[o->getUserIndex2()].resting;
+    }
+    bool InRestingBody(int ci) const {
+        return colliders.IsAlive(ci) && colliders[ci].body >= 0 && bodies[colliders[ci].body].resting;
+    }
 
     // ---- Joints
 
