@@ -205,15 +205,19 @@ void PhysicsWorld::Impl::Wake(int first) {
     }
 }
 
-bool PhysicsWorld::Impl::Strikes(const btCollisionObject* self, const btCollisionObject* other,
-                                 float impulse) const {
+bool PhysicsWorld::Impl::Strikes(const btCollisionObject* self, const btCollisionObject* other) const {
     if (other->getUserIndex() >= 0) return false;
-    const BodyRec& b = bodies[other->getUserIndex2()];
+    int bi = other->getUserIndex2();
+    const BodyRec& b = bodies[bi];
     if (b.resting || !b.rb->isActive()) return false;
     const btRigidBody& resting = *bodies[self->getUserIndex2()].rb;
     float lin = resting.getLinearSleepingThreshold(), ang = resting.getAngularSleepingThreshold();
-    return impulse * b.rb->getInvMass() > lin || b.rb->getLinearVelocity().length2() > lin * lin ||
-           b.rb->getAngularVelocity().length2() > ang * ang;
+    float speed2 = b.rb->getLinearVelocity().length2(), spin2 = b.rb->getAngularVelocity().length2();
+    if (static_cast<size_t>(bi) < before.size() && before[bi].awake) {
+        speed2 = std::max(speed2, before[bi].speed2);
+        spin2 = std::max(spin2, before[bi].spin2);
+    }
+    return speed2 > lin * lin || spin2 > ang * ang;
 }
 
 // ---- Bodies

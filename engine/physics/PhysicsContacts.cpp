@@ -63,14 +63,19 @@ bool PhysicsWorld::Impl::Linked(int a, int b) const {
 }
 
 void PhysicsWorld::Impl::NoteAwakeBodies() {
-    awakeBefore.resize(static_cast<size_t>(bodies.size()));
-    for (int i = 0; i < bodies.size(); ++i) awakeBefore[i] = bodies.IsAlive(i) && bodies[i].rb->isActive();
+    before.resize(static_cast<size_t>(bodies.size()));
+    for (int i = 0; i < bodies.size(); ++i) {
+        before[i].awake = bodies.IsAlive(i) && bodies[i].rb->isActive();
+        if (!before[i].awake) continue;
+        before[i].speed2 = bodies[i].rb->getLinearVelocity().length2();
+        before[i].spin2 = bodies[i].rb->getAngularVelocity().length2();
+    }
 }
 
 void PhysicsWorld::Impl::ReadBackBodies() {
     for (int i = 0; i < bodies.size(); ++i) {
         BodyRec& b = bodies[i];
-        if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive()))
+        if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(before[i].awake || b.rb->isActive()))
             continue;
         const btTransform& t = b.rb->getWorldTransform();
         Quaternion q = FromBt(t.getRotation());
@@ -98,13 +103,8 @@ void PhysicsWorld::Impl::CollectEvents() {
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
         bool rest0 = RestingBodyObject(o0), rest1 = RestingBodyObject(o1);
-        if ((rest0 || rest1) && man->getNumContacts() > 0) {
-            float impulse = 0;
-            for (int p = 0; p < man->getNumContacts(); ++p)
-                impulse += man->getContactPoint(p).getAppliedImpulse();
-            if (rest0 && Strikes(o0, o1, impulse)) struck.push_back(o0->getUserIndex2());
-            if (rest1 && Strikes(o1, o0, impulse)) struck.push_back(o1->getUserIndex2());
-        }
+        if (rest0 && man->getNumContacts() > 0 && Strikes(o0, o1)) struck.push_back(o0->getUserIndex2());
+        if (rest1 && man->getNumContacts() > 0 && Strikes(o1, o0)) struck.push_back(o1->getUserIndex2());
         size_t first = now.size();
         for (int p = 0; p < man->getNumContacts(); ++p) {
             const btManifoldPoint& pt = man->getContactPoint(p);

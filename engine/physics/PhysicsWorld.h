@@ -92,12 +92,11 @@ public:
     void WakeUp(BodyId body);
     // Puts a dynamic body to rest where it is, at once and on its own (a sleeping island needs every
     // body in it to be slow, so one trembling limb keeps a whole heap awake): it stops, keeps no
-    // neighbour awake, meets only awake dynamic bodies and costs no solver work. The rest ends, for
-    // the body and the bodies jointed to it, at a force, a velocity, a teleport or WakeUp, or when an
-    // awake body touches it that moves (or was stopped by the touch from) faster than the
-    // resting body may sleep at. Pairs it was touching stay
-    // touching meanwhile (no new enter events when it wakes where it lay). Kinematic and disabled
-    // bodies are left as they are.
+    // neighbour awake, meets only awake dynamic and kinematic bodies and costs no solver work. The
+    // rest ends, for the body and the bodies jointed to it, at a force, a velocity, a teleport or
+    // WakeUp, or when an awake body touches it that moves (or moved as the step began) faster than
+    // the resting body may sleep at. Pairs it was touching stay touching meanwhile (no new enter
+    // events when it wakes where it lay). Kinematic and disabled bodies are left as they are.
     void PutToRest(BodyId body);
 
     // Forces on dynamic bodies (kinematic bodies ignore them). Every call wakes the body.

@@ -398,7 +398,12 @@ struct PhysicsWorld::Impl {
         int collider;
         QueryGeometry::Hit hit;
     };
-    std::vector<char> awakeBefore;
+    // Each body as the step began: a body stopped in the step by one at rest still struck it.
+    struct Before {
+        bool awake = false;
+        float speed2 = 0, spin2 = 0;  // (m/s)², (rad/s)²
+    };
+    std::vector<Before> before;
     mutable std::vector<Found> found;
     mutable std::vector<const btDbvtNode*> nodes;
 
@@ -525,9 +530,8 @@ struct PhysicsWorld::Impl {
     // Ends the rest of the body and of every body jointed to it, directly or through others.
     void Wake(int bi);
     // Whether a contact of the resting body `self` with `other` ends its rest: `other` is an awake
-    // body that moves faster than `self` may sleep at, or that the contact (`impulse`, N·s over the
-    // step) stopped from such a speed.
-    bool Strikes(const btCollisionObject* self, const btCollisionObject* other, float impulse) const;
+    // body that moves, or moved as the step began, faster than `self` may sleep at.
+    bool Strikes(const btCollisionObject* self, const btCollisionObject* other) const;
     bool RestingBodyObject(const btCollisionObject* o) const {
         return o->getUserIndex() < 0 && bodies[o->getUserIndex2()].resting;
     }
