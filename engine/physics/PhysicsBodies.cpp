@@ -173,7 +173,14 @@ void PhysicsWorld::Impl::RefreshAll() {
 
 void PhysicsWorld::Impl::ForgetContacts(const ColliderRec& c) {
     auto involves = [&](const Pair& p) { return p.lo == c.serial || p.hi == c.serial; };
+    toWake.clear();
+    for (const Pair& p : touching) {
+        if (!involves(p)) continue;
+        int other = p.lo == c.serial ? p.b : p.a;
+        if (InRestingBody(other)) toWake.push_back(colliders[other].body);
+    }
     touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    for (int bi : toWake) Wake(bi);
 }
 
 void PhysicsWorld::Impl::Rest(int bi) {

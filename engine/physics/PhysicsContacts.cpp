@@ -96,15 +96,15 @@ int PhysicsWorld::Impl::ColliderOfContact(const btCollisionObject* o, int childI
 void PhysicsWorld::Impl::CollectEvents() {
     now.clear();
     events.clear();
-    struck.clear();
+    toWake.clear();
     int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
         bool rest0 = RestingBodyObject(o0), rest1 = RestingBodyObject(o1);
-        if (rest0 && man->getNumContacts() > 0 && Strikes(o0, o1)) struck.push_back(o0->getUserIndex2());
-        if (rest1 && man->getNumContacts() > 0 && Strikes(o1, o0)) struck.push_back(o1->getUserIndex2());
+        if (rest0 && man->getNumContacts() > 0 && Strikes(o0, o1)) toWake.push_back(o0->getUserIndex2());
+        if (rest1 && man->getNumContacts() > 0 && Strikes(o1, o0)) toWake.push_back(o1->getUserIndex2());
         size_t first = now.size();
         for (int p = 0; p < man->getNumContacts(); ++p) {
             const btManifoldPoint& pt = man->getContactPoint(p);
@@ -161,7 +161,7 @@ void PhysicsWorld::Impl::CollectEvents() {
             touching.push_back(p);
     }
     if (touching.size() > tested) std::sort(touching.begin(), touching.end());
-    for (int bi : struck) Wake(bi);
+    for (int bi : toWake) Wake(bi);
 }
 
 }  // namespace Engine

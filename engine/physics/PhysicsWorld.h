@@ -94,9 +94,10 @@ public:
     // body in it to be slow, so one trembling limb keeps a whole heap awake): it stops, keeps no
     // neighbour awake, meets only awake dynamic and kinematic bodies and costs no solver work. The
     // rest ends, for the body and the bodies jointed to it, at a force, a velocity, a teleport or
-    // WakeUp, or when an awake body touches it that moves (or moved as the step began) faster than
-    // the resting body may sleep at. Pairs it was touching stay touching meanwhile (no new enter
-    // events when it wakes where it lay). Kinematic and disabled bodies are left as they are.
+    // WakeUp, when an awake body touches it that moves (or moved as the step began) faster than
+    // the resting body may sleep at, or when a collider it touched is destroyed or switched off. Pairs it was
+    // touching stay touching meanwhile (no new enter events when it wakes where it lay). Kinematic and
+    // disabled bodies are left as they are.
     void PutToRest(BodyId body);
 
     // Forces on dynamic bodies (kinematic bodies ignore them). Every call wakes the body.

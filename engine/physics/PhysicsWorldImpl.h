@@ -389,7 +389,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Pair> touching, previous;
     std::vector<ContactEvent> events;
-    std::vector<int> struck, waking;  // resting bodies hit in the last step; scratch of Wake
+    std::vector<int> toWake, waking;  // resting bodies struck or left unsupported; scratch of Wake
 
     // Query scratch, sized when colliders are created so that queries never grow it.
     struct Found {
@@ -519,7 +519,8 @@ struct PhysicsWorld::Impl {
     void RefreshCollider(int ci);
     void RefreshAll();
 
-    // Forgets that a collider was touching anything, so that it enters again when it comes back.
+    // Forgets that a collider was touching anything, so that it enters again when it comes back;
+    // resting bodies it touched wake, as what they lay on or against is gone.
     void ForgetContacts(const ColliderRec& c);
 
     // ---- Rest

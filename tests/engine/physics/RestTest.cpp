@@ -131,4 +131,14 @@ TEST(Rest, ABodyThatFallsOntoARestingOneWakesIt) {
     EXPECT_FALSE(s.w.IsSleeping(s.a.body));
 }
 
+TEST(Rest, RestingBodiesWakeWhenWhatTheyLayOnGoesAway) {
+    RestingPairScene s;
+    Simulate(s.w, 0.2f);
+    s.w.DestroyCollider(s.floor);
+    EXPECT_FALSE(s.w.IsSleeping(s.a.body));
+    EXPECT_FALSE(s.w.IsSleeping(s.b.body));
+    Simulate(s.w, 0.5f);
+    EXPECT_LT(s.w.GetPose(s.a.body).position.y, -0.5f);  // falling
+}
+
 }  // namespace
