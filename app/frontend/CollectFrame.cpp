@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenShake.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -74,6 +75,8 @@ const Engine::Camera* CollectCamera(DrawFrame& frame) {
         return nullptr;
     }
     Engine::PerspectiveProjection p = camera->Projection();
+    // A shake turns only the drawn view; the camera the game aims through stays where it is.
+    p.rotation = p.rotation * Engine::ScreenShake::Rotation();
     frame.hasCamera = true;
     frame.view = Mat4::View(p);
     frame.projection = Mat4::Perspective(p);
@@ -388,6 +391,7 @@ void FrameCollector::EmitGraphic(DrawFrame& frame, const Engine::Camera* camera,
         return;
     }
     auto* image = dynamic_cast<const Engine::Image*>(&g);
+    if (image && !image->sprite().empty() && EmitIcon(*image, r, m, color, layer, clip)) return;
     if (image && image->type() == Engine::Image::Type::Filled) {
         layer.Begin(FlatFill::Solid, 0, clip);
         _tris.clear();
@@ -407,6 +411,39 @@ void FrameCollector::EmitGraphic(DrawFrame& frame, const Engine::Camera* camera,
     const Vector2 uv[4] = {{-halfW, -halfH}, {halfW, -halfH}, {halfW, halfH}, {-halfW, halfH}};
     layer.Begin(FlatFill::Panel, 0, clip);
     layer.Quad(corners, uv, color, {halfW, halfH, corner});
+}
+
+bool FrameCollector::EmitIcon(const Engine::Image& image, Engine::Rect r, const Mat4& m, Color color,
+                              FlatLayer& layer, std::optional<Engine::Rect> clip) {
+    using M = Engine::Image::FillMethod;
+    bool filled = image.type() == Engine::Image::Type::Filled;
+    // Radial fills of an icon are drawn as plain shapes.
+    if (filled && image.fillMethod() != M::Horizontal && image.fillMethod() != M::Vertical) return false;
+    const IconAtlas::Slot* slot = _icons.Find(image.sprite());
+    if (!slot) return false;
+    // Icons are square: the largest square the rectangle holds, at its centre.
+    float side = std::min(r.width, r.height);
+    Vector2 c = r.center();
+    float x0 = c.x - side * 0.5f, y0 = c.y - side * 0.5f, x1 = x0 + side, y1 = y0 + side;
+    float u1 = slot->u1, v0 = slot->v0;
+    // A filled icon shows its part from the left or from the bottom.
+    if (filled) {
+        float fill = image.fillAmount();
+        if (fill <= 0) return true;
+        if (image.fillMethod() == M::Horizontal) {
+            x1 = x0 + side * fill;
+            u1 = slot->u0 + (slot->u1 - slot->u0) * fill;
+        } else {
+            y1 = y0 + side * fill;
+            v0 = slot->v1 - (slot->v1 - slot->v0) * fill;
+        }
+    }
+    const Vector3 corners[4] = {m.MultiplyPoint({x0, y0, 0}), m.MultiplyPoint({x1, y0, 0}),
+                                m.MultiplyPoint({x1, y1, 0}), m.MultiplyPoint({x0, y1, 0})};
+    const Vector2 uv[4] = {{slot->u0, slot->v1}, {u1, slot->v1}, {u1, v0}, {slot->u0, v0}};
+    layer.Begin(FlatFill::Icon, 0, clip);
+    layer.Quad(corners, uv, color);
+    return true;
 }
 
 // Screen pixels per local unit of a label, which picks its atlas.
@@ -489,6 +526,7 @@ void FrameCollector::Collect(DrawFrame& frame) {
     frame.Clear();
     frame.width = Engine::Screen::width();
     frame.height = Engine::Screen::height();
+    frame.icons = &_icons;
     CollectSky(frame);
     const Engine::Camera* camera = CollectCamera(frame);
     if (camera) {

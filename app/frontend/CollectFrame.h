@@ -3,7 +3,8 @@
 // light and fog it gives, the main camera, every enabled MeshRenderer and LineRenderer (in their
 // drawn colour, see Renderer), the live particles of every enabled ParticleSystem, and the interface
 // of every root canvas in drawing order (see engine/ui/Canvas.h): images as rounded panels (filled
-// ones cut to their fill amount), texts as glyphs, all with the alpha of the canvas groups above
+// ones cut to their fill amount; those whose sprite has art as that icon, square and centred), texts
+// as glyphs, all with the alpha of the canvas groups above
 // them. The collector keeps its working lists, so a steady frame allocates nothing.
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "app/frontend/DrawFrame.h"
 #include "app/frontend/Font.h"
+#include "app/frontend/IconAtlas.h"
 
 namespace Engine {
 class Camera;
@@ -54,12 +56,16 @@ private:
     void CollectInterface(DrawFrame& frame, const Engine::Camera* camera);
     void EmitGraphic(DrawFrame& frame, const Engine::Camera* camera, const Engine::Graphic& g, bool overlay,
                      FlatLayer& layer);
+    // Draws `image`'s sprite fitted into `r`; false when the sprite has no art.
+    bool EmitIcon(const Engine::Image& image, Engine::Rect r, const Mat4& m, Engine::Color color,
+                  FlatLayer& layer, std::optional<Engine::Rect> clip);
     void AppendGlyphs(FlatLayer& layer, const Mat4& m, Engine::Vector2 shift, Engine::Color c) const;
     void EmitText(DrawFrame& frame, const Engine::Camera* camera, const Engine::Text& text, Engine::Rect r,
                   const Mat4& m, bool overlay, Engine::Color color, FlatLayer& layer,
                   std::optional<Engine::Rect> clip);
 
     Font& _font;
+    IconAtlas _icons;
     float _pictureScale = 1;
     std::vector<Engine::Vector3> _points;
     std::vector<float> _along;

@@ -16,6 +16,8 @@ class Mesh;
 
 namespace Frontend {
 
+class IconAtlas;
+
 // How a material asks a surface to be lit, on top of its colour.
 struct SurfaceLook {
     float rim = 0;            // light along the silhouette, so figures stand out from the ground (0..1)
@@ -64,8 +66,9 @@ enum class FlatFill : uint8_t {
     Glow,   // a soft disc added to what is behind it (halos, sparks)
     Panel,  // a rounded rectangle: u, v are pixels from its centre, the normal holds its half size and corner
     Vignette,  // darkens toward the corners of the screen
+    Icon,      // the vertex colour times an icon of the frame's IconAtlas
 };
-constexpr int kFlatFillCount = 7;
+constexpr int kFlatFillCount = 8;
 
 struct FlatBatch {
     FlatFill fill = FlatFill::Solid;
@@ -109,6 +112,7 @@ struct DrawFrame {
     FlatLayer world;                   // lines, particles, world-space canvases (depth-tested)
     FlatLayer overlay;                 // screen-space canvases, pixels with the origin bottom-left
     bool vignette = false;             // darken the screen's edges under the overlay
+    const IconAtlas* icons = nullptr;  // what Icon batches sample
 
     void Clear();
 };

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/frontend/Font.h"
+#include "app/frontend/IconAtlas.h"
 #include "app/frontend/Primitives.h"
 #include "app/frontend/Shaders.h"
 
@@ -175,6 +176,7 @@ GlRenderer::GlRenderer(Font& font) : _font(font) {
 
 GlRenderer::~GlRenderer() {
     for (auto& [size, texture] : _atlases) glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &_iconTexture);
     auto release = [](Mesh& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -300,6 +302,7 @@ void GlRenderer::DrawToWindow(const DrawFrame& frame, int width, int height) {
 void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height) {
     // Clip rectangles are in screen pixels; the target may be drawn smaller.
     float clipScale = static_cast<float>(width) / static_cast<float>(std::max(frame.width, 1));
+    UpdateIconTexture(frame);
     if (frame.hasCamera && !frame.solid.empty()) DrawShadowMap(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
@@ -439,6 +442,26 @@ GLuint GlRenderer::AtlasTexture(int pixelSize) {
     return texture;
 }
 
+void GlRenderer::UpdateIconTexture(const DrawFrame& frame) {
+    if (!frame.icons || frame.icons->version() == _iconVersion || frame.icons->pixels().empty()) return;
+    _iconVersion = frame.icons->version();
+    if (!_iconTexture) {
+        glGenTextures(1, &_iconTexture);
+        glBindTexture(GL_TEXTURE_2D, _iconTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _iconTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, IconAtlas::kSize, IconAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 frame.icons->pixels().data());
+    // Icons are drawn well below their cell's size on a small screen: mipmaps keep them smooth.
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
 void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height,
                           float clipScale) {
     if (layer.vertices.empty()) return;
@@ -465,6 +488,7 @@ void GlRenderer::DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, in
             glUniform2f(f.screen, static_cast<float>(width), static_cast<float>(height));
         }
         if (b.fill == FlatFill::Glyph) glBindTexture(GL_TEXTURE_2D, AtlasTexture(b.atlasSize));
+        if (b.fill == FlatFill::Icon) glBindTexture(GL_TEXTURE_2D, _iconTexture);
         if (b.clip) {
             // Whole pixels that the clip rectangle covers at least in part, on a target that may be
             // smaller than the screen.

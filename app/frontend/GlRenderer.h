@@ -81,6 +81,8 @@ private:
     const Mesh& MeshOf(const MeshDraw& draw);
     Mesh Upload(const Engine::Mesh& mesh);
     GLuint AtlasTexture(int pixelSize);
+    // Uploads the frame's icons when icons were added since the last upload.
+    void UpdateIconTexture(const DrawFrame& frame);
 
     Font& _font;
     SkyProgram _sky;
@@ -98,6 +100,8 @@ private:
     Mat4 _lightViewProjection;
     FlatLayer _vignette;
     std::map<int, GLuint> _atlases;  // pixel size -> texture
+    GLuint _iconTexture = 0;
+    int _iconVersion = 0;
 };
 
 }  // namespace Frontend

@@ -227,6 +227,10 @@ void main() {
     vec2 p = gl_FragCoord.xy / uScreen * 2.0 - 1.0;
     float a = smoothstep(0.55, 1.45, length(p * vec2(0.85, 1.0)));
     outColor = vec4(vColor.rgb, vColor.a * a);
+#elif FILL == 7
+    // The atlas holds premultiplied colour, so filtered edges keep their hue.
+    vec4 icon = texture(uAtlas, vUv);
+    outColor = vec4(vColor.rgb * icon.rgb / max(icon.a, 1e-3), vColor.a * icon.a);
 #else
     outColor = vColor;
 #endif

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenShake.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "game/enemies/Enemy.h"
@@ -52,6 +53,7 @@ void BlackHole::FixedUpdate() {
 
 void BlackHole::Activate() {
     _run.isActivated = true;
+    Engine::ScreenShake::Add(_openShake);
     PlaceOutputHole();
     if (_outputHole) {
         _outputHole->gameObject()->SetActive(true);

@@ -61,6 +61,7 @@ public:
         v("_killDelay", _killDelay, {.min = 0});
         v("_collapseDelay", _collapseDelay, {.min = 0});
         v("_collapseDuration", _collapseDuration, {.min = 0});
+        v("_openShake", _openShake, {.min = 0});
     }
 
 protected:
@@ -92,6 +93,7 @@ private:
     float _killDelay = 1.3f;
     float _collapseDelay = 0.3f;
     float _collapseDuration = 0.5f;
+    float _openShake = 1.0f;  // degrees the screen shakes as the hole opens (see Engine::ScreenShake)
 
     // The state of a hole in use; a copy starts idle.
     struct RunState {

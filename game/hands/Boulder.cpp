@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/ScreenShake.h"
 #include "engine/scene/GameObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBone.h"
@@ -55,10 +56,13 @@ void Boulder::OnSystemFixedUpdate(float deltaTime) {
 }
 
 void Boulder::OnCollisionEnter(const Engine::Collision& collision) {
+    bool thrown = _run.powered;
     StopPowered();
     // A zero full-strength impulse counts every touch as full strength.
     float k =
         _run.maxImpulse > 0 ? std::clamp(collision.impulse.magnitude() / _run.maxImpulse, 0.0f, 1.0f) : 1.0f;
+    // The hit that ends the throw shakes the screen; the bounces after it do not.
+    if (thrown) Engine::ScreenShake::Add(_impactShake * k);
     if (auto* damagable =
             Utility::ReferencingUtility::GetPhysRef<Data::Contracts::IDamagable>(collision.collider))
         damagable->TakeDamage(_run.maxDamage * k, Data::Elements::ElementType::Earth);

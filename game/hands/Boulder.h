@@ -57,6 +57,7 @@ public:
     template <class V>
     void Reflect(V& v) {
         v("_rigidbody", _rigidbody, {.nonEmpty = true});
+        v("_impactShake", _impactShake, {.min = 0});
     }
 
 protected:
@@ -66,6 +67,8 @@ private:
     void StopPowered();
 
     Engine::Ref<Engine::Rigidbody> _rigidbody;
+    // Degrees the screen shakes at a full-strength hit (see Engine::ScreenShake).
+    float _impactShake = 0.8f;
     // The state of a boulder in use; a copy starts idle.
     struct RunState {
         float maxDamage = 0;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/ScreenShake.h"
 #include "engine/scene/GameObject.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
@@ -69,6 +70,7 @@ void LightningBlastHand::OnHitCollider(const Engine::RaycastHit& hit, Vector3, f
         }
     }
     PlayBlastVFX(c);
+    Engine::ScreenShake::Add(m_BlastShake);
     _run.m_IgnoreAim = true;
 }
 

@@ -53,6 +53,7 @@ public:
         ReflectBeam(v);
         v("m_BlastFX", m_BlastFX);
         v("m_SpellData", m_SpellData);
+        v("m_BlastShake", m_BlastShake, {.min = 0});
     }
 
 protected:
@@ -63,6 +64,7 @@ private:
     Engine::Assets::AssetRef<Data::Hands::LightningBlastHandConfig> m_Config;
     Pooling::PoolTemplate m_BlastFX;
     Engine::Assets::AssetRef<SpellDataBase> m_SpellData;
+    float m_BlastShake = 1.4f;  // degrees the screen shakes at a blast (see Engine::ScreenShake)
     // Runtime state: a copy starts with its own.
     struct RunState {
         std::vector<Engine::Collider*> m_BlastObjects;  // MaxObjects entries, made once

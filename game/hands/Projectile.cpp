@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ScreenShake.h"
 #include "engine/scene/GameObject.h"
 #include "game/enemies/IDamagable.h"
 #include "game/frame/Pooling/PoolingExt.h"
@@ -50,6 +51,7 @@ void Projectile::OnHit(const Engine::RaycastHit& hit) {
     }
     if (_hitFX)
         if (auto* fx = Pooling::PoolingExt::Pool<FX::BaseFX>(_hitFX)) fx->PlayAt(hit.point);
+    Engine::ScreenShake::Add(_hitShake);
     Decommission();
 }
 

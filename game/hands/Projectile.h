@@ -52,6 +52,7 @@ public:
         v("_hitFX", _hitFX);
         v("_checkDistance", _checkDistance, {.min = 0});
         v("_checkRadius", _checkRadius, {.min = 0});
+        v("_hitShake", _hitShake, {.min = 0});
     }
 
 protected:
@@ -64,6 +65,8 @@ private:
     Pooling::PoolTemplate _hitFX;
     float _checkDistance = 0;
     float _checkRadius = 0;
+    // Degrees the screen shakes when it hits (0: not at all; a meteor's landing is felt).
+    float _hitShake = 0;
     // Runtime state: a copy starts with its own.
     struct RunState {
         float Lifetime = 0;

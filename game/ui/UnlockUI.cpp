@@ -85,6 +85,8 @@ void UnlockSingleFeatureUI::Setup() {
         FeaturesManager::Instance() ? FeaturesManager::Instance()->GetUnlockingFeature() : nullptr;
     if (feature) {
         if (m_FeatureIcon) m_FeatureIcon->SetSprite(feature->FeatureIcon);
+        // The progress fills the same icon in the feature's colour.
+        if (m_FeatureProgressImage) m_FeatureProgressImage->SetSprite(feature->FeatureIcon);
         if (m_FeatureProgressImage) m_FeatureProgressImage->SetColor(feature->FeatureColor);
         if (m_ProgressText) m_ProgressText->SetOutlineColor(feature->FeatureColor);
     }

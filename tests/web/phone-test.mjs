@@ -164,8 +164,17 @@ try {
   await touch(cdp, 'touchStart', [finger]);
   let died = false;
   let fight = false;
-  for (let look = 0; look < 100 && !died; ++look) {
+  // At least a hundred looks and a minute of the clock: on a fast machine looks are quick and a
+  // count alone runs out before the beam has had the time to kill; on a slow one each look is slow.
+  const seen = { looks: 0, tip: 0, enemy: 0, last: null };
+  const start = Date.now();
+  const steeringTime = () => Date.now() - start;
+  while (!died && (seen.looks < 100 || steeringTime() < 60000) && steeringTime() < 240000) {
     const view = await looks(page, await page.screenshot());
+    seen.looks++;
+    if (view.tip) seen.tip++;
+    if (view.brownEnemy) seen.enemy++;
+    seen.last = { tip: view.tip, enemy: view.brownEnemy, finger: [...finger] };
     // The picture of the fight: the beam on the enemy.
     if (!fight && view.tip && view.brownEnemy && Math.hypot(view.tip.x - view.brownEnemy.x, view.tip.y - view.brownEnemy.y) < 60) {
       await photograph(page, 'fight');
@@ -183,7 +192,10 @@ try {
   }
   if (!fight) await photograph(page, 'fight');
   await touch(cdp, 'touchEnd', []);
-  check(died, "the person's finger, dragged on the left side, kills an enemy");
+  const steering = `${seen.looks} looks in ${(steeringTime() / 1000).toFixed(1)} s, the beam's tip seen in ` +
+                   `${seen.tip}, the brown enemy in ${seen.enemy}`;
+  check(died, `the person's finger, dragged on the left side, kills an enemy (${steering})`);
+  if (!died) console.log(`  last look: ${JSON.stringify(seen.last)}`);
   check(log.errors.length === 0, `the person's game logs no errors${log.errors.length ? ': ' + log.errors[0] : ''}`);
   await page.close();
 

@@ -254,3 +254,64 @@ TEST_F(Collect, ADrawnRuneIsARibbonAlongItsStrokes) {
 }
 
 }  // namespace
+
+#include "engine/render/ScreenShake.h"
+
+namespace {
+
+// An icon is the largest square its rectangle holds; a filled one shows its lower part; a sprite
+// without art keeps the plain rounded panel.
+TEST_F(Collect, AnImageWithIconArtIsDrawnAsThatIconSquareAndCentred) {
+    Canvas* canvas = CreateCanvas("Lab");
+    Image* icon = AddPanel(canvas->transform(), {540, 960}, {400, 200}, Color::white());
+    icon->SetSprite("hands/water");
+    Image* unknown = AddPanel(canvas->transform(), {200, 200}, {100, 100}, Color::white());
+    unknown->SetSprite("hands/none");
+    DrawFrame f = Frame();
+    ASSERT_EQ(f.overlay.batches.size(), 2u);
+    EXPECT_EQ(f.overlay.batches[0].fill, Frontend::FlatFill::Icon);
+    EXPECT_EQ(f.overlay.batches[1].fill, Frontend::FlatFill::Panel);
+    ASSERT_NE(f.icons, nullptr);
+    // 100 x 100 screen pixels (200 reference pixels) around the screen's centre.
+    const auto& v = f.overlay.vertices;
+    float lo = 1e9f, hi = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (size_t i = 0; i < 6; ++i) {
+        lo = std::min(lo, v[i].x);
+        hi = std::max(hi, v[i].x);
+        bottom = std::min(bottom, v[i].y);
+        top = std::max(top, v[i].y);
+    }
+    EXPECT_NEAR(lo, 220, 0.01f);
+    EXPECT_NEAR(hi, 320, 0.01f);
+    EXPECT_NEAR(bottom, 430, 0.01f);
+    EXPECT_NEAR(top, 530, 0.01f);
+
+    icon->SetType(Image::Type::Filled);
+    icon->SetFillMethod(Image::FillMethod::Vertical);
+    icon->SetFillAmount(0.25f);
+    f = Frame();
+    top = -1e9f;
+    for (size_t i = 0; i < 6; ++i) top = std::max(top, f.overlay.vertices[i].y);
+    EXPECT_NEAR(top, 430 + 25, 0.01f) << "a quarter of the icon, from the bottom";
+}
+
+TEST_F(Collect, AScreenShakeTurnsTheDrawnViewButNotTheCameraTheGameAimsThrough) {
+    Camera* camera = AddCamera({0, 1.7f, 0}, {0, 1.7f, 10});
+    Ray before = camera->ScreenPointToRay({270, 480, 0});
+    Quaternion pose = camera->transform()->rotation();
+    Frontend::Mat4 still = Frame().view;
+    ScreenShake::Add(1.5f, 0.5f);
+    headless.Frame();
+    EXPECT_GT(ScreenShake::Strength(), 0);
+    Frontend::Mat4 shaken = Frame().view;
+    EXPECT_NE(still.m, shaken.m);
+    Ray after = camera->ScreenPointToRay({270, 480, 0});
+    EXPECT_EQ(after.direction, before.direction) << "aiming is untouched";
+    EXPECT_EQ(camera->transform()->rotation(), pose);
+    // The shake settles within its time, and the view is still again.
+    headless.Seconds(0.5);
+    EXPECT_EQ(ScreenShake::Strength(), 0);
+    EXPECT_EQ(Frame().view.m, still.m);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "app/frontend/CollectFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/FrontEnd.h"
+#include "app/frontend/IconArt.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenshotRequests.h"
@@ -202,6 +203,45 @@ TEST_F(Offscreen, TheSunCastsSoftShadowsAndFogFadesTheFarIntoTheHorizon) {
     EXPECT_LT(farDistance, nearDistance / 2) << "far " << farDistance << ", near " << nearDistance;
     auto nearColor = colorAt({2.5f, 0.6f, 5.49f});
     EXPECT_GT(nearColor.r, 2 * nearColor.g) << "the near box is still red";
+}
+
+// Every icon on a sheet (a picture for people, too): each shows its own colours over the panel
+// behind it, an image's colour tints it, and the panel shows through around it.
+TEST_F(Offscreen, IconsDrawInTheirColoursTintedByTheImage) {
+    Canvas* canvas = CreateCanvas("Sheet");
+    const Color backing{0.12f, 0.13f, 0.2f};
+    AddPanel(canvas->transform(), {540, 960}, {1080, 1920}, backing);
+    std::vector<std::string_view> names = Frontend::IconArtNames();
+    const float cell = 1080.0f / 8;
+    auto centre = [&](size_t i) {
+        return Vector2{cell * (static_cast<float>(i % 8) + 0.5f),
+                       1920 - cell * (static_cast<float>(i / 8) + 0.5f)};
+    };
+    size_t water = 0, hand = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        Image* icon = AddPanel(canvas->transform(), centre(i), {cell * 0.9f, cell * 0.9f}, Color::white());
+        icon->SetSprite(std::string(names[i]));
+        if (names[i] == "powers/water") water = i;
+        if (names[i] == "hands/fire") {
+            hand = i;
+            icon->SetColor({1, 0.78f, 0.32f});  // a gold skin
+        }
+    }
+    headless->Frame();
+    Frontend::Picture picture = frontEnd->Capture();
+    SavePng(picture, OutputPath("icons.png"));
+    auto drop = picture.At(CanvasPixel(centre(water) + Vector2{0, -cell * 0.1f}, 540, 960).x,
+                           CanvasPixel(centre(water) + Vector2{0, -cell * 0.1f}, 540, 960).y);
+    EXPECT_TRUE(drop.b > 200 && drop.r < 120)
+        << "the water drop: " << int(drop.r) << "," << int(drop.g) << "," << int(drop.b);
+    // The middle finger of the gold hand, above the palm's badge.
+    Pixel finger = CanvasPixel(centre(hand) + Vector2{-0.07f, 0.25f} * (cell * 0.9f), 540, 960);
+    auto gold = picture.At(finger.x, finger.y);
+    EXPECT_TRUE(gold.r > 200 && gold.g > 150 && gold.g < gold.r && gold.b < 120)
+        << "the hand wears the tint: " << int(gold.r) << "," << int(gold.g) << "," << int(gold.b);
+    EXPECT_TRUE(ColorNear(
+        picture, CanvasPixel(centre(water) + Vector2{-cell * 0.42f, cell * 0.42f}, 540, 960), backing, 3))
+        << "the panel around the icon";
 }
 
 TEST_F(Offscreen, TheVignetteDarkensTheCornersOnly) {
