@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/LayoutPlaced.h"
 #include "engine/scene/World.h"
 
 namespace Engine::Assets {
@@ -276,6 +277,13 @@ bool CheckFields(const TemplateNode& node, ReadContext& ctx) {
     return ok;
 }
 
+// The component that places `go` by layout rules, if it has one.
+ILayoutPlaced* LayoutOf(const GameObject& go) {
+    for (size_t i = 0; i < go.componentCount(); ++i)
+        if (auto* layout = dynamic_cast<ILayoutPlaced*>(go.GetComponentAt(i))) return layout;
+    return nullptr;
+}
+
 GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& ctx,
                      const DataValue* overrides) {
     GameObject* go = GameObject::Create(node.name, parent);
@@ -300,6 +308,9 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
                     break;
                 }
         }
+    // A layout places the object by its own rules, which need its fields read; before the children,
+    // which lay out in this object's rectangle.
+    if (ILayoutPlaced* layout = LayoutOf(*go)) layout->SetLayoutPosition(node.position);
     for (auto& child : node.children) BuildRec(child, go->transform(), ctx, nullptr);
     return go;
 }
@@ -678,7 +689,8 @@ std::string DumpNode(const GameObject& root, const ComponentTypes& types) {
     WriteValue(out, static_cast<int32_t>(root.layer()));
     const Transform* t = root.transform();
     out += ", \"position\": ";
-    WriteValue(out, t->localPosition());
+    const ILayoutPlaced* layout = LayoutOf(root);
+    WriteValue(out, layout ? layout->LayoutPosition() : t->localPosition());
     out += ", \"rotation\": ";
     WriteValue(out, t->localRotation());
     out += ", \"scale\": ";
