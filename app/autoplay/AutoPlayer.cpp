@@ -40,6 +40,7 @@
 #include "game/profile/SkinsManager.h"
 #include "game/spells/GestureHandler.h"
 #include "game/spells/SpellCaster.h"
+#include "game/tutorials/SpellTutorial.h"
 #include "game/ui/ComplexSkinShop.h"
 #include "game/ui/FailScreen.h"
 #include "game/ui/Leaderboard.h"
@@ -62,6 +63,9 @@ constexpr int kTapHoldFrames = 2;
 constexpr int kHookPriority = -1000;
 // Frames an aim is held before its finger lifts for a ready knife (a person switches powers).
 constexpr int kHoldBeforeTap = 40;
+// An enemy that can walk and has come this near (metres from the camera) strikes soon: a finger on an
+// enemy further off turns to it.
+constexpr float kThreatMetres = 6;
 // How near (pixels) the finger comes to where a boulder would hit the target before it lets go, or how
 // long it follows a moving one at most (frames).
 constexpr float kThrowAimPixels = 6;
@@ -119,6 +123,20 @@ Vector3 AimPointOf(const Engine::Behaviour& target) {
     else if (auto* capsule = go.GetComponent<Engine::CapsuleCollider>())
         center = capsule->center();
     return target.transform()->TransformPoint(center);
+}
+
+// The nearest enemy of `point` on the screen that can walk and is within kThreatMetres of the camera.
+Enemies::Enemy* NearestThreat(const Levels::ControlPoint& point, const Engine::Camera& camera) {
+    const Vector3 eye = camera.transform()->position();
+    Enemies::Enemy* nearest = nullptr;
+    float nearestDistance = kThreatMetres;
+    for (const auto& ref : point.AllEnemies()) {
+        Enemies::Enemy* e = ref.get();
+        if (!e || !e->IsAlive() || e->IsImmobilized() || !OnScreen(camera, AimPointOf(*e))) continue;
+        const float distance = Vector3::Distance(eye, AimPointOf(*e));
+        if (distance < nearestDistance) nearest = e, nearestDistance = distance;
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -196,6 +214,7 @@ void AutoPlayer::Think() {
         if (!_rune.Step(_touches, kRuneFinger, frame)) _freeFrame = frame + 1;
         return;
     }
+    if (TraceTutorialRune(frame)) return;
     for (Finger& f : _fingers)
         if (f.down) {
             Vector2 unused;
@@ -237,7 +256,34 @@ bool AutoPlayer::Cast(int64_t frame) {
     if (frame < _runeReadyFrame) return true;
     _runeReadyFrame = -1;
     _castPoint = point;
-    // Draw above the hand regions, where a press lands on the drawing surface.
+    if (!_rune.Plan(*caster, FreeBottom())) return false;
+    ++_runes;
+    _rune.Step(_touches, kRuneFinger, frame);
+    return true;
+}
+
+bool AutoPlayer::TraceTutorialRune(int64_t frame) {
+    SpellCaster* caster = _seen.caster.get();
+    // Casting is blocked from the moment a tutorial starts; its rune is traced once it shows.
+    if (!caster || !caster->IsInTutorial()) return false;
+    const Tutorials::SpellTutorial* shown = nullptr;
+    for (const Tutorials::SpellTutorial* t : Engine::FindObjectsOfType<Tutorials::SpellTutorial>())
+        if (t->IsRunning()) shown = t;
+    if (!shown || !shown->Gesture()) return false;
+    for (Finger& f : _fingers)
+        if (f.down) Lift(f, frame);
+    // A person watches the pointer start before drawing.
+    if (!shown->IsDemonstrating()) return true;
+    if (_runeReadyFrame < 0) _runeReadyFrame = frame + ReactionDelay();
+    if (frame < _runeReadyFrame || frame < _freeFrame) return true;
+    _runeReadyFrame = -1;
+    if (!_rune.Plan(*caster, FreeBottom(), shown->Gesture())) return true;
+    ++_runes;
+    _rune.Step(_touches, kRuneFinger, frame);
+    return true;
+}
+
+float AutoPlayer::FreeBottom() const {
     float freeBottom = 0;
     for (const auto& ref : _seen.controllers)
         if (auto* c = ref.get();
@@ -245,10 +291,7 @@ bool AutoPlayer::Cast(int64_t frame) {
             Engine::Rect r = ScreenRect(*c->Input()->Region());
             freeBottom = std::max(freeBottom, r.y + r.height);
         }
-    if (!_rune.Plan(*caster, freeBottom)) return false;
-    ++_runes;
-    _rune.Step(_touches, kRuneFinger, frame);
-    return true;
+    return freeBottom;
 }
 
 void AutoPlayer::EndRune(int64_t frame) {
@@ -611,6 +654,18 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
             !IsAliveIn(*point, finger.target.get())) {
             Lift(finger, frame);
             return;
+        }
+        // One about to strike comes before an enemy further off (say one the beam pushed away).
+        if (Engine::Camera* camera = Engine::Camera::main()) {
+            Enemies::Enemy* threat = NearestThreat(*point, *camera);
+            const Vector3 eye = camera->transform()->position();
+            const bool onEnemy = dynamic_cast<Enemies::Enemy*>(finger.target.get()) != nullptr;
+            if (threat && onEnemy && threat != finger.target.get() &&
+                Vector3::Distance(eye, AimPointOf(*finger.target)) >
+                    Vector3::Distance(eye, AimPointOf(*threat))) {
+                Lift(finger, frame);
+                return;
+            }
         }
         FollowTarget(finger, frame);
         return;

@@ -22,7 +22,8 @@
 //  - At a stop with living enemies: a hand in control takes a target, a finger goes down on that
 //    hand's touch region and drags until the hand points at it (an enemy's middle spine, a prop's
 //    middle), then holds (the beam fires while the finger is held), following it until it dies or
-//    breaks; then lifts, and a hand takes the next one. A hydrant comes first (it soaks the
+//    breaks, or until another comes within a few strides while it is further off (one the beam
+//    pushed away); then lifts, and a hand takes the next one. A hydrant comes first (it soaks the
 //    enemies), then a tower (where a hydrant stands, once half of the enemies are wet), then a crate
 //    while no enemy is coming close, else the nearest enemy.
 //
@@ -164,6 +165,10 @@ private:
                     Engine::Vector2& point) const;
     // Draws a rune at the current stop once per stop; true while its finger is busy.
     bool Cast(int64_t frame);
+    // Traces the rune a spell tutorial shows; true while one is shown.
+    bool TraceTutorialRune(int64_t frame);
+    // Where the hand regions end: a press above this lands on the drawing surface.
+    float FreeBottom() const;
     void EndRune(int64_t frame);
     bool StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame);
     void FollowTarget(Finger& finger, int64_t frame);

@@ -14,6 +14,7 @@
 #include "game/hands/HandController.h"
 #include "game/hands/ThrowHandConfigs.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/tutorials/LabTutorial.h"
 #include "game/ui/CraftLabaratory/CraftLabUI.h"
 #include "game/ui/Labaratory/LabUI.h"
 
@@ -25,12 +26,9 @@ using UI::Labaratory::HandType;
 
 namespace {
 
-// The side a crafted hand goes on; the other keeps its hand.
-constexpr HandType kSide = HandType::Right;
-
-const std::optional<std::string>& SelectedOnSide() {
-    return kSide == HandType::Left ? PlayerProfile::SelectedLeftHandId()
-                                   : PlayerProfile::SelectedRightHandId();
+const std::optional<std::string>& SelectedOn(HandType side) {
+    return side == HandType::Left ? PlayerProfile::SelectedLeftHandId()
+                                  : PlayerProfile::SelectedRightHandId();
 }
 
 // The rig carries the hand, and it is one the player fights well with: a plain beam it holds on a
@@ -61,6 +59,7 @@ void LabVisit::Find() {
     if (!_craftButton) _craftButton = Engine::FindObjectOfType<UI::CraftLabaratory::CraftLabButton>();
     if (!_lab) _lab = Engine::FindObjectOfType<UI::Labaratory::LabUI>();
     if (!_labButton) _labButton = Engine::FindObjectOfType<UI::Labaratory::LabButton>();
+    if (!_labTutorial) _labTutorial = Engine::FindObjectOfType<Tutorials::LabTutorial>(true);
 }
 
 bool LabVisit::LobbyTarget(Vector2& point) {
@@ -106,6 +105,7 @@ bool LabVisit::CraftTarget(UI::CraftLabaratory::CraftLabUI& lab, Vector2& point)
         _craftShot = true;
         ++_crafted;
         _step = _resultHand && Plays(*_resultHand) ? Step::Equip : Step::Idle;
+        _keptLeft = SelectedOn(HandType::Left).value_or("");
         return Shown(lab.CloseButton(), point);
     }
     if (lab.WaitsForAd()) return false;
@@ -125,17 +125,31 @@ bool LabVisit::CraftTarget(UI::CraftLabaratory::CraftLabUI& lab, Vector2& point)
 }
 
 bool LabVisit::EquipTarget(UI::Labaratory::LabUI& lab, Vector2& point) {
-    if (_step != Step::Equip || SelectedOnSide().value_or("") == _result) {
+    // The tutorial's marked tile first, once its scroll has brought it up; a marked tile that cannot
+    // be tapped leaves the choice to the plan (any change moves the tutorial on).
+    if (auto* tutorial = _labTutorial.get(); tutorial && tutorial->gameObject()->activeInHierarchy()) {
+        UI::Labaratory::HandItem* marked = tutorial->MarkedItem();
+        if (!marked) return false;
+        if (marked->Button() && Pressable(*marked->Button(), point)) return true;
+    }
+    // The side still to set: the crafted hand on the right, then the kept hand back on the left.
+    std::optional<HandType> side;
+    if (SelectedOn(HandType::Right).value_or("") != _result)
+        side = HandType::Right;
+    else if (!_keptLeft.empty() && SelectedOn(HandType::Left).value_or("") != _keptLeft)
+        side = HandType::Left;
+    if (_step != Step::Equip || !side) {
         if (_step == Step::Equip && !_labShot) Engine::ScreenshotRequests::Request("hand-lab");
         _labShot = _labShot || _step == Step::Equip;
         _step = Step::Idle;
         return Shown(lab.CloseButton(), point);
     }
-    if (lab.HighlightedSide() != kSide) return Shown(lab.SideButton(kSide), point);
-    Engine::GameObject* menu = lab.SideMenu(kSide);
+    if (lab.HighlightedSide() != *side) return Shown(lab.SideButton(*side), point);
+    Engine::GameObject* menu = lab.SideMenu(*side);
     if (!menu) return false;
+    const std::string& wanted = *side == HandType::Right ? _result : _keptLeft;
     for (UI::Labaratory::HandItem* item : menu->GetComponentsInChildren<UI::Labaratory::HandItem>())
-        if (item->HandId() == _result) return item->Button() && Pressable(*item->Button(), point);
+        if (item->HandId() == wanted) return item->Button() && Pressable(*item->Button(), point);
     return false;
 }
 

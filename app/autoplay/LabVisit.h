@@ -4,8 +4,9 @@
 // first recipe (in the recipe list's order) that makes a hand it lacks, merges them (the free merge,
 // else through the video) and closes the lab. When the new hand plays (the rig carries it) and is one
 // it fights well with (a held beam or thrown boulders), it then opens the hand lab and puts it on the
-// right hand, keeping the water beam on the left. Like the rest of the
-// player it only taps what the screen shows.
+// right hand, keeping the left hand it had (the water beam). When the lab's tutorial walks it
+// through the lab first, it taps each tile the tutorial marks, then sets both sides as it wanted.
+// Like the rest of the player it only taps what the screen shows.
 
 #include <string>
 
@@ -23,6 +24,9 @@ namespace UI::Labaratory {
 class LabUI;
 class LabButton;
 }  // namespace UI::Labaratory
+namespace Tutorials {
+class LabTutorial;
+}
 
 namespace Autoplay {
 
@@ -48,9 +52,11 @@ private:
     Engine::Ref<UI::CraftLabaratory::CraftLabButton> _craftButton;
     Engine::Ref<UI::Labaratory::LabUI> _lab;
     Engine::Ref<UI::Labaratory::LabButton> _labButton;
+    Engine::Ref<Tutorials::LabTutorial> _labTutorial;
     bool _afterWin = false;
     Step _step = Step::Idle;
     std::string _first, _second, _result;  // the recipe being crafted, then the hand to put on
+    std::string _keptLeft;                 // the left hand when the crafted hand was decided on
     const Data::Hands::HandConfig* _resultHand = nullptr;
     int _crafted = 0;
     bool _craftShot = false, _labShot = false;

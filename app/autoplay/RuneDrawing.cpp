@@ -20,20 +20,25 @@ RuneDrawing::RuneDrawing(Engine::RandomGenerator& random, float framesPerSecond)
     _style.sampleInterval = 1.0f / _framesPerSecond;
 }
 
-bool RuneDrawing::Plan(const SpellCaster& caster, float freeBottom) {
+bool RuneDrawing::Plan(const SpellCaster& caster, float freeBottom,
+                       const Engine::Gestures::GesturePattern* rune) {
     _trace.clear();
     _next = 0;
     const Engine::Gestures::DrawDetector* detector = caster.Detector();
     const SpellBookData* book = caster.Spells();
     auto* surface = caster.gameObject()->GetComponent<Engine::RectTransform>();
     if (!detector || !book || !surface) return false;
-    // The runes a person has learnt: those of the spells they own.
+    // The rune being shown, else those a person has learnt: the runes of the spells they own.
     std::vector<const Engine::Gestures::GesturePattern*> owned;
-    for (const auto& pattern : detector->patterns()) {
-        const SpellDataBase* spell = nullptr;
-        if (pattern && !pattern->templates().empty() && book->TryGetValue(pattern->id(), spell) &&
-            Profile::PlayerProfile::SpellUnlocked(spell->Id()))
-            owned.push_back(pattern.get());
+    if (rune) {
+        if (!rune->templates().empty()) owned.push_back(rune);
+    } else {
+        for (const auto& pattern : detector->patterns()) {
+            const SpellDataBase* spell = nullptr;
+            if (pattern && !pattern->templates().empty() && book->TryGetValue(pattern->id(), spell) &&
+                Profile::PlayerProfile::SpellUnlocked(spell->Id()))
+                owned.push_back(pattern.get());
+        }
     }
     if (owned.empty()) return false;
     const Engine::Rect screen = ScreenRect(*surface);

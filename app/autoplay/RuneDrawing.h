@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/gestures/GesturePattern.h"
 #include "engine/gestures/HumanTracing.h"
 
 namespace Engine {
@@ -23,9 +24,10 @@ public:
     // `framesPerSecond`: the game's frame rate, which sets the trace's sampling.
     RuneDrawing(Engine::RandomGenerator& random, float framesPerSecond);
 
-    // Plans a trace of an owned spell's rune on `caster`'s surface, above `freeBottom` (pixels);
-    // false when there is nothing to draw (no owned rune, or no room).
-    bool Plan(const SpellCaster& caster, float freeBottom);
+    // Plans a trace of `rune`, or else of an owned spell's rune, on `caster`'s surface, above
+    // `freeBottom` (pixels); false when there is nothing to draw (no owned rune, or no room).
+    bool Plan(const SpellCaster& caster, float freeBottom,
+              const Engine::Gestures::GesturePattern* rune = nullptr);
     bool active() const { return !_trace.empty() && _next <= _trace.size(); }
 
     // This frame's touch of finger `fingerId`: down on the first frame, then a move per frame, then

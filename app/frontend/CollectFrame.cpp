@@ -113,6 +113,12 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
         Vector3 size{r->size().x * inflate.x, r->size().y * inflate.y, r->size().z * inflate.z};
         Color color = r->GetDrawnColor(kDefaultMeshColor);
         SurfaceLook look = LookOf(*r);
+        // A hurt enemy's flash: toward white and self-lit, stopping short of a full glow so it keeps
+        // its shadow.
+        if (float flash = Engine::Mathf::Clamp01(r->GetDrawnFloat("_HitFlash", 0)); flash > 0) {
+            color = Color::Lerp(color, {1, 1, 1, color.a}, flash * 0.85f);
+            look.emission = std::max(look.emission, flash * 0.9f);
+        }
         const Quaternion none = Quaternion::identity();
         if (const Engine::Mesh* mesh = r->mesh()) {
             AddMesh(frame, cameraPosition,

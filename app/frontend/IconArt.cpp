@@ -333,9 +333,9 @@ std::map<std::string, Shapes, std::less<>> BuildArt() {
     const Color skin{0.96f, 0.93f, 0.88f, 1}, lockedSkin{0.46f, 0.47f, 0.52f, 1};
     for (const auto& [name, emblem] : powers) {
         add(std::string("powers/") + name, emblem);
-        add(std::string("hands/") + name, [&](const Pen& p) {
+        add(std::string("hands/") + name, [&, &badge = emblem](const Pen& p) {
             Hand(p, skin);
-            Badge(p, emblem);
+            Badge(p, badge);
         });
         add(std::string("hands/") + name + "_locked", [&](const Pen& p) {
             Hand(p, lockedSkin);

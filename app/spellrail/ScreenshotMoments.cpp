@@ -17,8 +17,9 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
     struct State {
         std::string level = "Level";
         int segment = 0;
-        bool killShot = false;   // the level's first kill is photographed: a beam is in the picture
-        bool coinsShot = false;  // the scores stage as its first coin reaches the wallet
+        bool killShot = false;     // the level's first kill is photographed: a beam is in the picture
+        bool coinsShot = false;    // the scores stage as its first coin reaches the wallet
+        int tutorialStrokes = -1;  // drawing samples since a spell tutorial started; -1: none runs
         std::set<std::string> visualsShot;  // each element visual once per run, named by its object
         Engine::CompositeDisposable subscriptions;
     };
@@ -54,6 +55,15 @@ Engine::Disposable RequestScreenshotsAtGameMoments() {
     // The unlock stage as its fill starts toward the unlock.
     subs.Add(Hub::SpellUnlocked.Subscribe([shoot](const SpellDataBase*) { shoot("unlock-spell"); }));
     subs.Add(Hub::LevelFailed.Subscribe([shoot](const Engine::Unit&) { shoot("fail"); }));
+    // A spell tutorial a third of a second into the player's drawing: dimmed, its pointer on the rune.
+    subs.Add(
+        Hub::SpellTutorialStarted.Subscribe([state](const Engine::Unit&) { state->tutorialStrokes = 0; }));
+    subs.Add(
+        Hub::SpellTutorialPassed.Subscribe([state](const std::string&) { state->tutorialStrokes = -1; }));
+    subs.Add(Hub::GestureUpdated.Subscribe([state, shoot](const Engine::Vector3&) {
+        if (state->tutorialStrokes < 0 || ++state->tutorialStrokes != 20) return;
+        shoot("spell-tutorial");
+    }));
     return Engine::Disposable([state] { state->subscriptions.Dispose(); });
 }
 

@@ -3,8 +3,8 @@
 // In page-library.js.
 extern "C" {
 void spellrail_page_state(const char* state, const char* message, int exitCode);
-void spellrail_page_frames(double gameFrames, double perSecond, double gamePerSecond, double meanMs,
-                           double worstMs);
+void spellrail_page_frames(double gameFrames, double gameSeconds, double perSecond, double gamePerSecond,
+                           double meanMs, double worstMs);
 }
 
 namespace Web {
@@ -22,8 +22,8 @@ void ReportFailure(const std::string& message) {
 }
 
 void ReportFrameTimes(const FrameFigures& f) {
-    spellrail_page_frames(static_cast<double>(f.gameFrames), f.perSecond, f.gamePerSecond, f.meanMs,
-                          f.worstMs);
+    spellrail_page_frames(static_cast<double>(f.gameFrames), f.gameSeconds, f.perSecond, f.gamePerSecond,
+                          f.meanMs, f.worstMs);
 }
 
 }  // namespace Web

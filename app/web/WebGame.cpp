@@ -151,6 +151,7 @@ void WebGame::MeasureStep(double started, double ended) {
     double window = ended - _windowStart;
     if (window < 1000) return;
     ReportFrameTimes({.gameFrames = _frames,
+                      .gameSeconds = _runtime.clock().timeAsDouble(),
                       .perSecond = 1000.0 * static_cast<double>(_windowSteps) / window,
                       .gamePerSecond = 1000.0 * static_cast<double>(_frames - _windowStartFrames) / window,
                       .meanMs = _windowWork / static_cast<double>(_windowSteps),

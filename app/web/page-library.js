@@ -18,9 +18,9 @@ mergeInto(LibraryManager.library, {
     if (globalThis.spellrailShow) globalThis.spellrailShow(page.state, page.message);
   },
 
-  spellrail_page_frames: function (gameFrames, perSecond, gamePerSecond, meanMs, worstMs) {
+  spellrail_page_frames: function (gameFrames, gameSeconds, perSecond, gamePerSecond, meanMs, worstMs) {
     const page = (globalThis.spellrail = globalThis.spellrail || {});
-    page.frames = { gameFrames, perSecond, gamePerSecond, meanMs, worstMs };
+    page.frames = { gameFrames, gameSeconds, perSecond, gamePerSecond, meanMs, worstMs };
   },
 
   spellrail_open_url: function (url) {

@@ -66,6 +66,7 @@ void Enemy::Update() {
     float dt = Engine::Clock::Main().deltaTime();
     float now = Now();
     _run._effectsProcessor->ProcessEffects(dt);
+    _run._hitFlash.Advance(dt, *gameObject());
     if (_run._currentHealth <= 0) return;
     EnemyMovement* movement = _movement.get();
     if (_run._isRegainingBalance && _run._regainingBalanceTimer >= 0) {
@@ -101,6 +102,7 @@ void Enemy::FixedUpdate() {
 void Enemy::TakeDamage(float damage, ElementType element) {
     if (_run._currentHealth <= 0) return;
     _run._currentHealth -= damage;
+    _run._hitFlash.Hit(damage, _maxHealth);
     float now = Now();
     if (now >= _run._lastHitSoundTime + _hitSoundsInterval) {
         _run._lastHitSoundTime = now;

@@ -21,6 +21,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/enemies/EffectsProcessor.h"
+#include "game/enemies/HitFlash.h"
 #include "game/enemies/IDamagable.h"
 #include "game/enemies/IHealth.h"
 #include "game/fx/SoundEventAsset.h"
@@ -61,7 +62,7 @@ public:
     bool IsAlive() const { return _run._currentHealth > 0; }
     // Ignored unless alive; subtracts `damage` as it is (negative damage heals), plays the hit
     // sounds at most once per _hitSoundsInterval (the element's own hit sound where the enemy has
-    // one), and dies at 0 or below.
+    // one), flashes the body, and dies at 0 or below.
     void TakeDamage(float damage, Data::Elements::ElementType element) override;
     // TakeDamage with the whole current health.
     void Kill() override;
@@ -219,6 +220,7 @@ private:
             std::make_unique<EffectsProcessor>();  // targets us from Awake
         Engine::CompositeDisposable _processorSubscriptions;
         float _lastHitSoundTime = 0;
+        HitFlash _hitFlash;
         bool _isRegainingBalance = false;
         float _regainingBalanceTimer = 0;
         Engine::Vector3 _flyingVelocity, _flyingRotationSpeed, _eulerAngles;

@@ -3,27 +3,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/enemies/Enemy.h"
-#include "game/enemies/EnemyBody.h"
-#include "game/enemies/EnemyBone.h"
 #include "game/frame/Hub.h"
 #include "game/frame/UpdateSystem.h"
 #include "game/levels/ControlPoint.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/PlayerController.h"
 #include "game/profile/PlayerProfile.h"
+#include "game/tutorials/EnemyHead.h"
 
 namespace Tutorials {
 
 using Profile::PlayerProfile;
 using UpdateSys::UpdateSystem;
-
-namespace {
-Engine::Vector3 HeadOf(const Enemies::Enemy& enemy) {
-    Enemies::EnemyBody* body = enemy.Body();
-    Enemies::EnemyBone* head = body ? body->Head() : nullptr;
-    return head ? head->transform()->position() : enemy.transform()->position();
-}
-}  // namespace
 
 void KnifeTutorial::Awake() {
     auto& lifetime = gameObject()->LifetimeDisposables();

@@ -101,12 +101,14 @@ TEST(AutoplayRun, ANewPlayerWinsThreeLevelsAndTheSaveHoldsTheProgress) {
 
 // Six levels with one finger, a rune cast in every one of them, and nearly every drawn rune
 // recognised: the player traces like a hand, and the matcher rejects a few such traces (the README's
-// accuracy figures), which then cast the replacement spell.
+// accuracy figures), which then cast the replacement spell. On the way the hand lab's tutorial is
+// passed by tapping its marked tiles, and the player's own hands are put back after it.
 TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
+    const std::string dir = FreshDir("autoplay-runes");
     Result r = RunProgram("spellrail",
                           "--headless --autoplay --levels 6 --seed 1 --log-signals --frames 60000 "
                           "--data-dir " +
-                              FreshDir("autoplay-runes"));
+                              dir);
     ASSERT_EQ(r.code, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
     EXPECT_EQ(Lines(r.out, "signal LevelFailed").size(), 0u);
     std::vector<int> casts;
@@ -123,6 +125,22 @@ TEST(AutoplayRun, SixLevelsAreWonWithARuneCastInEachLevel) {
     ASSERT_EQ(Lines(r.out, "signal LevelComplete").size(), 6u);
     ASSERT_GE(casts.size(), 6u);
     for (size_t i = 0; i < 6; ++i) EXPECT_GT(casts[i], 0) << "level " << i + 1;
+
+    // The tutorial marks earth (crafted, worn on neither side) on the left, then water on the right;
+    // the player taps both, then puts earth on the right and water back on the left.
+    std::string changes;
+    for (const std::string& line : Lines(r.out, "signal "))
+        if (line.find("HandChanged ") != std::string::npos) changes += line.substr(7) + "; ";
+    EXPECT_NE(
+        changes.find("LeftHandChanged EarthHand; RightHandChanged WaterHand; RightHandChanged EarthHand; "
+                     "LeftHandChanged WaterHand"),
+        std::string::npos)
+        << changes;
+    Result dump = RunProgram("spellrail-save", "dump " + dir + "/Data/PlayerData.dat");
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    nlohmann::json save = nlohmann::json::parse(dump.out);
+    EXPECT_EQ(save["LabTutorialPassed"], true);
+    EXPECT_EQ(save["SelectedLeftHandId"], "WaterHand");
 }
 
 TEST(AutoplayRun, TheSameSeedGivesTheSameSignalLog) {

@@ -35,6 +35,8 @@ protected:
         PlayerProfile::SetVisualLevelIndex(index);
         PlayerProfile::SetLocationLevelIndex(index);
         PlayerProfile::SetRealLevelIndex(index);
+        // A player this far has passed level 1's spell tutorials.
+        for (const char* rune : {"spark", "gust"}) PlayerProfile::SpellTutorialPassed().Add(rune);
         player = std::make_unique<Autoplay::AutoPlayer>(game.headless().runtime(), game.headless().touches(),
                                                         Autoplay::AutoPlayerSettings{.seed = 1});
     }

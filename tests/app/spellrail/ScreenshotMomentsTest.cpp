@@ -25,10 +25,11 @@ TEST(ScreenshotMoments, AWonLevelLeavesItsLobbySegmentsAndWin) {
     std::set<std::string> names;
     for (auto& entry : fs::directory_iterator(root / "shots")) names.insert(entry.path().filename().string());
     EXPECT_TRUE(names.count("0001-Level_1-lobby.png")) << result.output;
-    // The water hand's beam wets the first enemy before it dies.
-    EXPECT_TRUE(names.count("0002-Level_1-fx-Water.png"));
-    EXPECT_TRUE(names.count("0003-Level_1-first-kill.png"));
-    EXPECT_TRUE(names.count("0004-Level_1-segment-1.png"));
+    // A new player is taught spark first; the water hand's beam wets an enemy at the first stop.
+    EXPECT_TRUE(names.count("0002-Level_1-spell-tutorial.png"));
+    EXPECT_TRUE(names.count("0004-Level_1-first-kill.png"));
+    EXPECT_TRUE(names.count("0005-Level_1-fx-Water.png"));
+    EXPECT_TRUE(names.count("0006-Level_1-segment-1.png"));
     ASSERT_GE(names.size(), 3u);
     // The win, the scores stage as its first coin lands, then the leaderboard's climb that the
     // built-in player watches on the win screen.

@@ -608,6 +608,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"LevelWithoutItsScene", "levels/B.json",
                    R"({"type": "LevelData", "id": "B", "sceneName": "B"})",
                    "content/levels/B.json: /scene/spline/points: expected at least two spline points"},
+        // Passing the tutorial gives the spell its book holds for the rune.
+        BrokenFile{
+            "TutorialBookWithoutItsRune", "tutor.json",
+            R"([{"type": "GesturePattern", "id": "gust", "templates": [[[[0, 0], [1, 1]]]]},
+                       {"type": "SpellDataBase", "id": "spark", "duration": 1},
+                       {"type": "SpellBookData", "id": "sparks", "spells": [{"gestureId": "spark", "spell": "spell:spark"}]},
+                       {"type": "Prefab", "id": "tutor", "components": [{"type": "FirstKillTutorial",
+                        "gesture": "gesture:gust", "spells": "spellBook:sparks"}]}])",
+            "content/tutor.json: /3/components/0/spells: the book \"spellBook:sparks\" has no spell for the "
+            "tutorial's rune \"gust\""},
         BrokenFile{"DefaultSkinOutsideItsList", "skins.json", R"([
             {"type": "HandSkinConfig", "id": "W.base"}, {"type": "HandSkinConfig", "id": "W.gold"},
             {"type": "SkinConfigList", "id": "W", "entityId": "WaterHand", "defaultSkin": "skin:W.base",
