@@ -277,13 +277,6 @@ bool CheckFields(const TemplateNode& node, ReadContext& ctx) {
     return ok;
 }
 
-// The component that places `go` by layout rules, if it has one.
-ILayoutPlaced* LayoutOf(const GameObject& go) {
-    for (size_t i = 0; i < go.componentCount(); ++i)
-        if (auto* layout = dynamic_cast<ILayoutPlaced*>(go.GetComponentAt(i))) return layout;
-    return nullptr;
-}
-
 GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& ctx,
                      const DataValue* overrides) {
     GameObject* go = GameObject::Create(node.name, parent);

@@ -152,3 +152,16 @@ TEST_F(TemplateLayout, ATreeDumpGivesEachElementItsAnchoredPosition) {
     for (const char* path : {"", "Icon", "Label", "Badge"})
         ExpectRect(WorldRect(copy, path), WorldRect(tile, path), path);
 }
+
+TEST_F(TemplateLayout, ACopyInAWiderListKeepsItsPlaceFromTheCorner) {
+    RectTransform* content = ListContent();
+    Transform* tile = Instantiate(Get("ui.tile"), content->transform())->transform();
+    // A second list, 600 wide and lower on the screen: its top-left corner is at (240, 900).
+    auto* other =
+        CreateUIObject("Other", content->transform()->parent()->parent())->GetComponent<RectTransform>();
+    other->SetSizeDelta({600, 400});
+    other->SetAnchoredPosition({0, -260});
+    Transform* copy = Instantiate(*tile->gameObject(), other->transform())->transform();
+    ExpectRect(WorldRect(copy), {240, 900 - 180, 160, 180}, "copy");
+    ExpectRect(WorldRect(copy, "Badge"), {240 + 116, 900 - 24, 40, 20}, "copy's badge");
+}
