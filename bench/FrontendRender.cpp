@@ -4,18 +4,21 @@
 //   CollectFrame: reading the engine's state into a draw list (CPU, every frame of the window build)
 //   DrawFrame:    collect, then draw offscreen until the picture is done (Mesa's llvmpipe, no GPU)
 //   Screenshot:   a headless 1080 x 1920 screen's picture: drawn at 540 x 960, read back, PNG-encoded
+//   ReadAndEncodePicture: what a picture adds to its frame
 // A counting operator new shows what a frame allocates.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
+#include <ctime>
 #include <memory>
 
 #include "AllocationCounter.h"
 #include "app/frontend/CollectFrame.h"
 #include "app/frontend/Font.h"
 #include "app/frontend/FrontEnd.h"
+#include "app/frontend/Screenshots.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -138,11 +141,19 @@ void BuildScene(const Models& models) {
     }
 }
 
+// CPU seconds of every thread of the process: llvmpipe rasterises on worker threads, so this is
+// the frame's real cost, which a crowded machine stretches in wall time but not here.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Fixture {
     // `width` x `height`: the engine's screen; pictures are drawn at 540 x 960.
     explicit Fixture(int width = 540, int height = 960) {
-        Screen::SetResolution(width, height);
         headless = std::make_unique<Testing::Headless>();
+        Screen::SetResolution(width, height);  // after the headless runtime, which resets the screen
         Frontend::FrontEndOptions o;
         o.mode = Frontend::FrontEndOptions::Mode::Offscreen;
         o.screenshotDir = "/shots";
@@ -186,12 +197,15 @@ void BM_DrawFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) f.frontEnd->Draw();
     glFinish();
     long before = BenchSupport::Allocations();
+    double cpuBefore = ProcessSeconds();
     for (auto _ : state) {
         f.frontEnd->Draw();
         glFinish();
     }
+    auto iterations = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::Allocations() - before) / iterations;
+    state.counters["cpu_ms_all_threads"] = 1000 * (ProcessSeconds() - cpuBefore) / iterations;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(f.frontEnd->Describe());
@@ -210,6 +224,22 @@ void BM_Screenshot(benchmark::State& state) {
     state.counters["png_kB"] = static_cast<double>(png.size()) / 1024.0;
 }
 BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a picture adds to the frame it is taken in: reading the drawn 540 x 960 picture back and
+// encoding it as PNG, with the buffers kept from one picture to the next as the front end does.
+void BM_ReadAndEncodePicture(benchmark::State& state) {
+    Fixture f;
+    f.frontEnd->Draw();
+    Frontend::Picture picture;
+    Frontend::PngEncoder encoder;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        f.frontEnd->ReadPicture(picture);
+        bytes = encoder.Encode(picture).size();
+    }
+    state.counters["png_kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_ReadAndEncodePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

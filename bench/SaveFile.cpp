@@ -1,6 +1,7 @@
 // Loading and saving the player record: a full record with every collection at 20 entries, to and
-// from save-file bytes in memory (the device read or write comes on top). Target: 50 us or less
-// each. For comparison, the same bytes loaded by a real .NET BinaryFormatter (Mono) when mcs and
+// from save-file bytes in memory (the device read or write comes on top), with heap allocations per
+// pass; a load also in its two halves (bytes to graph, graph to record). Target: 10 us or less for
+// a load. For comparison, the same bytes loaded by a real .NET BinaryFormatter (Mono) when mcs and
 // mono are installed.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 
 #include <unistd.h>
 
+#include "AllocationCounter.h"
+#include "engine/serialization/NrbfReader.h"
 #include "game/profile/PlayerDataSerializer.h"
 
 namespace {
@@ -49,18 +52,45 @@ PlayerData FullRecord(int n) {
     return d;
 }
 
+void AllocationsPerPass(benchmark::State& state, long before) {
+    state.counters["allocations"] =
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+}
+
 void BM_LoadFullRecord(benchmark::State& state) {
     const Profile::PlayerDataSerializer serializer;
     const std::vector<uint8_t> bytes = serializer.Serialize(FullRecord(20));
+    const long before = BenchSupport::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(serializer.Deserialize(bytes));
+    AllocationsPerPass(state, before);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_LoadFullRecord)->Unit(benchmark::kMicrosecond);
 
+// The two halves of a load: bytes to the neutral graph, and the graph to the record.
+void BM_ReadGraphFullRecord(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = Profile::PlayerDataSerializer().Serialize(FullRecord(20));
+    const long before = BenchSupport::Allocations();
+    for (auto _ : state) benchmark::DoNotOptimize(Engine::Nrbf::ReadGraph(bytes));
+    AllocationsPerPass(state, before);
+}
+BENCHMARK(BM_ReadGraphFullRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_GraphToRecordFullRecord(benchmark::State& state) {
+    const Profile::PlayerDataSerializer serializer;
+    const Engine::Nrbf::Graph graph = Engine::Nrbf::ReadGraph(serializer.Serialize(FullRecord(20)));
+    const long before = BenchSupport::Allocations();
+    for (auto _ : state) benchmark::DoNotOptimize(serializer.FromGraph(graph));
+    AllocationsPerPass(state, before);
+}
+BENCHMARK(BM_GraphToRecordFullRecord)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveFullRecord(benchmark::State& state) {
     const Profile::PlayerDataSerializer serializer;
     const PlayerData record = FullRecord(20);
+    const long before = BenchSupport::Allocations();
     for (auto _ : state) benchmark::DoNotOptimize(serializer.Serialize(record));
+    AllocationsPerPass(state, before);
 }
 BENCHMARK(BM_SaveFullRecord)->Unit(benchmark::kMicrosecond);
 

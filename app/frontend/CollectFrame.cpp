@@ -161,7 +161,6 @@ void CollectMeshes(DrawFrame& frame, Vector3 cameraPosition) {
 void CollectParticles(DrawFrame& frame, Vector3 right, Vector3 up) {
     right = right.normalized();
     up = up.normalized();
-    const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const Engine::ParticleSystem* system : Engine::ParticleSystem::enabledSystems()) {
         if (system->IsDestroyed() || system->particleCount() == 0) continue;
         bool local = system->simulationSpace() == Engine::ParticleSpace::Local;
@@ -173,9 +172,7 @@ void CollectParticles(DrawFrame& frame, Vector3 right, Vector3 up) {
             c.a *= Engine::Mathf::Clamp01(life * 5);
             if (c.a <= 0 || p.size <= 0) continue;
             Vector3 at = toWorld.MultiplyPoint(p.position);
-            Vector3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-            const Vector3 corners[4] = {at - r - u, at + r - u, at + r + u, at - r + u};
-            frame.world.Quad(corners, uv, c);
+            frame.world.Disc(at, right * (p.size * 0.5f), up * (p.size * 0.5f), c);
         }
     }
 }

@@ -88,6 +88,10 @@ struct FlatLayer {
     void Quad(const Engine::Vector3 (&corners)[4], const Engine::Vector2 (&uv)[4], Engine::Color color,
               Engine::Vector3 params = {});
     void Triangle(Engine::Vector3 a, Engine::Vector3 b, Engine::Vector3 c, Engine::Color color);
+    // Appends a sprite for a disc centred at `centre` with half extents `right` and `up`, u and v
+    // running 0..1 across its square: an octagon around the disc, as the square's corners would be
+    // clear anyway, with a sixth fewer pixels to blend.
+    void Disc(Engine::Vector3 centre, Engine::Vector3 right, Engine::Vector3 up, Engine::Color color);
     void Clear() {
         vertices.clear();
         batches.clear();

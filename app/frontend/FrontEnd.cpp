@@ -119,7 +119,8 @@ void FrontEnd::EndOfFrame() {
         if (!_requests.empty()) {
             // Pictures are drawn at the window's size, not shrunk from a larger one.
             _renderer->Draw(*_frame, _frame->width / factor, _frame->height / factor);
-            WriteScreenshots(_renderer->ReadPixels());
+            _renderer->ReadPixels(_picture);
+            WriteScreenshots();
             ++_stats.screenshots;
             _stats.screenshotSeconds += Seconds() - start;
             if (window) _renderer->Present(w, h);
@@ -155,8 +156,8 @@ void FrontEnd::ShowFps(double now) {
     _collector->AddScreenText(*_frame, _stats.label, {size * 0.5f, h - size * 2, h, size * 1.5f}, size);
 }
 
-void FrontEnd::WriteScreenshots(const Picture& picture) {
-    std::vector<uint8_t> png = EncodePng(picture);
+void FrontEnd::WriteScreenshots() {
+    const std::vector<uint8_t>& png = _png.Encode(_picture);
     for (const std::string& name : _requests) {
         std::string path = *_options.screenshotDir + "/" + ScreenshotFileName(_written + 1, name);
         try {
@@ -184,7 +185,13 @@ void FrontEnd::Draw() {
 
 Picture FrontEnd::Capture() {
     Draw();
-    return _renderer->ReadPixels();
+    Picture p;
+    ReadPicture(p);
+    return p;
+}
+
+void FrontEnd::ReadPicture(Picture& picture) const {
+    _renderer->ReadPixels(picture);
 }
 
 Engine::Vector2 FrontEnd::ToScreen(float x, float y) const {

@@ -21,6 +21,7 @@
 
 #include "app/frontend/GlRenderer.h"
 #include "app/frontend/PointerTouchSource.h"
+#include "app/frontend/Screenshots.h"
 #include "app/frontend/SoundMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Rx.h"
@@ -75,6 +76,8 @@ public:
 
     // Draws the engine's current state and returns the picture (for tests and tools).
     Picture Capture();
+    // The picture last drawn offscreen (by Draw, Capture or a screenshot), read back into `picture`.
+    void ReadPicture(Picture& picture) const;
     // Screenshots written so far, and the path of the last one.
     int screenshotsWritten() const { return _written; }
     const std::string& lastScreenshot() const { return _lastScreenshot; }
@@ -88,7 +91,7 @@ private:
     // How many times smaller than the screen a screenshot is drawn: a whole factor when the screen
     // is at least twice the window's size (a headless 1080 x 1920 screen gives 540 x 960 pictures).
     int PictureFactor() const;
-    void WriteScreenshots(const Picture& picture);
+    void WriteScreenshots();
     void ShowFps(double now);
     void FeedSound();
     Engine::Vector2 ToScreen(float windowX, float windowY) const;
@@ -106,6 +109,8 @@ private:
     PointerTouchSource _pointer;
     Engine::Disposable _hook;
     std::vector<std::string> _requests;
+    Picture _picture;  // the last screenshot's pixels, and its encoder: both reused
+    PngEncoder _png;
     std::vector<Engine::AudioVoice> _voices;  // reused each frame
     std::vector<MixVoice> _mix;
     int _written = 0;

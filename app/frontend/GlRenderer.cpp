@@ -1,5 +1,6 @@
 #include "app/frontend/GlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -85,6 +86,21 @@ std::string Dissolving(const char* source) {
     return s;
 }
 
+// Refills `out` with the addresses of `draws`, in their order; it keeps its capacity.
+void Pointers(const std::vector<MeshDraw>& draws, std::vector<const MeshDraw*>& out) {
+    out.clear();
+    for (const MeshDraw& d : draws) out.push_back(&d);
+}
+
+// Whether `m` turns space inside out (a negative scale): its 3x3 part's determinant is negative.
+bool Mirrors(const Mat4& m) {
+    auto a = [&](int r, int c) { return m.at(r, c); };
+    float det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
+                a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+                a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
+    return det < 0;
+}
+
 void Vec3(GLint at, Engine::Vector3 v) {
     glUniform3f(at, v.x, v.y, v.z);
 }
@@ -164,11 +180,22 @@ GlRenderer::GlRenderer(Font& font) : _font(font) {
     attribute(2, 4, offsetof(FlatVertex, r));
     attribute(3, 3, offsetof(FlatVertex, p));
     glBindVertexArray(0);
-    // The vignette: one quad over the screen in clip space, drawn with an identity projection.
-    const Engine::Vector3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
-    const Engine::Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    // The vignette, in clip space with an identity projection: a ring around the middle of the
+    // screen, which it leaves untouched (Shaders::kFlatFragment's vignette is clear inside the
+    // ellipse |p * (0.85, 1)| < 0.55), so those pixels are not blended at all. The inner edge is a
+    // polygon inside that ellipse, the outer one reaches past the screen's corners.
+    constexpr int kSides = 24;
+    const Engine::Vector2 uv[4] = {};
     _vignette.Begin(FlatFill::Vignette);
-    _vignette.Quad(corners, uv, {0.02f, 0.03f, 0.08f, 0.42f});
+    auto onEllipse = [](int i, float scale) {
+        float angle = 2 * Engine::Mathf::PI * static_cast<float>(i) / kSides;
+        return Engine::Vector3{std::cos(angle) * 0.55f / 0.85f * scale, std::sin(angle) * 0.55f * scale, 0};
+    };
+    for (int i = 0; i < kSides; ++i) {
+        const Engine::Vector3 quad[4] = {onEllipse(i, 1), onEllipse(i + 1, 1), onEllipse(i + 1, 4),
+                                         onEllipse(i, 4)};
+        _vignette.Quad(quad, uv, {0.02f, 0.03f, 0.08f, 0.42f});
+    }
     EnsureShadowMap();
     if (GLenum e = glGetError(); e != GL_NO_ERROR)
         throw RenderError("setting up the renderer failed with GL error " + std::to_string(e));
@@ -224,6 +251,7 @@ GlRenderer::Mesh GlRenderer::Upload(const Engine::Mesh& data) {
     glBindVertexArray(0);
     m.count = static_cast<GLsizei>(data.indices().size());
     m.vertices = data.vertices().size();
+    m.closed = data.closed();
     return m;
 }
 
@@ -303,23 +331,28 @@ void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width
     // Clip rectangles are in screen pixels; the target may be drawn smaller.
     float clipScale = static_cast<float>(width) / static_cast<float>(std::max(frame.width, 1));
     UpdateIconTexture(frame);
-    if (frame.hasCamera && !frame.solid.empty()) DrawShadowMap(frame);
+    SelectSolids(frame);
+    if (frame.hasCamera) DrawShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glClearColor(frame.skyTop.r, frame.skyTop.g, frame.skyTop.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    if (frame.hasCamera) {
+        DrawMeshes(frame, _solids, true);
+    }
+    // At the far plane after the solids: only the pixels they left open are shaded.
+    glDepthMask(GL_FALSE);
     DrawSky(frame);
     if (frame.hasCamera) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        DrawMeshes(frame, frame.solid);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        DrawMeshes(frame, frame.seeThrough);
+        Pointers(frame.seeThrough, _seeThrough);
+        DrawMeshes(frame, _seeThrough, false);
         DrawFlat(frame.world, ViewProjection(frame), width, height, clipScale);
         glDepthMask(GL_TRUE);
     }
@@ -332,8 +365,31 @@ void GlRenderer::DrawScene(const DrawFrame& frame, GLuint framebuffer, int width
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
+void GlRenderer::SelectSolids(const DrawFrame& frame) {
+    _solids.clear();
+    _casters.clear();
+    if (!frame.hasCamera) return;
     _lightViewProjection = SunViewProjection(frame.light);
+    // Only what the camera sees is drawn, and only what lies in the sun's box casts shadows.
+    const Frustum view(ViewProjection(frame)), sun(_lightViewProjection);
+    for (const MeshDraw& d : frame.solid) {
+        const Engine::Mesh& data = d.asset ? *d.asset : UnitMeshModel(d.mesh);
+        Engine::Vector3 centre;
+        float radius = 0;
+        BoundingSphere(d.model, data.boundsMin(), data.boundsMax(), centre, radius);
+        if (view.Overlaps(centre, radius)) _solids.push_back(&d);
+        // Glows and ground cast none.
+        if (d.look.castsShadow && d.look.emission < 1 && sun.Overlaps(centre, radius)) _casters.push_back(&d);
+    }
+    // Near to far, the dissolving ones last: a software rasteriser's early depth test then skips
+    // shading what is hidden, and programs switch once.
+    std::sort(_solids.begin(), _solids.end(), [](const MeshDraw* a, const MeshDraw* b) {
+        bool ac = a->look.dissolve > 0, bc = b->look.dissolve > 0;
+        return ac != bc ? bc : a->depth < b->depth;
+    });
+}
+
+void GlRenderer::DrawShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDisable(GL_BLEND);
@@ -345,8 +401,8 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     int current = -1;
-    for (const MeshDraw& d : frame.solid) {
-        if (d.look.emission >= 1 || !d.look.castsShadow) continue;  // glows and ground cast none
+    for (const MeshDraw* draw : _casters) {
+        const MeshDraw& d = *draw;
         int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
         const ShadowProgram& program = _shadow[variant];
         if (variant != current) {
@@ -367,8 +423,6 @@ void GlRenderer::DrawShadowMap(const DrawFrame& frame) {
 }
 
 void GlRenderer::DrawSky(const DrawFrame& frame) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
     glUseProgram(_sky.id);
     Vec3(_sky.right, frame.cameraRight);
     Vec3(_sky.up, frame.cameraUp);
@@ -396,14 +450,17 @@ void GlRenderer::UseLit(const LitProgram& l, const DrawFrame& frame, const Mat4&
     glUniform1f(l.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
 }
 
-void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws) {
+void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<const MeshDraw*>& draws,
+                            bool cullHidden) {
     if (draws.empty()) return;
     Mat4 vp = ViewProjection(frame);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _shadowDepth);
     // Switched per draw as needed, so see-through surfaces keep their far-to-near order.
     int current = -1;
-    for (const MeshDraw& d : draws) {
+    bool culling = false;
+    for (const MeshDraw* draw : draws) {
+        const MeshDraw& d = *draw;
         int variant = d.look.dissolve > 0 ? kDissolving : kWhole;
         const LitProgram& l = _lit[variant];
         if (variant != current) {
@@ -411,6 +468,17 @@ void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>&
             UseLit(l, frame, vp);
         }
         const Mesh& mesh = MeshOf(d);
+        // A closed solid's far side is hidden behind its near side: half the triangles need not be
+        // rasterised. Meshes wind outward in the engine's left-handed space, which reads as
+        // clockwise on the screen; a mirroring matrix turns that around.
+        if (bool cull = cullHidden && mesh.closed; cull != culling) {
+            culling = cull;
+            if (culling)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
+        }
+        if (culling) glFrontFace(Mirrors(d.model) ? GL_CCW : GL_CW);
         std::array<float, 9> n = NormalMatrix(d.model);
         glUniformMatrix4fv(l.model, 1, GL_FALSE, d.model.m.data());
         glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, n.data());
@@ -421,6 +489,7 @@ void GlRenderer::DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>&
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
+    glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -532,26 +601,23 @@ void GlRenderer::Present(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Picture GlRenderer::ReadPixels() const {
-    Picture p;
-    if (!_fbo) return p;
+void GlRenderer::ReadPixels(Picture& p) const {
+    if (!_fbo) {
+        p = {};
+        return;
+    }
     p.width = _width;
     p.height = _height;
-    p.rgba.resize(static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4);
+    size_t row = static_cast<size_t>(_width) * 4;
+    p.rgba.resize(row * static_cast<size_t>(_height));
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     // GL's rows start at the bottom; pictures start at the top.
-    size_t row = static_cast<size_t>(_width) * 4;
-    std::vector<uint8_t> tmp(row);
-    for (int y = 0; y < _height / 2; ++y) {
-        uint8_t* a = p.rgba.data() + static_cast<size_t>(y) * row;
-        uint8_t* b = p.rgba.data() + static_cast<size_t>(_height - 1 - y) * row;
-        std::copy(a, a + row, tmp.data());
-        std::copy(b, b + row, a);
-        std::copy(tmp.data(), tmp.data() + row, b);
-    }
-    return p;
+    for (int y = 0; y < _height / 2; ++y)
+        std::swap_ranges(p.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row),
+                         p.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+                         p.rgba.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(_height - 1 - y) * row));
 }
 
 }  // namespace Frontend

@@ -40,14 +40,15 @@ public:
     // Copies the offscreen target onto the default framebuffer of `width` x `height` pixels,
     // scaled to fit.
     void Present(int width, int height);
-    // The offscreen target's pixels, rows from the top.
-    Picture ReadPixels() const;
+    // The offscreen target's pixels, rows from the top, into `picture` (its buffer is reused).
+    void ReadPixels(Picture& picture) const;
 
 private:
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         size_t vertices = 0;  // what was uploaded, to notice a different mesh at a reused address
+        bool closed = false;  // its back faces are never seen (see Engine::Mesh::closed)
     };
     struct SkyProgram {
         GLuint id = 0;
@@ -72,9 +73,12 @@ private:
     void EnsureTarget(int width, int height);
     void EnsureShadowMap();
     void DrawScene(const DrawFrame& frame, GLuint framebuffer, int width, int height);
-    void DrawShadowMap(const DrawFrame& frame);
+    // Picks the solids in view (near to far) and the shadow casters of this frame.
+    void SelectSolids(const DrawFrame& frame);
+    void DrawShadowMap();
     void DrawSky(const DrawFrame& frame);
-    void DrawMeshes(const DrawFrame& frame, const std::vector<MeshDraw>& draws);
+    // `cullHidden`: skip the far side of closed meshes (solids only; see-through ones show it).
+    void DrawMeshes(const DrawFrame& frame, const std::vector<const MeshDraw*>& draws, bool cullHidden);
     void UseLit(const LitProgram& program, const DrawFrame& frame, const Mat4& viewProjection);
     void DrawFlat(const FlatLayer& layer, const Mat4& viewProjection, int width, int height, float clipScale);
     void DrawVignette(const DrawFrame& frame, int width, int height);
@@ -102,6 +106,8 @@ private:
     std::map<int, GLuint> _atlases;  // pixel size -> texture
     GLuint _iconTexture = 0;
     int _iconVersion = 0;
+    // This frame's solids in view, its shadow casters and its see-through draws, in drawing order.
+    std::vector<const MeshDraw*> _solids, _casters, _seeThrough;
 };
 
 }  // namespace Frontend

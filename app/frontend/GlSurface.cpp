@@ -28,9 +28,19 @@ void KeepLoadedLibraries() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking in sanitizer builds: the system's D-Bus library, which SDL's video starts, keeps an
-// allocation to the end of the process that SDL cannot release.
+// allocation to the end of the process that SDL cannot release; the dynamic loader keeps what it
+// allocated to load Mesa's drivers.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\n"
+           "leak:_dl_map_object_deps\n"
+           "leak:add_to_global_resize\n"
+           "leak:_dl_new_object\n"
+           "leak:_dl_check_map_versions\n";
+}
+// The leak checker's walk over the threads' dynamic TLS crashes on the blocks the drivers' threads
+// leave behind ("Tracer caught signal 11"); it keeps scanning everything else without it.
+extern "C" const char* __lsan_default_options() {
+    return "use_tls=0";
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "app/frontend/Mat4.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/Transform.h"
@@ -101,6 +102,37 @@ std::array<float, 9> NormalMatrix(const Mat4& m) {
     float s = 1.0f / det;
     // A..I are the cofactors row by row; stored column by column.
     return {A * s, D * s, G * s, B * s, E * s, H * s, C * s, F * s, I * s};
+}
+
+Frustum::Frustum(const Mat4& clip) {
+    // Each side is where a clip coordinate equals ±w: w + x >= 0, w - x >= 0, and so on.
+    for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side) {
+            float sign = side == 0 ? 1.0f : -1.0f;
+            Vector4 p{clip.at(3, 0) + sign * clip.at(axis, 0), clip.at(3, 1) + sign * clip.at(axis, 1),
+                      clip.at(3, 2) + sign * clip.at(axis, 2), clip.at(3, 3) + sign * clip.at(axis, 3)};
+            float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (length > 0) p = {p.x / length, p.y / length, p.z / length, p.w / length};
+            _planes[axis * 2 + side] = p;
+        }
+}
+
+bool Frustum::Overlaps(Vector3 c, float radius) const {
+    for (const Vector4& p : _planes)
+        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+    return true;
+}
+
+void BoundingSphere(const Mat4& model, Vector3 boundsMin, Vector3 boundsMax, Vector3& centre, float& radius) {
+    // The placed box is the hull of its placed corners, whatever the matrix shears or mirrors.
+    centre = model.MultiplyPoint((boundsMin + boundsMax) * 0.5f);
+    float farthest = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p{corner & 1 ? boundsMax.x : boundsMin.x, corner & 2 ? boundsMax.y : boundsMin.y,
+                  corner & 4 ? boundsMax.z : boundsMin.z};
+        farthest = std::max(farthest, (model.MultiplyPoint(p) - centre).sqrMagnitude());
+    }
+    radius = std::sqrt(farthest);
 }
 
 }  // namespace Frontend

@@ -37,6 +37,23 @@ struct Mat4 {
     float at(int row, int column) const { return m[static_cast<size_t>(column * 4 + row)]; }
 };
 
+// The space a clip matrix sees (a camera's view-projection, the sun's box), as six planes; for
+// leaving out what cannot appear in a picture before it is drawn.
+class Frustum {
+public:
+    explicit Frustum(const Mat4& clip);
+    // Whether a sphere (world centre and radius in metres) reaches into the space, conservatively.
+    bool Overlaps(Engine::Vector3 centre, float radius) const;
+
+private:
+    Engine::Vector4
+        _planes[6];  // inside where x * p.x + y * p.y + z * p.z + p.w >= 0, normals of unit length
+};
+
+// The sphere around a mesh's bounding box placed by `model`: its centre, and a radius in metres.
+void BoundingSphere(const Mat4& model, Engine::Vector3 boundsMin, Engine::Vector3 boundsMax,
+                    Engine::Vector3& centre, float& radius);
+
 // 3x3 matrix that turns normals the way `model` turns surfaces (inverse transpose of its 3x3 part),
 // column-major. A singular matrix gives the plain 3x3 part.
 std::array<float, 9> NormalMatrix(const Mat4& model);

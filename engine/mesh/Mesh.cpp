@@ -58,8 +58,8 @@ public:
         for (int r = 0; r < rings; ++r)
             for (int k = 0; k < segments; ++k) {
                 uint32_t a = base + static_cast<uint32_t>(r) * row + static_cast<uint32_t>(k), b = a + row;
-                Triangle(a, a + 1, b);
-                Triangle(a + 1, b + 1, b);
+                Triangle(a, b, a + 1);
+                Triangle(a + 1, b, b + 1);
             }
     }
 
@@ -75,8 +75,8 @@ public:
         }
         for (int k = 0; k < segments; ++k) {
             uint32_t a = base + 2 * static_cast<uint32_t>(k);
-            Triangle(a, a + 1, a + 2);
-            Triangle(a + 2, a + 1, a + 3);
+            Triangle(a, a + 2, a + 1);
+            Triangle(a + 2, a + 3, a + 1);
         }
         if (top > 0) Disc(0.5f, top, 1, segments);
         if (bottom > 0) Disc(-0.5f, bottom, -1, segments);
@@ -188,6 +188,13 @@ void Mesh::Build() {
         _min = Vector3::Min(_min, v.position);
         _max = Vector3::Max(_max, v.position);
     }
+}
+
+bool Mesh::closed() const {
+    auto open = [](const MeshPart& p) {
+        return p.shape == MeshShape::Plane || p.shape == MeshShape::Hemisphere;
+    };
+    return _triangles.empty() && !_parts.empty() && std::none_of(_parts.begin(), _parts.end(), open);
 }
 
 void Mesh::RegisterWith(Assets::AssetTypes& types) {

@@ -63,6 +63,9 @@ public:
     // The box around every vertex, in the mesh's space.
     Vector3 boundsMin() const { return _min; }
     Vector3 boundsMax() const { return _max; }
+    // Whether the mesh is made of closed shapes only (no planes, no half spheres, no raw triangles):
+    // its inside is never seen, so a renderer may skip the faces turned away from the eye.
+    bool closed() const;
 
     // Reads "Mesh" assets: the fields below, then checks the raw triangles (indices in range, one
     // normal and colour per position when given) and builds the vertices.

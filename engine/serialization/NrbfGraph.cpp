@@ -1,5 +1,6 @@
 #include "engine/serialization/NrbfGraph.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -54,9 +55,9 @@ ObjectIndex Graph::AddClass(LayoutIndex layout, size_t count, bool valueType) {
 
 ObjectIndex Graph::AddString(std::string_view text) {
     if (_text.size() + text.size() > 0xFFFFFFFFu) throw ArgumentError("too much text in one graph");
-    _textSpans.push_back(TextSpan{static_cast<uint32_t>(_text.size()), static_cast<uint32_t>(text.size())});
+    _nodes.push_back(Node{Kind::String, false, 0, static_cast<uint32_t>(_text.size()),
+                          static_cast<uint32_t>(text.size())});
     _text.append(text);
-    _nodes.push_back(Node{Kind::String, false, static_cast<uint32_t>(_textSpans.size() - 1), 0, 0});
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
@@ -77,23 +78,26 @@ ObjectIndex Graph::AddArray(MemberType elementType, size_t count) {
     return static_cast<ObjectIndex>(_nodes.size() - 1);
 }
 
-ObjectIndex Graph::InternString(std::string_view text) {
-    if (2 * (_internedCount + 1) > _interned.size()) {
-        // Grow and rehash at half load.
-        std::vector<ObjectIndex> old = std::move(_interned);
-        _interned.assign(std::max<size_t>(64, old.size() * 2), NoObject);
-        const size_t mask = _interned.size() - 1;
-        for (ObjectIndex o : old) {
-            if (o == NoObject) continue;
-            size_t i = std::hash<std::string_view>{}(Text(_nodes[o].aux)) & mask;
-            while (_interned[i] != NoObject) i = (i + 1) & mask;
-            _interned[i] = o;
-        }
+void Graph::RehashInterned(size_t slots) {
+    std::vector<ObjectIndex> old = std::move(_interned);
+    _interned.assign(slots, NoObject);
+    const size_t mask = slots - 1;
+    for (ObjectIndex o : old) {
+        if (o == NoObject) continue;
+        size_t i = std::hash<std::string_view>{}(Text(_nodes[o])) & mask;
+        while (_interned[i] != NoObject) i = (i + 1) & mask;
+        _interned[i] = o;
     }
+}
+
+ObjectIndex Graph::InternString(std::string_view text) {
+    // Grown at half load.
+    if (2 * (_internedCount + 1) > _interned.size())
+        RehashInterned(std::max<size_t>(64, _interned.size() * 2));
     const size_t mask = _interned.size() - 1;
     size_t i = std::hash<std::string_view>{}(text)&mask;
     for (; _interned[i] != NoObject; i = (i + 1) & mask)
-        if (Text(_nodes[_interned[i]].aux) == text) return _interned[i];
+        if (Text(_nodes[_interned[i]]) == text) return _interned[i];
     const ObjectIndex object = AddString(text);
     _interned[i] = object;
     ++_internedCount;
@@ -105,10 +109,23 @@ uint64_t Graph::AddDecimalText(std::string text) {
     return _decimals.size() - 1;
 }
 
-void Graph::Reserve(size_t objects, size_t values, size_t textBytes) {
+void Graph::Reserve(size_t objects, size_t values, size_t textBytes, size_t strings) {
     _nodes.reserve(objects);
     _values.reserve(values);
     _text.reserve(textBytes);
+    if (2 * strings > _interned.size()) RehashInterned(std::max<size_t>(64, std::bit_ceil(2 * strings)));
+}
+
+void Graph::Clear() {
+    _nodes.clear();
+    _values.clear();
+    _layouts.clear();
+    _text.clear();
+    _elementTypes.clear();
+    _decimals.clear();
+    std::fill(_interned.begin(), _interned.end(), NoObject);
+    _internedCount = 0;
+    _root = NoObject;
 }
 
 const Graph::Node& Graph::NodeOf(ObjectIndex object, Kind kind, const char* what) const {
@@ -122,7 +139,7 @@ ClassObject Graph::Class(ObjectIndex object) const {
 }
 
 std::string_view Graph::String(ObjectIndex object) const {
-    return Text(NodeOf(object, Kind::String, "expected a string object").aux);
+    return Text(NodeOf(object, Kind::String, "expected a string object"));
 }
 
 ArrayObject Graph::Array(ObjectIndex object) const {
@@ -132,11 +149,13 @@ ArrayObject Graph::Array(ObjectIndex object) const {
 
 std::span<const Value> Graph::Values(ObjectIndex object) const {
     const Node& n = _nodes.at(object);
+    if (n.kind == Kind::String) return {};
     return std::span<const Value>(_values.data() + n.first, n.count);
 }
 
 std::span<Value> Graph::MutableValues(ObjectIndex object) {
     const Node& n = _nodes.at(object);
+    if (n.kind == Kind::String) return {};
     return std::span<Value>(_values.data() + n.first, n.count);
 }
 

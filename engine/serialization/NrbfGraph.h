@@ -191,11 +191,17 @@ public:
     ObjectIndex InternString(std::string_view text);
     uint64_t AddDecimalText(std::string text);
     void SetRoot(ObjectIndex root) { _root = root; }
-    void Reserve(size_t objects, size_t values, size_t textBytes = 0);
+    // Room for what a graph will hold, so that building it never grows a table; `strings` are
+    // those to be interned.
+    void Reserve(size_t objects, size_t values, size_t textBytes = 0, size_t strings = 0);
+    // Empty again, keeping the room the tables have, for a graph built over and over.
+    void Clear();
 
     // ---- reading ----
     ObjectIndex Root() const { return _root; }
     size_t ObjectCount() const { return _nodes.size(); }
+    size_t ValueCount() const { return _values.size(); }
+    size_t TextSize() const { return _text.size(); }  // every string's text, in bytes
     Kind KindOf(ObjectIndex object) const { return _nodes.at(object).kind; }
     bool IsClass(ObjectIndex object) const {
         return object < _nodes.size() && _nodes[object].kind == Kind::Class;
@@ -224,8 +230,8 @@ public:
     // Gives a class or array a new set of values (its count may change).
     void SetValues(ObjectIndex object, std::span<const Value> values);
     ClassLayout& MutableLayout(LayoutIndex layout);
-    // Where the values of `object` start in the pool, and a pool slot; slots stay put as the graph
-    // grows, references to them do not.
+    // Where the values of a class or array start in the pool, and a pool slot; slots stay put as
+    // the graph grows, references to them do not.
     uint32_t FirstValue(ObjectIndex object) const { return _nodes.at(object).first; }
     Value& PoolValue(uint32_t slot) { return _values[slot]; }
 
@@ -233,11 +239,12 @@ private:
     struct Node {
         Kind kind;
         bool valueType;
-        uint32_t aux;    // layout (class), text (string) or element type (array) index
-        uint32_t first;  // first value in the pool
-        uint32_t count;  // number of values
+        uint32_t aux;    // layout (class) or element type (array) index
+        uint32_t first;  // first value in the pool; for a string, where its text starts
+        uint32_t count;  // number of values; for a string, the size of its text
     };
     const Node& NodeOf(ObjectIndex object, Kind kind, const char* what) const;
+    void RehashInterned(size_t slots);
     uint32_t AppendValues(std::span<const Value> values);
 
     std::vector<Node> _nodes;
@@ -245,14 +252,10 @@ private:
     std::vector<std::shared_ptr<ClassLayout>> _layouts;
     // Every string's text, one after another: a graph holds many short strings, and one buffer
     // costs a few allocations where a string each would cost one per string.
-    struct TextSpan {
-        uint32_t offset, size;
-    };
-    std::string_view Text(uint32_t span) const {
-        return std::string_view(_text.data() + _textSpans[span].offset, _textSpans[span].size);
+    std::string_view Text(const Node& string) const {
+        return std::string_view(_text.data() + string.first, string.count);
     }
     std::string _text;
-    std::vector<TextSpan> _textSpans;
     std::deque<MemberType> _elementTypes;  // a deque: readers hold references while arrays are added
     std::vector<std::string> _decimals;
     // Open addressing over object indices of interned strings; NoObject marks a free slot.

@@ -24,6 +24,7 @@ constexpr const char* EndOfStreamMessage = "End of Stream encountered before par
 // A value slot whose object is referenced by id and resolved once the whole stream is read.
 struct PendingReference {
     uint32_t slot;           // in the graph's value pool
+    ObjectIndex owner;       // the object whose member or element the slot is
     const MemberType* type;  // as declared for that slot
     int32_t id;
     size_t offset;  // where the reference was read, for the message
@@ -42,6 +43,7 @@ public:
     // Sized at once for the objects that bytes of this size usually hold (one in about 16 bytes).
     explicit IdTable(size_t inputSize) : _limit(std::min<size_t>(inputSize, size_t{1} << 20)) {
         _positive.resize(std::min(_limit + 1, inputSize / 16 + 1));
+        _negative.resize(_positive.size());  // a save file's structs are about as many as its objects
     }
 
     // False when `id` is already taken.
@@ -117,6 +119,7 @@ private:
 
 // One record whose members or elements are still being read.
 struct Frame {
+    ObjectIndex object;
     uint32_t base;            // first value of the record in the graph's pool
     const MemberType* types;  // a class's member types, or an array's one element type
     bool isArray;
@@ -126,17 +129,21 @@ struct Frame {
 
 class Reader {
 public:
-    Reader(std::span<const uint8_t> bytes, const ReaderLimits& limits)
+    Reader(std::span<const uint8_t> bytes, const ReaderLimits& limits, Graph& graph)
         : _begin(bytes.data()),
           _p(bytes.data()),
           _end(bytes.data() + bytes.size()),
           _limits(limits),
+          _graph(graph),
           _ids(bytes.size()) {
+        _graph.Clear();
         // A typical object takes a few dozen bytes, a value a few.
         _graph.Reserve(bytes.size() / 24, bytes.size() / 6, bytes.size());
+        _frames.reserve(16);
+        _pending.reserve(64);
     }
 
-    Graph Read() {
+    void Read() {
         if (_p == _end) throw FormatError(EmptyStreamMessage);
         if (static_cast<size_t>(_end - _begin) > _limits.maxBytes)
             throw FormatError("the stream is larger than the limit of " + std::to_string(_limits.maxBytes) +
@@ -144,12 +151,12 @@ public:
         ReadHeader();
         ReadRecords();
         if (_p != _end) Fail("trailing bytes after the end of the message");
-        ResolveReferences();
-        RejectCycles();
+        // Records read inline always come after the record that holds them, so only a reference back
+        // to an earlier object with values of its own can close a cycle.
+        if (ResolveReferences()) RejectCycles();
         const IdTable::Entry* root = _ids.Find(_rootId);
         if (!root) throw FormatError("the root object " + std::to_string(_rootId) + " is missing");
         _graph.SetRoot(root->object);
-        return std::move(_graph);
     }
 
 private:
@@ -297,7 +304,8 @@ private:
             case RecordType::MemberReference: {
                 int32_t id = I32();
                 if (id == 0) Fail("a reference to object id 0");
-                _pending.push_back({slot, &type, id, static_cast<size_t>(_recordStart - _begin)});
+                _pending.push_back(
+                    {slot, frame.object, &type, id, static_cast<size_t>(_recordStart - _begin)});
                 ++frame.next;
                 return;
             }
@@ -356,13 +364,14 @@ private:
         } else {
             layout = ReadLayout(record == RecordType::SystemClassWithMembersAndTypes);
         }
-        const size_t members = _graph.Layout(layout).memberNames.size();
+        const ClassLayout& shape = _graph.Layout(layout);
+        const size_t members = shape.memberNames.size();
         Budget(members);
         // .NET gives the objects it writes inline (structs) negative ids; keeping the mark lets a
         // graph be written back in the same shape.
         ObjectIndex object = _graph.AddClass(layout, members, id < 0);
         Register(id, object, layout);
-        Push(object, _graph.Layout(layout).memberTypes.data(), false, static_cast<uint32_t>(members));
+        Push(object, shape.memberTypes.data(), false, static_cast<uint32_t>(members));
         return object;
     }
 
@@ -501,11 +510,10 @@ private:
 
     void ReadLibrary() {
         int32_t id = I32();
-        std::string name = LengthPrefixedString();
-        if (!_libraries.emplace(id, std::move(name)).second)
+        if (!_libraries.emplace(id, LengthPrefixedView()).second)
             Fail("library id " + std::to_string(id) + " is defined twice");
     }
-    const std::string& LibraryName(int32_t id) {
+    std::string_view LibraryName(int32_t id) {
         auto it = _libraries.find(id);
         if (it == _libraries.end()) Fail("library " + std::to_string(id) + " is not defined");
         return it->second;
@@ -577,10 +585,12 @@ private:
     void Push(ObjectIndex object, const MemberType* types, bool isArray, uint32_t count) {
         if (count == 0) return;
         if (_frames.size() >= _limits.maxDepth) Fail("records nested too deeply");
-        _frames.push_back({_graph.FirstValue(object), types, isArray, 0, count});
+        _frames.push_back({object, _graph.FirstValue(object), types, isArray, 0, count});
     }
 
-    void ResolveReferences() {
+    // True when a reference points back to an object that has values.
+    bool ResolveReferences() {
+        bool backwards = false;
         for (const auto& ref : _pending) {
             const IdTable::Entry* target = _ids.Find(ref.id);
             if (!target)
@@ -591,7 +601,9 @@ private:
                 throw FormatError("a reference at byte " + std::to_string(ref.offset) +
                                   " to an object that does not match its declared type");
             _graph.PoolValue(ref.slot) = Value::Ref(target->object);
+            backwards |= target->object <= ref.owner && !_graph.Values(target->object).empty();
         }
+        return backwards;
     }
 
     // Depth-first over every reference with an explicit stack; an edge back to an object still on
@@ -636,9 +648,9 @@ private:
     ReaderLimits _limits;
     uint64_t _valuesUsed = 0;
     int32_t _rootId = 0;
-    Graph _graph;
+    Graph& _graph;
     IdTable _ids;
-    std::unordered_map<int32_t, std::string> _libraries;
+    std::unordered_map<int32_t, std::string_view> _libraries;  // names are views into the input
     std::vector<Frame> _frames;
     std::vector<PendingReference> _pending;
     std::vector<int32_t> _libraryIds;  // of the class record being read
@@ -647,7 +659,13 @@ private:
 }  // namespace
 
 Graph ReadGraph(std::span<const uint8_t> bytes, const ReaderLimits& limits) {
-    return Reader(bytes, limits).Read();
+    Graph graph;
+    ReadGraph(bytes, graph, limits);
+    return graph;
+}
+
+void ReadGraph(std::span<const uint8_t> bytes, Graph& graph, const ReaderLimits& limits) {
+    Reader(bytes, limits, graph).Read();
 }
 
 }  // namespace Engine::Nrbf

@@ -29,5 +29,7 @@ struct ReaderLimits {
 // The whole graph, or a FormatError saying what is wrong and at which byte. An empty input and an
 // input that ends early give the messages .NET's own reader gives.
 Graph ReadGraph(std::span<const uint8_t> bytes, const ReaderLimits& limits = {});
+// The same into `graph`, which is cleared first and keeps its room (for a caller that reads often).
+void ReadGraph(std::span<const uint8_t> bytes, Graph& graph, const ReaderLimits& limits = {});
 
 }  // namespace Engine::Nrbf

@@ -48,28 +48,4 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-bool Fits(const Graph& graph, const MemberType& type, ObjectIndex object) {
-    switch (type.binary) {
-        case BinaryType::Object:
-            return true;
-        case BinaryType::String:
-            return graph.IsString(object);
-        case BinaryType::SystemClass:
-        case BinaryType::Class:
-            return graph.IsClass(object) || graph.IsArray(object);
-        case BinaryType::ObjectArray:
-            return graph.IsArray(object) && graph.Array(object).elementType.binary == BinaryType::Object;
-        case BinaryType::StringArray:
-            return graph.IsArray(object) && graph.Array(object).elementType.binary == BinaryType::String;
-        case BinaryType::PrimitiveArray: {
-            if (!graph.IsArray(object)) return false;
-            const MemberType& element = graph.Array(object).elementType;
-            return element.binary == BinaryType::Primitive && element.primitive == type.primitive;
-        }
-        case BinaryType::Primitive:
-            return false;
-    }
-    return false;
-}
-
 }  // namespace Engine::Nrbf::Detail

@@ -65,7 +65,29 @@ constexpr bool IsPrimitiveType(uint8_t code) {
 // Whether `object` of `graph` may stand where `type` is declared: a string for String, a class or
 // an array for a class type (.NET declares arrays of user types as classes named "T[]"), an array
 // of the matching elements for the array types, anything for Object.
-bool Fits(const Graph& graph, const MemberType& type, ObjectIndex object);
+inline bool Fits(const Graph& graph, const MemberType& type, ObjectIndex object) {
+    switch (type.binary) {
+        case BinaryType::Object:
+            return true;
+        case BinaryType::String:
+            return graph.IsString(object);
+        case BinaryType::SystemClass:
+        case BinaryType::Class:
+            return graph.IsClass(object) || graph.IsArray(object);
+        case BinaryType::ObjectArray:
+            return graph.IsArray(object) && graph.Array(object).elementType.binary == BinaryType::Object;
+        case BinaryType::StringArray:
+            return graph.IsArray(object) && graph.Array(object).elementType.binary == BinaryType::String;
+        case BinaryType::PrimitiveArray: {
+            if (!graph.IsArray(object)) return false;
+            const MemberType& element = graph.Array(object).elementType;
+            return element.binary == BinaryType::Primitive && element.primitive == type.primitive;
+        }
+        case BinaryType::Primitive:
+            return false;
+    }
+    return false;
+}
 
 // True when `text` is well-formed UTF-8: no overlong forms, no surrogate code points, nothing above
 // U+10FFFF, no truncated sequence.

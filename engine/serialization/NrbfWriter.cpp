@@ -25,7 +25,7 @@ public:
     std::vector<uint8_t> Write() {
         const ObjectIndex root = _graph.Root();
         if (root >= _graph.ObjectCount()) throw ArgumentError("NRBF writer: the graph has no root");
-        _out.reserve(4096);
+        _out.reserve(EstimatedSize());
         Record(RecordType::SerializedStreamHeader);
         I32(1);   // root id
         I32(-1);  // header id
@@ -47,6 +47,20 @@ private:
         ObjectIndex object;
         uint32_t next;
     };
+
+    // Room for the whole stream at once, so that a large graph's output is not copied as it grows:
+    // each value takes at most nine bytes, each record header a few more, and class records their
+    // names.
+    size_t EstimatedSize() const {
+        size_t size = 64 + 16 * _graph.ObjectCount() + 9 * _graph.ValueCount() + _graph.TextSize();
+        for (LayoutIndex l = 0; l < _graph.LayoutCount(); ++l) {
+            const ClassLayout& layout = _graph.Layout(l);
+            size += layout.name.size() + layout.library.size() + 8 * layout.memberNames.size();
+            for (const auto& name : layout.memberNames) size += name.size();
+            for (const auto& type : layout.memberTypes) size += type.className.size() + type.library.size();
+        }
+        return size;
+    }
 
     // ---- bytes ------------------------------------------------------------------------------
 

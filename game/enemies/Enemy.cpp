@@ -188,8 +188,30 @@ void Enemy::OnLoseBalance() {
 }
 
 void Enemy::OnRegainBalance() {
+    GetUpWhereTheBodyLies();
     _run._isRegainingBalance = true;
     _run._regainingBalanceTimer = _balanceRegainTime;
+}
+
+// The animated pose, which the muscles are pinned to again as they get up, stands where the enemy
+// stood when it fell. A body thrown aside would be dragged back across the field (and through what
+// lies between), so an enemy on its way somewhere first moves to where its hips lie, on its own
+// ground height, and walks on from there. The ragdoll hangs below the enemy's object: it is held
+// where it lies while the object moves. An enemy that never walks (no destination) keeps its post
+// and is pulled back to it: standing where a beam shoved it, it could be out of every hand's reach.
+void Enemy::GetUpWhereTheBodyLies() {
+    EnemyBody* body = _body.get();
+    EnemyBone* hips = body ? body->RootBone() : nullptr;
+    Engine::RagdollPuppet* puppet = body ? body->Ragdoll() : nullptr;
+    EnemyMovement* movement = _movement.get();
+    if (!hips || !puppet || !movement || !movement->HasDestination()) return;
+    Engine::Transform* ragdoll = puppet->transform();
+    if (ragdoll == transform() || !ragdoll->IsChildOf(transform())) return;
+    Engine::Vector3 ragdollAt = ragdoll->position();
+    Engine::Quaternion ragdollRotation = ragdoll->rotation();
+    Engine::Vector3 lies = hips->Position();
+    transform()->SetPosition({lies.x, transform()->position().y, lies.z});
+    ragdoll->SetPositionAndRotation(ragdollAt, ragdollRotation);
 }
 
 // --- powers ---

@@ -186,6 +186,7 @@ private:
     void OnEffectAdded(const Data::Elements::ElementEffect& e);
     void OnEffectUpdated(const Data::Elements::ElementEffect& e);
     void OnEffectRemoved(const Data::Elements::ElementEffect& e);
+    void GetUpWhereTheBodyLies();
     Engine::Routine KillAfter(float delay);
 
     // Designer fields.

@@ -2,6 +2,7 @@
 
 #include "engine/services/Haptics.h"
 #include "game/frame/UpdateSystem.h"
+#include "game/hands/Knife.h"
 
 namespace Envirnoment {
 
@@ -26,9 +27,19 @@ void BreakableObstacle::Break() {
     if (Engine::Renderer* r = _mainRenderer.get()) r->SetEnabled(false);
     for (auto& s : _shards)
         if (Engine::GameObject* shard = s.get()) shard->SetActive(true);
+    ReleaseStuckKnives();
     _fadeout.Begin(_fadeoutDelay, _fadeoutDuration);
     _fading = true;
     UpdateSystem::StartUpdate(*this);
+}
+
+// Knives stuck in the prop would hang in the air where it stood; they go back to their pool. Each
+// leaves the prop as it goes, so the next search finds the next one.
+void BreakableObstacle::ReleaseStuckKnives() {
+    while (Hands::Knife* knife = gameObject()->GetComponentInChildren<Hands::Knife>()) {
+        if (!knife->IsCommissioned()) break;
+        knife->Decommission();
+    }
 }
 
 void BreakableObstacle::OnSystemUpdate(float deltaTime) {

@@ -2,7 +2,8 @@
 // The damageable props of a level: crates, hydrants, electricity towers. Each has its own health
 // and multiplier table and breaks exactly once, the first time its health reaches 0, with a medium
 // haptic pulse; later blows are ignored. BreakableObstacle is a prop that bursts into the pieces the
-// designers placed (inactive until then), which shrink away after the break.
+// designers placed (inactive until then), which shrink away after the break; knives stuck in it
+// go back to their pool.
 
 #include <vector>
 
@@ -97,6 +98,7 @@ protected:
 
 private:
     void StopFade();
+    void ReleaseStuckKnives();
 
     Engine::Ref<Engine::Collider> _mainCollider;
     Engine::Ref<Engine::Rigidbody> _mainRigidbody;

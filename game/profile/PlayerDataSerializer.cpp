@@ -85,7 +85,74 @@ size_t ListCapacity(size_t count) {
     return count == 0 ? 0 : std::max<size_t>(4, std::bit_ceil(count));
 }
 
+struct FieldCounter {
+    size_t n = 0;
+    template <class F>
+    void operator()(const char*, const F&) {
+        ++n;
+    }
+};
+
+// The number of fields of record type R.
+template <class R>
+size_t FieldCount() {
+    static const size_t count = [] {
+        FieldCounter counter;
+        const R prototype{};
+        R::Fields(prototype, counter);
+        return counter.n;
+    }();
+    return count;
+}
+
 // ---- encoding ---------------------------------------------------------------------------------
+
+// What the graph of a record will hold, counted before it is built so that its tables are sized
+// once: growing them doubles the memory a large record's save touches.
+struct GraphSize {
+    size_t objects = 1, values = 0, strings = 0, text = 0;
+
+    void Text(const std::string& s) {
+        ++objects;
+        ++strings;
+        text += s.size();
+    }
+    template <class F>
+    void operator()(const char*, const F&) {
+        ++values;  // a primitive
+    }
+    void operator()(const char*, const std::optional<std::string>& v) {
+        ++values;
+        if (v) Text(*v);
+    }
+    void operator()(const char*, const Engine::Color&) {
+        ++values;
+        ++objects;
+        values += 4;
+    }
+    void operator()(const char*, const std::optional<StringSet>& v) {
+        ++values;
+        if (!v) return;
+        objects += 3;  // the set, its elements and the shared comparer
+        values += 4 + v->Count();
+        for (const auto& item : *v) Text(item);
+    }
+    template <ValueRecord R>
+    void operator()(const char*, const R& v) {
+        ++values;
+        ++objects;
+        R::Fields(v, *this);
+    }
+    template <ValueRecord R>
+    void operator()(const char*, const std::optional<std::vector<R>>& v) {
+        ++values;
+        if (!v) return;
+        const size_t capacity = ListCapacity(v->size());
+        objects += 2 + capacity;
+        values += 3 + capacity + (capacity - v->size()) * FieldCount<R>();
+        for (const R& item : *v) R::Fields(item, *this);
+    }
+};
 
 // Layouts of the runtime's collection classes, built once per process and shared by every graph.
 struct CollectionLayouts {
@@ -115,13 +182,16 @@ struct CollectionLayouts {
 
 class Encoder {
 public:
-    explicit Encoder(const SurrogateSelector& surrogates) : _surrogates(surrogates) {}
+    // Builds into `graph`, which is cleared first.
+    Encoder(const SurrogateSelector& surrogates, Graph& graph) : _surrogates(surrogates), _graph(graph) {}
 
-    Graph Build(const PlayerData& data) {
-        _graph.Reserve(512, 2048);
+    void Build(const PlayerData& data) {
+        _graph.Clear();
+        GraphSize size;
+        PlayerData::Fields(data, size);
+        _graph.Reserve(size.objects, size.values, size.text, size.strings);
         _scratch.reserve(256);
         _graph.SetRoot(RecordObject(data, false));
-        return std::move(_graph);
     }
 
 private:
@@ -279,7 +349,7 @@ private:
     }
 
     const SurrogateSelector& _surrogates;
-    Graph _graph;
+    Graph& _graph;
     std::vector<Value> _scratch;
     std::vector<std::pair<const ClassLayout*, LayoutIndex>> _shared;  // few: searched linearly
     ObjectIndex _comparer = NoObject;
@@ -315,7 +385,9 @@ const char* TypeText(const MemberType& type) {
 class Decoder {
 public:
     Decoder(const Graph& graph, const SurrogateSelector& surrogates)
-        : _graph(graph), _surrogates(surrogates) {}
+        : _graph(graph), _surrogates(surrogates), _fieldMaps(graph.LayoutCount()) {
+        _members.reserve(64);  // the fields of every record type of a save file
+    }
 
     PlayerData Root() {
         const ObjectIndex root = _graph.Root();
@@ -336,32 +408,31 @@ private:
     // of a list share one layout, so the names are compared for the first entry only.
     struct FieldMap {
         const void* type = nullptr;  // the record type it was found for
-        std::vector<int> members;    // per field in visiting order: a member index, or -1
+        size_t first = 0;            // in _members: per field in visiting order, a member index or -1
     };
     template <class R>
     static const void* TypeTag() {
         static const char tag = 0;
         return &tag;
     }
-
     struct FieldVisitor {
         Decoder& d;
         const ClassLayout& layout;
         const ClassObject object;
-        const std::vector<int>* known;  // the fields' members, or null to find them by name
-        std::vector<int>* found;        // where found members are noted
+        size_t first;  // the fields' members in d._members
+        bool known;    // false: find them by name and note them there
         size_t field = 0;
         size_t cursor = 0;  // members usually come in field order: try the next one first
         template <class F>
         void operator()(const char* name, F& value) {
             int i;
             if (known) {
-                i = (*known)[field++];
+                i = d._members[first + field++];
             } else {
                 i = cursor < layout.memberNames.size() && layout.memberNames[cursor] == name
                         ? static_cast<int>(cursor)
                         : layout.Find(name);
-                found->push_back(i);
+                d._members[first + field++] = i;  // by index: a nested record may grow the pool
                 if (i >= 0) cursor = static_cast<size_t>(i) + 1;
             }
             if (i < 0) return;  // missing: keeps the new-record default
@@ -376,19 +447,19 @@ private:
     void Record(ObjectIndex object, R& out) {
         const ClassObject values = _graph.Class(object);
         const ClassLayout& layout = _graph.Layout(values.layout);
-        if (_fieldMaps.empty()) _fieldMaps.resize(_graph.LayoutCount());
         FieldMap& map = _fieldMaps[values.layout];
         if (map.type == TypeTag<R>()) {
-            FieldVisitor visitor{*this, layout, values, &map.members, nullptr};
+            FieldVisitor visitor{*this, layout, values, map.first, true};
             R::Fields(out, visitor);
             return;
         }
-        // Found into a local list first: a nested record may use this map meanwhile.
-        std::vector<int> members;
-        FieldVisitor visitor{*this, layout, values, nullptr, &members};
+        // The map is set once the record is read: a nested record of the same layout meanwhile
+        // finds its members into a range of its own.
+        const size_t first = _members.size();
+        _members.resize(first + FieldCount<R>());
+        FieldVisitor visitor{*this, layout, values, first, false};
         R::Fields(out, visitor);
-        map.type = TypeTag<R>();
-        map.members = std::move(members);
+        map = {TypeTag<R>(), first};
     }
 
     [[noreturn]] static void Mismatch(const ClassLayout& owner, const char* member, const MemberType& type,
@@ -414,6 +485,12 @@ private:
             throw FormatError("member " + std::string(member) + " of " + owner.name + " is not " +
                               std::string(what));
         return value.object();
+    }
+    // Whether `object` is a class named as record type R; a layout already read as R was checked.
+    template <class R>
+    bool IsRecordOf(ObjectIndex object) const {
+        const LayoutIndex layout = _graph.Class(object).layout;
+        return _fieldMaps[layout].type == TypeTag<R>() || _graph.Layout(layout).name == R::TypeName;
     }
     void RequireName(ObjectIndex object, const char* member, bool matches, std::string_view what) const {
         if (!matches)
@@ -456,7 +533,7 @@ private:
         ObjectIndex object = ClassValue(o, m, t, v, R::TypeName);
         out = R{};
         if (object == NoObject) return;  // a struct cannot be null; an older class-typed record may be
-        RequireName(object, m, _graph.LayoutOf(object).name == R::TypeName, R::TypeName);
+        RequireName(object, m, IsRecordOf<R>(object), R::TypeName);
         Record(object, out);
     }
     void Field(const ClassLayout& o, const char* m, const MemberType& t, const Value& v,
@@ -533,7 +610,7 @@ private:
             if (item.IsNull()) continue;  // an older class-typed entry may be null: dropped
             if (!item.IsObject() || !_graph.IsClass(item.object()))
                 throw FormatError("an entry of list " + std::string(m) + " is not a " + R::TypeName);
-            RequireName(item.object(), m, _graph.LayoutOf(item.object()).name == R::TypeName, R::TypeName);
+            RequireName(item.object(), m, IsRecordOf<R>(item.object()), R::TypeName);
             Record(item.object(), out->emplace_back());
         }
     }
@@ -541,6 +618,7 @@ private:
     const Graph& _graph;
     const SurrogateSelector& _surrogates;
     std::vector<FieldMap> _fieldMaps;  // by layout index
+    std::vector<int> _members;
 };
 
 }  // namespace
@@ -578,12 +656,26 @@ Engine::Color ColorSerializationSurrogate::SetObjectData(const Graph& graph, Obj
 
 // ---- PlayerDataSerializer ---------------------------------------------------------------------
 
+namespace {
+Graph& ScratchGraph() {
+    thread_local Graph graph;
+    return graph;
+}
+}  // namespace
+
 PlayerData PlayerDataSerializer::Deserialize(std::span<const uint8_t> bytes) const {
-    return FromGraph(ReadGraph(bytes));
+    // The graph between the bytes and the record is kept for the next load or save on this
+    // thread: a large record's tables would otherwise be fresh memory, faulted in page by page,
+    // every time.
+    Graph& graph = ScratchGraph();
+    ReadGraph(bytes, graph);
+    return FromGraph(graph);
 }
 
 std::vector<uint8_t> PlayerDataSerializer::Serialize(const PlayerData& data) const {
-    return WriteGraph(ToGraph(data));
+    Graph& graph = ScratchGraph();
+    Encoder(_surrogates, graph).Build(data);
+    return WriteGraph(graph);
 }
 
 PlayerData PlayerDataSerializer::FromGraph(const Graph& graph) const {
@@ -591,7 +683,9 @@ PlayerData PlayerDataSerializer::FromGraph(const Graph& graph) const {
 }
 
 Graph PlayerDataSerializer::ToGraph(const PlayerData& data) const {
-    return Encoder(_surrogates).Build(data);
+    Graph graph;
+    Encoder(_surrogates, graph).Build(data);
+    return graph;
 }
 
 }  // namespace Profile

@@ -1,7 +1,7 @@
 // libFuzzer target for the save file reader: any input must either load or be rejected with a
 // FormatError, never crash, hang or read out of bounds. Whatever loads must survive a save and a
 // reload unchanged, and any stream graph that reads must write back to a stream that reads to the
-// same graph.
+// same graph, whether read into a fresh graph or into one used before.
 
 #include <cstdlib>
 #include <span>
@@ -31,5 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Our own output must read, and write back byte for byte.
     if (WriteGraph(ReadGraph(written)) != written) std::abort();
+    // A graph read into over and over (as loads do) must hold what a fresh one holds.
+    static Graph reused;
+    ReadGraph(input, reused);
+    if (WriteGraph(reused) != written) std::abort();
     return 0;
 }

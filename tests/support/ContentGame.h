@@ -1,7 +1,7 @@
 #pragma once
 // The game as the executable installs it, on a headless engine: the default content pack (or another
-// directory) and the game's start-up wiring, with the save in the memory file system under /data.
-// The hub, the update system and the profile start clean and are cleaned again at the end.
+// directory or pack source) and the game's start-up wiring, with the save in the memory file system under
+// /data. The hub, the update system and the profile start clean and are cleaned again at the end.
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,14 @@ namespace TestSupport {
 class ContentGame {
 public:
     explicit ContentGame(Engine::Testing::HeadlessOptions options = {},
-                         const std::string& contentDir = SPELLRAIL_SOURCE_DIR "/content") {
+                         const std::string& contentDir = SPELLRAIL_SOURCE_DIR "/content")
+        : ContentGame(Engine::Assets::DirectoryPackSource(contentDir), options) {}
+    // A pack from anywhere: the default one with a fixture file swapped in, for instance.
+    explicit ContentGame(const Engine::Assets::IPackSource& source,
+                         Engine::Testing::HeadlessOptions options = {}) {
         Engine::ModuleState::ResetAll();
         Engine::Assets::ContentErrors errors;
-        _pack = Content::LoadPack(Engine::Assets::DirectoryPackSource(contentDir), errors);
+        _pack = Content::LoadPack(source, errors);
         if (errors.HasErrors()) {
             ADD_FAILURE() << errors.ToString();
             _pack.reset();

@@ -150,7 +150,13 @@ TEST_F(Collect, LiveParticlesAreSoftDiscsThatFollowALocalSystem) {
     DrawFrame f = Frame();
     ASSERT_EQ(f.world.batches.size(), 1u);
     EXPECT_EQ(f.world.batches[0].fill, Frontend::FlatFill::Round);
-    EXPECT_EQ(f.world.vertices.size(), 24u);
+    ASSERT_EQ(f.world.vertices.size(), 4u * 18) << "an octagon of six triangles each";
+    // The octagon holds the whole soft disc (u, v within 0.5 of the middle) inside the sprite's square.
+    for (const auto& v : f.world.vertices) {
+        EXPECT_GE(std::min(v.u, v.v), -1e-5f);
+        EXPECT_LE(std::max(v.u, v.v), 1 + 1e-5f);
+        EXPECT_GE(std::hypot(v.u - 0.5f, v.v - 0.5f), 0.5f) << "corners lie outside the disc";
+    }
     go->transform()->SetPosition({0, 5, 10});
     for (const auto& v : Frame().world.vertices)
         EXPECT_GT(v.y, 3.0f) << "local particles move with the system";

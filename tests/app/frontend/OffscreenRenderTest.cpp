@@ -205,6 +205,30 @@ TEST_F(Offscreen, TheSunCastsSoftShadowsAndFogFadesTheFarIntoTheHorizon) {
     EXPECT_GT(nearColor.r, 2 * nearColor.g) << "the near box is still red";
 }
 
+// Solids skip the far side of closed shapes: a ball inside a box stays hidden whether the box is
+// plain or mirrored (a negative scale turns its winding around), and an open plane is seen from
+// below as from above.
+TEST_F(Offscreen, ClosedShapesHideTheirInsideMirroredOrNot) {
+    Camera* camera = AddCamera({0, 0, -6}, {0, 0, 0});
+    const Color box{0.2f, 0.3f, 0.9f};
+    AddShape("Plain", MeshRenderer::Primitive::Box, {-1.2f, 0, 0}, {1.5f, 1.5f, 1.5f}, box);
+    AddShape("Mirrored", MeshRenderer::Primitive::Box, {1.2f, 0, 0}, {-1.5f, 1.5f, 1.5f}, box);
+    for (float x : {-1.2f, 1.2f})
+        AddShape("Ball", MeshRenderer::Primitive::Sphere, {x, 0, 0}, Vector3::one(), Color::green());
+    AddShape("Roof", MeshRenderer::Primitive::Plane, {0, 1.6f, 0}, {6, 1, 2}, Color::red());
+    headless->Frame();
+    Frontend::Picture picture = frontEnd->Capture();
+    for (float x : {-1.2f, 1.2f}) {
+        Pixel at = PixelOf(*camera, {x, 0, -0.75f}, picture.height);
+        auto c = picture.At(at.x, at.y);
+        EXPECT_GT(c.b, c.g + 40) << "the box's front at x " << x << ": " << int(c.r) << "," << int(c.g) << ","
+                                 << int(c.b);
+    }
+    Pixel under = PixelOf(*camera, {0, 1.6f, 0}, picture.height);
+    auto roof = picture.At(under.x, under.y);
+    EXPECT_GT(roof.r, roof.b + 40) << "the plane's underside is drawn";
+}
+
 // Every icon on a sheet (a picture for people, too): each shows its own colours over the panel
 // behind it, an image's colour tints it, and the panel shows through around it.
 TEST_F(Offscreen, IconsDrawInTheirColoursTintedByTheImage) {

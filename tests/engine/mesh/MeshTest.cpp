@@ -65,6 +65,40 @@ TEST(Mesh, PartsArePlacedSizedTurnedAndColoured) {
     EXPECT_EQ(boxVertices, 24) << "four corners for each of six faces";
 }
 
+// Every shape winds its triangles the way its normals point (Cross(b - a, c - a) outward, as for
+// triangles written as data), mirrored or not, so a renderer can drop the faces turned away; and
+// only shapes without an open side count as closed.
+TEST(Mesh, ShapesWindOutwardAndKnowWhetherTheyAreClosed) {
+    const struct {
+        MeshShape shape;
+        bool closed;
+    } shapes[] = {{MeshShape::Box, true},   {MeshShape::Sphere, true},  {MeshShape::Cylinder, true},
+                  {MeshShape::Cone, true},  {MeshShape::Capsule, true}, {MeshShape::Hemisphere, false},
+                  {MeshShape::Plane, false}};
+    for (const auto& [shape, closed] : shapes)
+        for (Vector3 size : {Vector3{1, 2, 1}, Vector3{-1, 2, 1}}) {
+            MeshPart part;
+            part.shape = shape;
+            part.size = size;
+            part.rotation = {10, 30, 0};
+            Mesh m({part});
+            EXPECT_EQ(m.closed(), closed) << static_cast<int>(shape);
+            const auto& v = m.vertices();
+            const auto& ix = m.indices();
+            int inward = 0;
+            for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+                const MeshVertex &a = v[ix[t]], &b = v[ix[t + 1]], &c = v[ix[t + 2]];
+                Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
+                if (face.magnitude() > 1e-6f && Vector3::Dot(face, a.normal + b.normal + c.normal) <= 0)
+                    ++inward;
+            }
+            EXPECT_EQ(inward, 0) << "shape " << static_cast<int>(shape) << ", size x " << size.x;
+        }
+    MeshPart box;
+    Mesh withOpenPart({box, MeshPart{.shape = MeshShape::Plane}});
+    EXPECT_FALSE(withOpenPart.closed());
+}
+
 TEST(Mesh, TrianglesWrittenAsDataGetSmoothNormalsWhenNoneAreGiven) {
     ContentErrors errors;
     auto db = Load(kPyramid, errors);

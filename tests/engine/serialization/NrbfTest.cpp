@@ -338,6 +338,17 @@ std::vector<BadStream> BadStreams() {
                          .End()
                          .b,
                      "reference cycle"});
+    // The way back starts at a record nested inside the root, not at the root itself.
+    cases.push_back({"cycle through an inline record",
+                     S().Header()
+                         .Library(2)
+                         .ClassOf(1, "A", {"child"}, 2)
+                         .ClassOf(3, "B", {"back"}, 2)
+                         .U8(9)
+                         .I32(1)
+                         .End()
+                         .b,
+                     "reference cycle"});
     cases.push_back({"missing root", S().Header(5).Library(2).ClassInt32(1, "A", {"v"}).I32(1).End().b,
                      "root object 5 is missing"});
     cases.push_back({"huge string length",
@@ -473,6 +484,47 @@ TEST(Nrbf, ToleratesLibrariesBeforeNestedRecordsAndSharedStrings) {
     EXPECT_EQ(g.LayoutOf(inner).library, "Other");
     EXPECT_EQ(Member(g, inner, "v").AsInt32(), 42);
     EXPECT_EQ(Member(g, g.Root(), "text").object(), Member(g, g.Root(), "again").object());
+}
+
+TEST(Nrbf, AReferenceBackToAnEarlierObjectThatIsNoCycleLoads) {
+    // The root's second member refers to the record nested as its first: shared, not circular.
+    using S = StreamBuilder;
+    Bytes bytes = S().Header()
+                      .Library(2)
+                      .ClassOf(1, "Pair", {"first", "second"}, 2)
+                      .ClassInt32(3, "Leaf", {"v"})
+                      .I32(7)
+                      .ClassOf(4, "Link", {"to"}, 2)
+                      .U8(9)
+                      .I32(3)
+                      .End()
+                      .b;
+    Graph g = ReadGraph(bytes);
+    ObjectIndex leaf = Member(g, g.Root(), "first").object();
+    EXPECT_EQ(Member(g, Member(g, g.Root(), "second").object(), "to").object(), leaf);
+    EXPECT_EQ(Member(g, leaf, "v").AsInt32(), 7);
+}
+
+TEST(Nrbf, AGraphReadOrBuiltAgainHoldsOnlyTheNewObjects) {
+    const Bytes sample = WriteGraph(SampleGraph());
+    const Bytes simple = Simple("A", 1);
+    Graph g;
+    ReadGraph(sample, g);
+    ReadGraph(simple, g);
+    EXPECT_EQ(g.ObjectCount(), 1u);
+    EXPECT_EQ(g.LayoutCount(), 1u);
+    EXPECT_EQ(WriteGraph(g), simple);
+
+    // Interned strings are forgotten too: the object that held one before is a plain string now.
+    g.Clear();
+    const ObjectIndex interned = g.InternString("a");
+    EXPECT_EQ(g.InternString("a"), interned);
+    g.Clear();
+    const ObjectIndex plain = g.AddString("a");
+    EXPECT_EQ(plain, interned);
+    const ObjectIndex again = g.InternString("a");
+    EXPECT_NE(again, plain);
+    EXPECT_EQ(g.InternString("a"), again);
 }
 
 TEST(Nrbf, ClassRecordsReadBeforeAreSharedOnlyWhenTheyMeanTheSame) {

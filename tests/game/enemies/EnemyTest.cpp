@@ -301,6 +301,37 @@ TEST_F(Enemy, LosingBalanceStopsItAndItWalksAgainAfterGettingUp) {
     EXPECT_TRUE(e.enemy->IsMoving());
 }
 
+TEST_F(Enemy, AnEnemyKnockedAsideGetsUpWhereItsBodyLiesUnlessItHoldsAPost) {
+    // Both kinds of walker (the agent and the driven body), and one that never walks.
+    EnemyParts walkers[] = {Build({.at = {-10, 0, 0}}), Build({.at = {10, 0, 0}, .physicsMovement = true}),
+                            Build({.at = {0, 0, -10}})};
+    for (int w = 0; w < 2; ++w) walkers[w].enemy->Chase(walkers[w].movement->Position() + Vector3{0, 0, 30});
+    game.Seconds(0.5);
+    float fellAtZ[3], liesAtX[3];
+    for (int w = 0; w < 3; ++w) {
+        EnemyParts& e = walkers[w];
+        for (int i = 0; i < 3; ++i) e.bones[i]->HitMuscle({0, 0, 100}, e.bones[i]->Position());
+        ASSERT_FALSE(e.enemy->HasBalance());
+        fellAtZ[w] = e.movement->Position().z;
+        // Thrown 3 m aside while down.
+        for (Enemies::EnemyBone* bone : e.bones) bone->SetPosition(bone->Position() + Vector3{3, 0, 0});
+        liesAtX[w] = e.bones[0]->Position().x;
+    }
+    game.Seconds(walkers[0].puppet->getUpDelay() + 2.5 + 1.0);  // down, getting up, a second's walk
+    for (int w = 0; w < 2; ++w) {
+        SCOPED_TRACE(w == 0 ? "agent" : "body");
+        EnemyParts& e = walkers[w];
+        ASSERT_TRUE(e.enemy->HasBalance());
+        // Up where it lay, not dragged back to where it fell, and walking on from there.
+        EXPECT_NEAR(e.bones[0]->Position().x, liesAtX[w], 0.5f);
+        EXPECT_NEAR(e.movement->Position().x, e.bones[0]->Position().x, 0.5f);
+        EXPECT_GT(e.movement->Position().z, fellAtZ[w]);
+    }
+    // Pulled back to its post: where it lies, it might be out of the hands' reach for ever.
+    EXPECT_NEAR(walkers[2].bones[0]->Position().x, 0, 0.5f);
+    EXPECT_NEAR(walkers[2].movement->Position().x, 0, 1e-4f);
+}
+
 TEST_F(Enemy, AnEnemyWithNoDestinationNeverMovesOrAttacks) {
     EnemyParts e = Build();
     e.enemy->ContinueMovement();  // no destination yet: nothing

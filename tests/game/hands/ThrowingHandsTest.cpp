@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "game/enemies/Protection/ProtectiveElement.h"
+#include "game/environment/Obstacle.h"
 #include "game/frame/Hub.h"
 #include "game/frame/SignalExt.h"
 #include "game/fx/AudioObject.h"
@@ -185,6 +186,36 @@ TEST_F(Knives, AKnifeThatHitsAWallSticksThereAndDamagesIt) {
     SignalsFramework::SignalExt::Fire(Data::Hub::Cleanup);
     EXPECT_TRUE(InUse<Hands::Knife>().empty());
     EXPECT_FALSE(knives.front()->transform()->IsChildOf(wall->transform()));
+}
+
+TEST_F(Knives, AKnifeSticksInTheLevelsPropsAndLeavesACrateThatBurstsWithIt) {
+    struct Case {
+        const char* prop;
+        float aimHeight;
+        bool staysStuck;  // a crate bursts into boards, nothing left to stick in
+    };
+    for (Case c : {Case{"prop.tower", 1.5f, true}, Case{"prop.hydrant", 0.6f, true},
+                   Case{"prop.crate", 0.4f, false}}) {
+        SCOPED_TRACE(c.prop);
+        Engine::GameObject* place = Engine::GameObject::Create("Place");
+        place->transform()->SetPosition({-3, 0, 5});
+        Engine::GameObject* prop =
+            Engine::Instantiate(*pack->Get<Engine::Assets::Template>(c.prop), place->transform());
+        hand->Tap(RayTo({-3, c.aimHeight, 5}));
+        ASSERT_TRUE(FramesUntil([&] { return prop->GetComponent<Envirnoment::Obstacle>()->IsBroken(); }));
+        std::vector<Hands::Knife*> knives = InUse<Hands::Knife>();
+        if (c.staysStuck) {
+            ASSERT_EQ(knives.size(), 1u);
+            EXPECT_EQ(knives.front()->StuckIn(), prop->transform());
+            harness.Seconds(1);
+            EXPECT_TRUE(knives.front()->transform()->IsChildOf(prop->transform())) << "still in it";
+        } else {
+            EXPECT_TRUE(knives.empty()) << "back in its pool, not hanging where the crate stood";
+        }
+        SignalsFramework::SignalExt::Fire(Data::Hub::Cleanup);
+        Engine::Destroy(place);
+        ASSERT_TRUE(FramesUntil([&] { return hand->KnifeReady(); }));
+    }
 }
 
 TEST_F(Knives, AHandSwitchedOffBetweenTapAndReleaseThrowsAgainOnceBackOn) {

@@ -162,6 +162,22 @@ TEST(PlayerDataSerializer, WritesTheRecordLayout) {
     EXPECT_EQ(serializer.Deserialize(serializer.Serialize(data)), data);
 }
 
+TEST(PlayerDataSerializer, LoadsAndSavesInTurnLeaveNothingBehind) {
+    // Loads and saves reuse one graph per thread: a small record after a large one, and a save
+    // after a load that failed halfway, come out as they would alone.
+    const PlayerDataSerializer serializer;
+    const PlayerData large = Fixtures::Full(40), small = Fixtures::Full(2);
+    const std::vector<uint8_t> smallBytes = WriteGraph(serializer.ToGraph(small));
+    std::vector<uint8_t> damaged = serializer.Serialize(large);
+    damaged.resize(damaged.size() / 2);
+
+    EXPECT_EQ(serializer.Deserialize(serializer.Serialize(large)), large);
+    EXPECT_THROW(serializer.Deserialize(damaged), FormatError);
+    EXPECT_EQ(serializer.Serialize(small), smallBytes);
+    EXPECT_EQ(serializer.Deserialize(smallBytes), small);
+    EXPECT_EQ(serializer.Deserialize(serializer.Serialize(PlayerData{})), PlayerData{});
+}
+
 TEST(PlayerDataSerializer, ToleratesWhatOlderFilesMayDifferIn) {
     PlayerDataSerializer serializer;
     const PlayerData full = Fixtures::Full(3);
