@@ -38,9 +38,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:_dl_check_map_versions\n";
 }
 // The leak checker's walk over the threads' dynamic TLS crashes on the blocks the drivers' threads
-// leave behind ("Tracer caught signal 11"); it keeps scanning everything else without it.
+// leave behind ("Tracer caught signal 11"); it keeps scanning everything else without it. The
+// table of suppressions used would otherwise end every run's error output.
 extern "C" const char* __lsan_default_options() {
-    return "use_tls=0";
+    return "use_tls=0:print_suppressions=0";
 }
 #endif
 
