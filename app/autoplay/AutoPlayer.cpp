@@ -644,8 +644,8 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
     Hands::AimHandController* controller = ControllerFor(finger.side);
     if (finger.down) {
         Levels::ControlPoint* point = CurrentFight();
-        if (frame - finger.progressFrame > _settings.giveUpFrames || BeyondReach(finger)) {
-            // The beam does not reach it (cover, out of the aim box, thrown too far): another one first.
+        if (frame - finger.progressFrame > _settings.giveUpFrames) {
+            // The beam does not reach it (cover, out of the aim box): another one first.
             finger.abandoned = finger.target;
             Lift(finger, frame);
             return;
@@ -683,16 +683,6 @@ void AutoPlayer::Fight(Finger& finger, int64_t frame) {
     if (frame < finger.readyFrame) return;
     finger.target = target;
     if (!StartAim(finger, *controller, frame)) finger.target = nullptr;
-}
-
-// A beam held on what lies past its end does nothing: a person turns to another target at once.
-bool AutoPlayer::BeyondReach(const Finger& finger) const {
-    Hands::AimHandController* controller = finger.controller.get();
-    auto* beam = controller ? dynamic_cast<const Hands::BeamHand*>(controller->Hand()) : nullptr;
-    Engine::Camera* camera = Engine::Camera::main();
-    if (!beam || !camera || !finger.target) return false;
-    return Vector3::Distance(camera->transform()->position(), AimPointOf(*finger.target)) >
-           beam->MaxDistance();
 }
 
 bool AutoPlayer::StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame) {

@@ -170,7 +170,6 @@ private:
     // Where the hand regions end: a press above this lands on the drawing surface.
     float FreeBottom() const;
     void EndRune(int64_t frame);
-    bool BeyondReach(const Finger& finger) const;
     bool StartAim(Finger& finger, Hands::AimHandController& controller, int64_t frame);
     void FollowTarget(Finger& finger, int64_t frame);
     void Lift(Finger& finger, int64_t frame);

@@ -38,8 +38,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:_dl_check_map_versions\n";
 }
 // The leak checker's walk over the threads' dynamic TLS crashes on the blocks the drivers' threads
-// leave behind ("Tracer caught signal 11"); it keeps scanning everything else without it. The
-// table of suppressions used would otherwise end every run's error output.
+// leave behind ("Tracer caught signal 11"); it keeps scanning everything else without it. What the
+// suppressions hid is not listed, so the game's error output stays its own.
 extern "C" const char* __lsan_default_options() {
     return "use_tls=0:print_suppressions=0";
 }
@@ -63,7 +63,9 @@ GlSurface::GlSurface(Kind kind, int width, int height, const std::string& title)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to the renderer's own target
+    // Frames with no picture pending are drawn straight into the window, which needs a depth buffer
+    // of its own for that.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | (kind == Kind::Window ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI
                                                              : SDL_WINDOW_HIDDEN);
     _window =

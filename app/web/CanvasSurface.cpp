@@ -15,10 +15,11 @@ GlSurface::GlSurface(Kind kind, int, int, const std::string&) : _kind(kind) {
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
-    // The renderer draws into its own target and copies it to the canvas; a copy into a multisampled
-    // buffer is not allowed, and the page shows nothing through the picture.
+    // Frames are drawn straight into the canvas, which so needs a depth buffer; pictures are drawn
+    // into the renderer's own target and copied, and a copy into a multisampled buffer is not
+    // allowed.
     attributes.antialias = false;
-    attributes.depth = false;
+    attributes.depth = true;
     attributes.stencil = false;
     attributes.alpha = false;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(Web::kCanvas, &attributes);
