@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Layers.h"
+#include "engine/scene/LayoutPlaced.h"
 #include "engine/scene/World.h"
 
 namespace Engine::Assets {
@@ -300,6 +301,9 @@ GameObject* BuildRec(const TemplateNode& node, Transform* parent, ReadContext& c
                     break;
                 }
         }
+    // A layout places the object by its own rules, which need its fields read; before the children,
+    // which lay out in this object's rectangle.
+    if (ILayoutPlaced* layout = LayoutOf(*go)) layout->SetLayoutPosition(node.position);
     for (auto& child : node.children) BuildRec(child, go->transform(), ctx, nullptr);
     return go;
 }
@@ -678,7 +682,8 @@ std::string DumpNode(const GameObject& root, const ComponentTypes& types) {
     WriteValue(out, static_cast<int32_t>(root.layer()));
     const Transform* t = root.transform();
     out += ", \"position\": ";
-    WriteValue(out, t->localPosition());
+    const ILayoutPlaced* layout = LayoutOf(root);
+    WriteValue(out, layout ? layout->LayoutPosition() : t->localPosition());
     out += ", \"rotation\": ";
     WriteValue(out, t->localRotation());
     out += ", \"scale\": ";

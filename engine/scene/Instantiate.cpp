@@ -1,6 +1,7 @@
 #include "engine/scene/Instantiate.h"
 
 #include "engine/core/Errors.h"
+#include "engine/scene/LayoutPlaced.h"
 #include "engine/scene/World.h"
 
 namespace Engine {
@@ -57,6 +58,8 @@ GameObject* Copy(const GameObject& original, Transform* parent, const Pose* pose
             t.SetPositionAndRotation(pose->position, pose->rotation);
         else if (!parent)
             t.SetPositionAndRotation(original.transform()->position(), original.transform()->rotation());
+        else if (ILayoutPlaced* to = LayoutOf(*root); to && LayoutOf(original))
+            to->SetLayoutPosition(LayoutOf(original)->LayoutPosition());
         if (!parent) t.SetLocalScale(original.transform()->lossyScale());
         for (Component* c : copies) c->RemapReferences(map);
     } catch (...) {

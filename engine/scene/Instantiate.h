@@ -24,7 +24,8 @@ public:
 };
 
 // A copy under `parent` (nullptr: root of the active scene). Under a parent the copy takes the
-// original's local pose; at the root it takes the original's world pose. Throws ArgumentError for a
+// original's local pose (an interface element its anchored position, in the new parent's
+// rectangle); at the root it takes the original's world pose. Throws ArgumentError for a
 // null or destroyed original; NotImplementedError when a component cannot be cloned.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 // A copy placed at a world position and rotation.

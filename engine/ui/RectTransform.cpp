@@ -64,6 +64,16 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     t->SetLocalPosition({local.x, local.y, p.z});
 }
 
+Vector3 RectTransform::LayoutPosition() const {
+    Vector2 a = anchoredPosition();
+    return {a.x, a.y, transform()->localPosition().z};
+}
+
+void RectTransform::SetLayoutPosition(Vector3 position) {
+    Vector2 local = AnchorReference() + Vector2{position.x, position.y};
+    transform()->SetLocalPosition({local.x, local.y, position.z});
+}
+
 template <class Fn>
 void RectTransform::ChangeLayout(Fn&& change) {
     auto& snap = Snapshot();

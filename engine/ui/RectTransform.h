@@ -12,19 +12,21 @@
 // Canvas). A rectangle's size is parent size × (anchorMax − anchorMin) + sizeDelta. When a rectangle
 // changes size, anchors or pivot, every element below it keeps its anchored position, so children
 // anchored to an edge follow that edge. An element whose parent has no RectTransform lays out in an
-// empty rectangle at the parent's origin.
+// empty rectangle at the parent's origin. A template's node position is the element's anchored
+// position (and local depth), placed once the node's layout fields are read.
 
 #include <array>
 
 #include "engine/assets/RemapFields.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LayoutPlaced.h"
 
 namespace Engine {
 
 class Camera;
 
-class RectTransform final : public Component {
+class RectTransform final : public Component, public ILayoutPlaced {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
@@ -51,6 +53,8 @@ public:
     void SetOffsetMin(Vector2 v);
     Vector2 offsetMax() const;
     void SetOffsetMax(Vector2 v);
+    Vector3 LayoutPosition() const override;
+    void SetLayoutPosition(Vector3 position) override;
     // Makes the rectangle `size` long along `axis`, keeping the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
