@@ -59,6 +59,11 @@ async function waitForSignal(page, log, line, timeout, after = 0) {
   return false;
 }
 
+async function waitForSignalCount(page, log, count, timeout) {
+  const end = Date.now() + timeout;
+  while (log.signals.length < count && Date.now() < end) await page.waitForTimeout(100);
+}
+
 // Waits until the game has run `seconds` of its own time (at most `timeout` ms): on a busy machine it
 // runs slower than the clock.
 async function waitForGameSeconds(page, seconds, timeout) {
@@ -368,6 +373,9 @@ try {
   check(await waitForSignal(page, log, 'signal LevelGenerationStarted L1-2', 30000), 'then the lobby of level 2 is built');
   const native = nativeSignals();
   if (native) {
+    // The native run stops a few signals past the next lobby's start; the page goes on, so wait for
+    // as many signals as the native run gave before comparing.
+    await waitForSignalCount(page, log, native.length, 30000);
     // The same signals in the same order with the same payloads; points of drawn runes may part in
     // the third decimal (the rune tracer's sin and cos come from musl in the browser, glibc natively).
     const browserSignals = log.signals.slice(0, native.length);
