@@ -67,6 +67,7 @@ private:
         int layer = -1;
         ShapeDesc shape;
         Pose local;
+        Vector3 scale;  // the world scale that shape and local were built for
         bool registered = false;
         bool dirty = true;
         Binding() = default;

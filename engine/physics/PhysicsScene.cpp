@@ -187,7 +187,8 @@ void PhysicsScene::Enable(Collider& c) {
         S().colliders.push_back(&c);
         c._bind.registered = true;
     }
-    ShapeDesc shape = c.BuildShape(c.transform()->lossyScale());
+    Vector3 scale = c.transform()->lossyScale();
+    ShapeDesc shape = c.BuildShape(scale);
     if (shape.type == ShapeType::Mesh && !shape.mesh) {
         Log::Error("MeshCollider:: no mesh is set; the collider stays out of the physics world", &c);
         if (IsBound(c)) w.SetEnabled(c._bind.id, false);
@@ -224,6 +225,7 @@ void PhysicsScene::Enable(Collider& c) {
     }
     c._bind.shape = p.shape;
     c._bind.local = p.local;
+    c._bind.scale = scale;
     c._bind.layer = layer;
     c._bind.syncedVersion = c.transform()->changeVersion();
 }
@@ -262,12 +264,25 @@ void PhysicsScene::Sync() {
             w.SetPose(rb->_bind.id, pose);
         rb->_bind.syncedVersion = v;
     }
+    // A collider on its own body's object, with the scale it was built for, sits where it sat on
+    // that body however the two moved together (a ragdoll's muscles carried by their walking
+    // enemy): re-placing it would only find everything as it was.
+    auto movesWithItsBody = [](const Collider& c) {
+        const Rigidbody* body = c._bind.body;
+        return body && body->gameObject() == c.gameObject() && body->isActiveAndEnabled() && IsBound(*body) &&
+               IsBound(c) && c.transform()->lossyScale().ExactlyEquals(c._bind.scale);
+    };
     for (size_t i = 0; i < s.colliders.size(); ++i) {
         Collider* c = s.colliders[i];
         if (!c->isActiveAndEnabled()) continue;
-        if (c->transform()->changeVersion() == c->_bind.syncedVersion &&
-            c->gameObject()->layer() == c->_bind.layer)
-            continue;
+        uint64_t v = c->transform()->changeVersion();
+        if (c->gameObject()->layer() == c->_bind.layer) {
+            if (v == c->_bind.syncedVersion) continue;
+            if (movesWithItsBody(*c)) {
+                c->_bind.syncedVersion = v;
+                continue;
+            }
+        }
         Enable(*c);  // re-places it: new body, pose, scale or layer
     }
 }

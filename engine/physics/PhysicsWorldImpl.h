@@ -342,6 +342,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override {}
+    // Bullet's own, with each island's joints found in one search (PhysicsWorld.cpp).
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
 };
 
 }  // namespace PhysicsWorldDetail
