@@ -119,9 +119,11 @@ void EnemyBody::SetMeltPower(float raw) {
     _run._meltPower = p;
     FeedPower(_meltFX, p);
     if (Engine::Animator* a = _animator.get()) a->SetBool(_meltAnimParameter, p > 0);
-    // At full melt the body is 5 % of its height.
+    // At full melt the body is 5 % of its height. Melt decays every frame, so the scale of a body
+    // that is not melting is only written when it differs: each write marks the whole model moved.
     Engine::Vector3 s = transform()->localScale();
-    transform()->SetLocalScale({s.x, raw < 0 ? 1.0f : 1.0f - 0.95f * p, s.z});
+    Engine::Vector3 scale{s.x, raw < 0 ? 1.0f : 1.0f - 0.95f * p, s.z};
+    if (!scale.ExactlyEquals(s)) transform()->SetLocalScale(scale);
     if (p >= _breakingMeltPower) {
         BreakProtectiveElements();
         BreakShards();
