@@ -193,3 +193,33 @@ TEST(Joints, DisablingABodyParksItsJoints) {
 }
 
 }  // namespace
+
+// Many ragdolls are many islands; each island's joints are solved with it, in solver groups that
+// gather several islands. Forty chains of four bones hang from their own points: were a joint left
+// out of its island's group, its bone would fall away from its parent.
+TEST(Joints, ManySeparateChainsEachKeepEveryJoint) {
+    PhysicsWorld w;
+    const int chains = 40, length = 4;
+    std::vector<std::vector<Bone>> all(chains);
+    for (int c = 0; c < chains; ++c) {
+        Vector3 hook{2.0f * static_cast<float>(c % 8), 3, 2.0f * static_cast<float>(c / 8)};
+        for (int i = 0; i < length; ++i) {
+            all[c].push_back(AddBone(w, hook - Vector3(0, 0.4f * static_cast<float>(i), 0)));
+            w.CreateJoint(Cone(all[c][i].body, i ? all[c][i - 1].body : BodyId{}));
+        }
+        // Every chain swings differently, so that the islands stay apart and awake.
+        w.SetVelocity(all[c].back().body,
+                      {std::sin(static_cast<float>(c)), 0, std::cos(static_cast<float>(c))});
+    }
+    float worstDrift = 0;
+    for (int step = 0; step < 100; ++step) {
+        w.Step(kDt);
+        for (int c = 0; c < chains; ++c)
+            for (int i = 1; i < length; ++i) {
+                Pose parent = w.GetPose(all[c][i - 1].body);
+                Vector3 socket = parent.position + parent.rotation * Vector3(0, -0.4f, 0);
+                worstDrift = std::max(worstDrift, (w.GetPose(all[c][i].body).position - socket).magnitude());
+            }
+    }
+    EXPECT_LT(worstDrift, 0.04f);
+}

@@ -105,6 +105,29 @@ TEST_F(SceneBodies, ABodyTurnedByItsParentKeepsItsCollidersPoseExactly) {
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
 }
 
+// A body's collider is left as it is while only the body moves (carried by its parent); a parent
+// that changes the body's scale still resizes it.
+TEST_F(SceneBodies, AParentThatScalesABodyResizesItsCollider) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->transform()->SetPosition({0, 5, 0});
+    GameObject* box = Box({0, 5, 0});
+    box->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    box->transform()->SetParent(holder->transform());
+    auto topBelow = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 20, 0}, Vector3::down(), hit) ? hit.point.y : -1.0f;
+    };
+    engine.Frame();
+    EXPECT_NEAR(topBelow(0), 5.5f, 1e-4f);
+    holder->transform()->SetPosition({3, 5, 0});
+    engine.Frame();
+    EXPECT_NEAR(topBelow(3), 5.5f, 1e-4f);
+    holder->transform()->SetLocalScale({2, 2, 2});
+    engine.Frame();
+    EXPECT_NEAR(topBelow(3), 6.0f, 1e-4f);
+    EXPECT_NEAR(topBelow(3.9f), 6.0f, 1e-4f);  // and wider
+}
+
 TEST_F(SceneBodies, TriggerEntersOnBothSidesWithoutSlowingTheBall) {
     GameObject* zone = GameObject::Create("Zone");
     zone->transform()->SetPosition({0, 2, 0});
