@@ -80,19 +80,27 @@ public:
         _p += size;
         return v;
     }
-    int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4))); }
-    int64_t I64() { return static_cast<int64_t>(Unsigned(8)); }
+    int32_t I32() {
+        Need(4);
+        const uint32_t v =
+            uint32_t{_p[0]} | uint32_t{_p[1]} << 8 | uint32_t{_p[2]} << 16 | uint32_t{_p[3]} << 24;
+        _p += 4;
+        return static_cast<int32_t>(v);
+    }
+    int64_t I64() {
+        const uint32_t low = static_cast<uint32_t>(I32());
+        return static_cast<int64_t>(uint64_t{static_cast<uint32_t>(I32())} << 32 | low);
+    }
 
     // A length-prefixed UTF-8 string (a 7-bit encoded length of at most five bytes) as a view into
     // the input. Unchecked, the text may be any bytes: for a caller that compares it to a known name.
     std::string_view LengthPrefixedView(bool checkUtf8 = true) {
-        uint32_t length = 0;
-        for (int i = 0;; ++i) {
-            uint8_t b = U8();
-            if (i == 4 && b > 0x07) Fail("bad string length");
-            length |= uint32_t{b & 0x7Fu} << (7 * i);
-            if (!(b & 0x80)) break;
-            if (i == 4) Fail("bad string length");
+        Need(1);
+        uint32_t length = *_p;
+        if (length < 0x80) {  // most strings are shorter than 128 bytes
+            ++_p;
+        } else {
+            length = LongLength();
         }
         if (length > Remaining()) {
             // A length running past the end is a truncated stream, unless the claim is absurd.
@@ -101,11 +109,29 @@ public:
         }
         std::string_view text(reinterpret_cast<const char*>(_p), length);
         _p += length;
-        if (checkUtf8 && !IsValidUtf8(text)) Fail("invalid UTF-8 in a string");
+        if (checkUtf8 && !IsAscii(text) && !IsValidUtf8(text)) Fail("invalid UTF-8 in a string");
         return text;
     }
 
 private:
+    // Most of a save's text is short and plain; this saves those a call.
+    static bool IsAscii(std::string_view text) {
+        uint8_t bits = 0;
+        for (char c : text) bits |= static_cast<uint8_t>(c);
+        return bits < 0x80;
+    }
+    uint32_t LongLength() {
+        uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            uint8_t b = U8();
+            if (i == 4 && b > 0x07) Fail("bad string length");
+            length |= uint32_t{b & 0x7Fu} << (7 * i);
+            if (!(b & 0x80)) break;
+            if (i == 4) Fail("bad string length");
+        }
+        return length;
+    }
+
     const uint8_t* _begin;
     const uint8_t* _p;
     const uint8_t* _end;

@@ -136,7 +136,12 @@ private:
             table.resize(
                 std::min<size_t>(std::max<size_t>(magnitude + 1, 2 * table.size()), MaxStraightId + 1));
         IdEntry& entry = table[magnitude];
-        if (entry.generation != _ids.generation) entry = IdEntry{_ids.generation};
+        if (entry.generation != _ids.generation) {
+            // An earlier load's: free. The other fields are set with the kind that uses them.
+            entry.generation = _ids.generation;
+            entry.kind = IdKind::Free;
+            entry.layout = nullptr;
+        }
         return entry;
     }
     IdEntry& Define(int32_t id, IdKind kind) {
