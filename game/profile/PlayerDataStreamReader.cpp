@@ -130,11 +130,10 @@ private:
 
     IdEntry& Entry(int32_t id) {
         const uint32_t magnitude = id < 0 ? 0u - static_cast<uint32_t>(id) : static_cast<uint32_t>(id);
-        if (id == 0 || magnitude > MaxStraightId) Decline();
         std::vector<IdEntry>& table = id < 0 ? _ids.negative : _ids.positive;
-        if (magnitude >= table.size())
-            table.resize(
-                std::min<size_t>(std::max<size_t>(magnitude + 1, 2 * table.size()), MaxStraightId + 1));
+        if (magnitude >= table.size()) [[unlikely]]
+            Grow(table, magnitude);
+        if (magnitude == 0) Decline();
         IdEntry& entry = table[magnitude];
         if (entry.generation != _ids.generation) {
             // An earlier load's: free. The other fields are set with the kind that uses them.
@@ -143,6 +142,10 @@ private:
             entry.layout = nullptr;
         }
         return entry;
+    }
+    [[gnu::noinline]] static void Grow(std::vector<IdEntry>& table, uint32_t magnitude) {
+        if (magnitude > MaxStraightId) Decline();
+        table.resize(std::min<size_t>(std::max<size_t>(magnitude + 1, 2 * table.size()), MaxStraightId + 1));
     }
     IdEntry& Define(int32_t id, IdKind kind) {
         IdEntry& entry = Entry(id);
