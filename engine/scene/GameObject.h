@@ -126,8 +126,9 @@ public:
     bool VisitPreOrder(bool includeInactive, Fn&& fn) const {
         if (!Visible(includeInactive)) return true;
         if (!fn(*this)) return false;
-        for (int i = 0, n = _transform->childCount(); i < n; ++i)
-            if (!_transform->GetChild(i)->gameObject()->VisitPreOrder(includeInactive, fn)) return false;
+        const auto& children = _transform->_children;
+        for (size_t i = 0; i < children.size(); ++i)
+            if (!children[i]->VisitPreOrder(includeInactive, fn)) return false;
         return true;
     }
 

@@ -236,8 +236,8 @@ void Transform::Translate(Vector3 translation, Space relativeTo) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    Vector3 p = LocalToParent(localPoint);
-    return _parent ? _parent->TransformPoint(p) : p;
+    for (const Transform* t = this; t; t = t->_parent) localPoint = t->LocalToParent(localPoint);
+    return localPoint;
 }
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     return ParentToLocal(_parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint);
