@@ -10,12 +10,6 @@ std::ostream& operator<<(std::ostream& os, Quaternion q) {
     return os << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';
 }
 
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(Dot(*this, *this));
-    if (m < Mathf::Epsilon) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n.sqrMagnitude() == 0) return identity();

@@ -208,7 +208,11 @@ struct Quaternion {
     bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
 
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        float m = std::sqrt(Dot(*this, *this));
+        if (m < Mathf::Epsilon) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     // Rotation about `axis` by `angle` degrees.
     static Quaternion AngleAxis(float angle, Vector3 axis);
