@@ -42,37 +42,35 @@ std::vector<Engine::GameObject*> BuildScene() {
     return objects;
 }
 
-void PerObject(benchmark::State& state, size_t objects) {
-    state.counters["ns/object"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(objects),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_FindObjectOfTypeOnTheLastObject(benchmark::State& state) {
+// The scene, started and settled, for one benchmark; reports the time per object of the scene.
+struct LookupScene {
+    explicit LookupScene(benchmark::State& state) : state(state) { h.Frames(2); }
+    ~LookupScene() {
+        state.counters["ns/object"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(objects.size()),
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    benchmark::State& state;
     Engine::Testing::Headless h;
     std::vector<Engine::GameObject*> objects = BuildScene();
-    h.Frames(2);
+};
+
+void BM_FindObjectOfTypeOnTheLastObject(benchmark::State& state) {
+    LookupScene scene(state);
     for (auto _ : state) benchmark::DoNotOptimize(Engine::FindObjectOfType<Wanted>());
-    PerObject(state, objects.size());
 }
 BENCHMARK(BM_FindObjectOfTypeOnTheLastObject)->Unit(benchmark::kMicrosecond);
 
 void BM_FindObjectsOfAnInterface(benchmark::State& state) {
-    Engine::Testing::Headless h;
-    std::vector<Engine::GameObject*> objects = BuildScene();
-    h.Frames(2);
+    LookupScene scene(state);
     for (auto _ : state) benchmark::DoNotOptimize(Engine::FindObjectsOfType<IMarked>());
-    PerObject(state, objects.size());
 }
 BENCHMARK(BM_FindObjectsOfAnInterface)->Unit(benchmark::kMicrosecond);
 
 void BM_GetComponentOfAnAbsentType(benchmark::State& state) {
-    Engine::Testing::Headless h;
-    std::vector<Engine::GameObject*> objects = BuildScene();
-    h.Frames(2);
+    LookupScene scene(state);
     for (auto _ : state)
-        for (Engine::GameObject* go : objects) benchmark::DoNotOptimize(go->GetComponent<Absent>());
-    PerObject(state, objects.size());
+        for (Engine::GameObject* go : scene.objects) benchmark::DoNotOptimize(go->GetComponent<Absent>());
 }
 BENCHMARK(BM_GetComponentOfAnAbsentType)->Unit(benchmark::kMicrosecond);
 
