@@ -49,8 +49,10 @@ TEST(CommandLine, ShowFpsHeadlessPrintsThePaceOnOneLine) {
         << r.output;
     EXPECT_EQ(frames, 120);
     EXPECT_DOUBLE_EQ(game, 2.0);
-    EXPECT_GT(wall, 0);
-    EXPECT_NEAR(pace, game / wall, 0.01 * pace + 1);
+    // The wall time is printed to the millisecond, the ratio to a whole number.
+    ASSERT_GT(wall, 0.001);
+    EXPECT_GE(pace, game / (wall + 0.0005) - 0.5);
+    EXPECT_LE(pace, game / (wall - 0.0005) + 0.5);
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
 }
 
