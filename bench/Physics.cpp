@@ -198,6 +198,19 @@ BENCHMARK(BM_FixedStepAllRagdollsActive)
     ->Arg(1)
     ->Arg(2);
 
+void BM_FixedStepRagdollsAtRest(benchmark::State& state) {
+    // The same settled scene once the ragdolls lying there are put to rest, as dead enemies are.
+    auto s = BuildScene(50, static_cast<Floor>(state.range(0)));
+    for (BodyId b : s->bones) s->world.PutToRest(b);
+    for (auto _ : state) s->world.Step(0.02f);
+}
+BENCHMARK(BM_FixedStepRagdollsAtRest)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("floor")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2);
+
 void BM_FixedStepRagdollsCollapsing(benchmark::State& state) {
     // The first second after 30 ragdolls are let go: they collapse onto the floor and each other,
     // the most contacts appear and change.
