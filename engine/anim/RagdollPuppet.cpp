@@ -156,7 +156,8 @@ constexpr float kSleepSpeed = 0.8f, kSleepSpin = 1.0f, kLimpSleepSpeed = 0.8f, k
 // A dead body is put to rest once it has been dead for kRestNotBefore seconds (a fall is over by
 // then) and has lain still for kRestAfter, every muscle slow and within kRestDrift metres of where
 // it was: a body that still topples speeds up and strays, one that only creeps (capsule limbs roll
-// on without rolling friction) stops.
+// on without rolling friction) stops. How fast a muscle spins does not count: a limb trembling on
+// its joint limit spins at ten radians a second for ever and goes nowhere.
 constexpr float kRestNotBefore = 2.0f, kRestAfter = 1.0f, kRestDrift = 0.1f;
 }  // namespace
 
@@ -196,7 +197,6 @@ void RagdollPuppet::Settle(float dt) {
         if (!rb || !rb->id().IsValid()) continue;
         if (!rb->IsSleeping()) resting = false;
         if (rb->velocity().sqrMagnitude() > kLimpSleepSpeed * kLimpSleepSpeed ||
-            rb->angularVelocity().sqrMagnitude() > kLimpSleepSpin * kLimpSleepSpin ||
             (rb->position() - _run._runtime[i].stillAt).sqrMagnitude() > kRestDrift * kRestDrift)
             still = false;
     }

@@ -40,6 +40,10 @@ void PhysicsWorld::Impl::PlaceOwnObject(int ci) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
+    // A solid static collider counts as asleep, as Bullet's own static bodies do, so that the bodies
+    // sleeping on it are not tested against it every step. Triggers stay awake: a trigger on a moving
+    // body must still find the sleeping bodies it sweeps over.
+    if (!c.trigger && c.body < 0) c.object->setActivationState(ISLAND_SLEEPING);
     UpdateColliderWorld(c);
     if (ColliderActive(c)) {
         world->addCollisionObject(c.object.get(), -1, -1);

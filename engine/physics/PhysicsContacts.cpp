@@ -1,6 +1,8 @@
 // Which objects may touch (layers, kinematic and static rules), and the physics world after a step:
 // bodies read back from Bullet, the step's contact pairs turned into enter events in a fixed order.
 
+#include <iterator>
+
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace Engine {
@@ -160,7 +162,13 @@ void PhysicsWorld::Impl::CollectEvents() {
         if (kept && !std::binary_search(touching.begin(), touching.begin() + static_cast<long>(tested), p))
             touching.push_back(p);
     }
-    if (touching.size() > tested) std::sort(touching.begin(), touching.end());
+    if (touching.size() > tested) {
+        // Both parts are sorted already (the kept pairs in the order of `previous`, which is free now).
+        auto mid = touching.begin() + static_cast<long>(tested);
+        previous.clear();
+        std::merge(touching.begin(), mid, mid, touching.end(), std::back_inserter(previous));
+        touching.swap(previous);
+    }
     for (int bi : toWake) Wake(bi);
 }
 
