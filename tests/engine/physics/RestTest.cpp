@@ -141,4 +141,43 @@ TEST(Rest, RestingBodiesWakeWhenWhatTheyLayOnGoesAway) {
     EXPECT_LT(s.w.GetPose(s.a.body).position.y, -0.5f);  // falling
 }
 
+// A body that fell asleep on a static floor (the floor counts as asleep too, so their pair is not
+// tested while both sleep) still lies on it, is found by a trigger carried over it and wakes when
+// something lands on it.
+TEST(Rest, ABodyAsleepOnTheFloorIsStillFoundAndWoken) {
+    PhysicsWorld w;
+    ColliderId floor = AddStatic(w, ShapeDesc::Plane(), {0, 0, 0});
+    PhysicsTest::Body box = AddBody(w, ShapeDesc::Box({0.25f, 0.25f, 0.25f}), {0, 0.25f, 0}, 2);
+    Simulate(w, 3);
+    ASSERT_TRUE(w.IsSleeping(box.body));
+    float y = w.GetPose(box.body).position.y;
+
+    BodyDesc carrier;
+    carrier.isKinematic = true;
+    carrier.pose.position = {-3, 0.5f, 0};
+    BodyId sweeper = w.CreateBody(carrier);
+    ColliderDesc sensor;
+    sensor.shape = ShapeDesc::Sphere(0.5f);
+    sensor.body = sweeper;
+    sensor.isTrigger = true;
+    ColliderId trigger = w.CreateCollider(sensor);
+    bool found = false;
+    for (int step = 0; step < 60 && !found; ++step) {
+        Pose p = w.GetPose(sweeper);
+        p.position.x += 0.1f;
+        w.MoveKinematic(sweeper, p);
+        w.Step(PhysicsTest::kDt);
+        found = AnyEventWith(w, trigger) && AnyEventWith(w, box.collider);
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(w.IsSleeping(box.body));
+    EXPECT_FALSE(AnyEventWith(w, floor));  // no new touch with the floor while it slept
+    EXPECT_FLOAT_EQ(w.GetPose(box.body).position.y, y);
+
+    AddBody(w, ShapeDesc::Sphere(0.2f), {0, 1.5f, 0}, 3);
+    Simulate(w, 0.5f);
+    EXPECT_FALSE(w.IsSleeping(box.body));
+    EXPECT_NEAR(w.GetPose(box.body).position.y, y, 0.01f);  // still on the floor, not through it
+}
+
 }  // namespace
