@@ -198,6 +198,19 @@ BENCHMARK(BM_FixedStepAllRagdollsActive)
     ->Arg(1)
     ->Arg(2);
 
+void BM_FixedStepRagdollsLeftToSettle(benchmark::State& state) {
+    // Ten seconds after the ragdolls landed, with nothing kept awake or put to rest: what Bullet's
+    // own island sleeping makes of the heaps.
+    auto s = BuildScene(500, static_cast<Floor>(state.range(0)));
+    for (auto _ : state) s->world.Step(0.02f);
+}
+BENCHMARK(BM_FixedStepRagdollsLeftToSettle)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgName("floor")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2);
+
 void BM_FixedStepRagdollsAtRest(benchmark::State& state) {
     // The same settled scene once the ragdolls lying there are put to rest, as dead enemies are.
     auto s = BuildScene(50, static_cast<Floor>(state.range(0)));
