@@ -140,6 +140,29 @@ TEST_F(Ragdoll, ADeadBodyLyingStillIsPutToRestAndAHitWakesAllOfIt) {
     EXPECT_GT(Vector3::Distance(Pos(2), head), 0.05f);
 }
 
+// Rolls its capsule back and forth about its own axis at ten radians a second until it is put to
+// rest, as a limb trembling on its joint limit does without going anywhere.
+class TrembleInPlace final : public Behaviour {
+protected:
+    void FixedUpdate() override {
+        auto* rb = gameObject()->GetComponent<Rigidbody>();
+        _sign = -_sign;
+        if (!rb->IsSleeping()) rb->SetAngularVelocity(rb->rotation() * Vector3::up() * (10 * _sign));
+    }
+
+private:
+    float _sign = 1;
+};
+
+TEST_F(Ragdoll, ADeadBodyWithATremblingLimbIsPutToRestAllTheSame) {
+    engine.Seconds(0.5);
+    puppet->SetState(PuppetState::Dead);
+    engine.Seconds(1.5);  // fallen
+    bodies[2]->gameObject()->AddComponent<TrembleInPlace>();
+    engine.Seconds(3);
+    for (Rigidbody* rb : bodies) EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name();
+}
+
 TEST_F(Ragdoll, KinematicModeSitsExactlyOnThePoseAndHitsDoNothing) {
     puppet->SetMode(PuppetMode::Kinematic);
     enemy->transform()->SetPosition({0, 0, 2});
