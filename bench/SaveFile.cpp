@@ -1,8 +1,9 @@
 // Loading and saving the player record: a full record with every collection at 20 entries, to and
 // from save-file bytes in memory (the device read or write comes on top), with heap allocations per
-// pass; a load also in its two halves (bytes to graph, graph to record). Target: 10 us or less for
-// a load. For comparison, the same bytes loaded by a real .NET BinaryFormatter (Mono) when mcs and
-// mono are installed.
+// pass. A load reads the file straight into the record; the path through the neutral graph, which
+// files in another layout take, is shown in its two halves (bytes to graph, graph to record).
+// Target: 10 us or less for a load. For comparison, the same bytes loaded by a real .NET
+// BinaryFormatter (Mono) when mcs and mono are installed.
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,7 @@ void BM_LoadFullRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullRecord)->Unit(benchmark::kMicrosecond);
 
-// The two halves of a load: bytes to the neutral graph, and the graph to the record.
+// The two halves of a load through the graph: bytes to the neutral graph, and the graph to the record.
 void BM_ReadGraphFullRecord(benchmark::State& state) {
     const std::vector<uint8_t> bytes = Profile::PlayerDataSerializer().Serialize(FullRecord(20));
     const long before = BenchSupport::Allocations();

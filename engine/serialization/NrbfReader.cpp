@@ -18,9 +18,6 @@ namespace {
 using Detail::BinaryArrayType;
 using Detail::RecordType;
 
-constexpr const char* EmptyStreamMessage = "Attempting to deserialize an empty stream.";
-constexpr const char* EndOfStreamMessage = "End of Stream encountered before parsing was completed.";
-
 // A value slot whose object is referenced by id and resolved once the whole stream is read.
 struct PendingReference {
     uint32_t slot;           // in the graph's value pool
@@ -130,12 +127,7 @@ struct Frame {
 class Reader {
 public:
     Reader(std::span<const uint8_t> bytes, const ReaderLimits& limits, Graph& graph)
-        : _begin(bytes.data()),
-          _p(bytes.data()),
-          _end(bytes.data() + bytes.size()),
-          _limits(limits),
-          _graph(graph),
-          _ids(bytes.size()) {
+        : _in(bytes), _limits(limits), _graph(graph), _ids(bytes.size()) {
         _graph.Clear();
         // A typical object takes a few dozen bytes, a value a few.
         _graph.Reserve(bytes.size() / 24, bytes.size() / 6, bytes.size());
@@ -144,13 +136,13 @@ public:
     }
 
     void Read() {
-        if (_p == _end) throw FormatError(EmptyStreamMessage);
-        if (static_cast<size_t>(_end - _begin) > _limits.maxBytes)
+        if (_in.Size() == 0) throw FormatError(EmptyStreamMessage);
+        if (_in.Size() > _limits.maxBytes)
             throw FormatError("the stream is larger than the limit of " + std::to_string(_limits.maxBytes) +
                               " bytes");
         ReadHeader();
         ReadRecords();
-        if (_p != _end) Fail("trailing bytes after the end of the message");
+        if (_in.Remaining() != 0) Fail("trailing bytes after the end of the message");
         // Records read inline always come after the record that holds them, so only a reference back
         // to an earlier object with values of its own can close a cycle.
         if (ResolveReferences()) RejectCycles();
@@ -162,25 +154,10 @@ public:
 private:
     // ---- bytes ------------------------------------------------------------------------------
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw FormatError(what + " at byte " + std::to_string(_recordStart - _begin));
-    }
-    size_t Remaining() const { return static_cast<size_t>(_end - _p); }
-    void Need(size_t n) const {
-        if (Remaining() < n) throw FormatError(EndOfStreamMessage);
-    }
-    uint8_t U8() {
-        Need(1);
-        return *_p++;
-    }
-    uint64_t Unsigned(int size) {
-        Need(static_cast<size_t>(size));
-        uint64_t v = 0;
-        for (int i = 0; i < size; ++i) v |= uint64_t{_p[i]} << (8 * i);
-        _p += size;
-        return v;
-    }
-    int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Unsigned(4))); }
+    [[noreturn]] void Fail(const std::string& what) const { _in.Fail(what); }
+    size_t Remaining() const { return _in.Remaining(); }
+    uint8_t U8() { return _in.U8(); }
+    int32_t I32() { return _in.I32(); }
     // A count or length: never negative, and never more than `perItem` bytes each can fit into
     // what remains.
     uint32_t Count(const char* what, size_t perItem) {
@@ -195,33 +172,13 @@ private:
         _valuesUsed += values;
     }
 
-    // A length-prefixed UTF-8 string: a 7-bit encoded length of at most five bytes. The view is
-    // into the input.
-    std::string_view LengthPrefixedView() {
-        uint32_t length = 0;
-        for (int i = 0;; ++i) {
-            uint8_t b = U8();
-            if (i == 4 && b > 0x07) Fail("bad string length");
-            length |= uint32_t{b & 0x7Fu} << (7 * i);
-            if (!(b & 0x80)) break;
-            if (i == 4) Fail("bad string length");
-        }
-        if (length > Remaining()) {
-            // A length running past the end is a truncated stream, unless the claim is absurd.
-            if (static_cast<size_t>(_end - _begin) < length) Fail("string length is larger than the stream");
-            throw FormatError(EndOfStreamMessage);
-        }
-        std::string_view text(reinterpret_cast<const char*>(_p), length);
-        _p += length;
-        if (!Detail::IsValidUtf8(text)) Fail("invalid UTF-8 in a string");
-        return text;
-    }
+    std::string_view LengthPrefixedView() { return _in.LengthPrefixedView(); }
     std::string LengthPrefixedString() { return std::string(LengthPrefixedView()); }
 
     // ---- records ----------------------------------------------------------------------------
 
     void ReadHeader() {
-        _recordStart = _p;
+        _in.BeginRecord();
         if (U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
             Fail("the stream does not start with a serialization header");
         _rootId = I32();
@@ -235,7 +192,7 @@ private:
     void ReadRecords() {
         for (;;) {
             if (_frames.empty()) {
-                _recordStart = _p;
+                _in.BeginRecord();
                 auto type = static_cast<RecordType>(U8());
                 if (type == RecordType::BinaryLibrary) {
                     ReadLibrary();
@@ -277,7 +234,7 @@ private:
     void ReadSlot(Frame& frame) {
         const MemberType& type = frame.isArray ? frame.types[0] : frame.types[frame.next];
         const uint32_t slot = frame.base + frame.next;
-        _recordStart = _p;
+        _in.BeginRecord();
         if (type.binary == BinaryType::Primitive) {
             _graph.PoolValue(slot) = ReadPrimitive(type.primitive);
             ++frame.next;
@@ -286,7 +243,7 @@ private:
         auto record = static_cast<RecordType>(U8());
         while (record == RecordType::BinaryLibrary) {
             ReadLibrary();
-            _recordStart = _p;
+            _in.BeginRecord();
             record = static_cast<RecordType>(U8());
         }
         switch (record) {
@@ -304,8 +261,7 @@ private:
             case RecordType::MemberReference: {
                 int32_t id = I32();
                 if (id == 0) Fail("a reference to object id 0");
-                _pending.push_back(
-                    {slot, frame.object, &type, id, static_cast<size_t>(_recordStart - _begin)});
+                _pending.push_back({slot, frame.object, &type, id, _in.RecordOffset()});
                 ++frame.next;
                 return;
             }
@@ -376,13 +332,13 @@ private:
     }
 
     LayoutIndex ReadLayout(bool system) {
-        const uint8_t* start = _p;
+        const uint8_t* start = _in.Position();
         const std::string_view name = LengthPrefixedView();
         LayoutCache& cache = LayoutCache::ForThisThread();
         if (const auto* known = cache.Find(name))
             for (const auto& entry : *known)
                 if (Matches(entry, start, system)) {
-                    _p = start + entry.bytes.size();
+                    _in.Seek(start + entry.bytes.size());
                     return _graph.AddLayout(entry.layout);
                 }
         _libraryIds.clear();
@@ -402,7 +358,7 @@ private:
                                       : !seen.insert(member).second;
             if (repeated) Fail("member '" + member + "' is declared twice");
         }
-        Need(count);
+        _in.Need(count);
         layout.memberTypes.resize(count);
         for (uint32_t i = 0; i < count; ++i) {
             uint8_t code = U8();
@@ -412,7 +368,7 @@ private:
         for (auto& type : layout.memberTypes) ReadAdditionalInfo(type, true);
         if (!system) layout.library = LibraryName(LayoutLibraryId());
         auto shared = std::make_shared<ClassLayout>(std::move(layout));
-        LayoutCache::Entry entry{std::vector<uint8_t>(start, _p), system, {}, shared};
+        LayoutCache::Entry entry{std::vector<uint8_t>(start, _in.Position()), system, {}, shared};
         for (int32_t id : _libraryIds) entry.libraries.emplace_back(id, _libraries.find(id)->second);
         cache.Add(shared->name, std::move(entry));
         return _graph.AddLayout(std::move(shared));
@@ -421,7 +377,8 @@ private:
     // Whether a cached class record is the one at `start`: the same bytes, and its library ids
     // naming the same libraries in this stream.
     bool Matches(const LayoutCache::Entry& entry, const uint8_t* start, bool system) const {
-        if (entry.system != system || static_cast<size_t>(_end - start) < entry.bytes.size() ||
+        if (entry.system != system ||
+            static_cast<size_t>(_in.Position() - start) + _in.Remaining() < entry.bytes.size() ||
             std::memcmp(start, entry.bytes.data(), entry.bytes.size()) != 0)
             return false;
         for (const auto& [id, name] : entry.libraries) {
@@ -536,13 +493,15 @@ private:
             case PrimitiveType::SByte:
                 return Value::Bits(type, static_cast<uint64_t>(int64_t{static_cast<int8_t>(U8())}));
             case PrimitiveType::Int16:
-                return Value::Bits(type, static_cast<uint64_t>(int64_t{static_cast<int16_t>(Unsigned(2))}));
+                return Value::Bits(type,
+                                   static_cast<uint64_t>(int64_t{static_cast<int16_t>(_in.Unsigned(2))}));
             case PrimitiveType::Int32:
-                return Value::Bits(type, static_cast<uint64_t>(int64_t{static_cast<int32_t>(Unsigned(4))}));
+                return Value::Bits(type,
+                                   static_cast<uint64_t>(int64_t{static_cast<int32_t>(_in.Unsigned(4))}));
             default: {
                 int size = Detail::FixedSize(type);
                 if (size == 0) Fail("bad primitive type");
-                return Value::Bits(type, Unsigned(size));
+                return Value::Bits(type, _in.Unsigned(size));
             }
         }
     }
@@ -553,12 +512,13 @@ private:
         if (lead < 0x80) return lead;
         int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : (lead >= 0xE0 && lead <= 0xEF ? 2 : 0);
         if (extra == 0) Fail("bad char value");
-        Need(static_cast<size_t>(extra));
-        std::string_view sequence(reinterpret_cast<const char*>(_p - 1), static_cast<size_t>(extra + 1));
+        _in.Need(static_cast<size_t>(extra));
+        const uint8_t* p = _in.Position();
+        std::string_view sequence(reinterpret_cast<const char*>(p - 1), static_cast<size_t>(extra + 1));
         if (!Detail::IsValidUtf8(sequence)) Fail("bad char value");
         uint32_t cp = lead & (extra == 1 ? 0x1Fu : 0x0Fu);
-        for (int i = 0; i < extra; ++i) cp = (cp << 6) | (_p[i] & 0x3Fu);
-        _p += extra;
+        for (int i = 0; i < extra; ++i) cp = (cp << 6) | (p[i] & 0x3Fu);
+        _in.Seek(p + extra);
         return cp;
     }
 
@@ -641,10 +601,7 @@ private:
         }
     }
 
-    const uint8_t* _begin;
-    const uint8_t* _p;
-    const uint8_t* _end;
-    const uint8_t* _recordStart = nullptr;
+    StreamCursor _in;
     ReaderLimits _limits;
     uint64_t _valuesUsed = 0;
     int32_t _rootId = 0;

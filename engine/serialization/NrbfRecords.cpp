@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace Engine::Nrbf::Detail {
+namespace Engine::Nrbf {
 
 bool IsValidUtf8(std::string_view text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -48,4 +48,4 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace Engine::Nrbf::Detail
+}  // namespace Engine::Nrbf

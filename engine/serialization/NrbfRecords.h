@@ -1,36 +1,17 @@
 #pragma once
-// Record kinds and small encoding helpers shared by the MS-NRBF reader and writer. Internal to
-// engine/serialization.
+// Small encoding helpers shared by the MS-NRBF reader and writer. Internal to engine/serialization.
 
 #include <cstdint>
 #include <string_view>
 
 #include "engine/serialization/NrbfGraph.h"
+#include "engine/serialization/NrbfStream.h"
 
 namespace Engine::Nrbf::Detail {
 
-enum class RecordType : uint8_t {
-    SerializedStreamHeader = 0,
-    ClassWithId = 1,
-    SystemClassWithMembers = 2,
-    ClassWithMembers = 3,
-    SystemClassWithMembersAndTypes = 4,
-    ClassWithMembersAndTypes = 5,
-    BinaryObjectString = 6,
-    BinaryArray = 7,
-    MemberPrimitiveTyped = 8,
-    MemberReference = 9,
-    ObjectNull = 10,
-    MessageEnd = 11,
-    BinaryLibrary = 12,
-    ObjectNullMultiple256 = 13,
-    ObjectNullMultiple = 14,
-    ArraySinglePrimitive = 15,
-    ArraySingleObject = 16,
-    ArraySingleString = 17,
-};
-
-enum class BinaryArrayType : uint8_t { Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3 };
+using Nrbf::BinaryArrayType;
+using Nrbf::IsValidUtf8;
+using Nrbf::RecordType;
 
 // Encoded size of a primitive in the stream; 0 for the variable-length ones (Char, Decimal) and for
 // values that are not primitive types.
@@ -88,9 +69,5 @@ inline bool Fits(const Graph& graph, const MemberType& type, ObjectIndex object)
     }
     return false;
 }
-
-// True when `text` is well-formed UTF-8: no overlong forms, no surrogate code points, nothing above
-// U+10FFFF, no truncated sequence.
-bool IsValidUtf8(std::string_view text);
 
 }  // namespace Engine::Nrbf::Detail

@@ -11,27 +11,17 @@
 
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
+#include "game/profile/PlayerDataLayouts.h"
+#include "game/profile/PlayerDataStreamReader.h"
 
 namespace Profile {
 
 using namespace Engine::Nrbf;
+using Layouts::HashSetGeneric;
+using Layouts::ListGeneric;
+using Layouts::ValueRecord;
 
 namespace {
-
-// The runtime's core and collections libraries, as .NET records them for these generic types.
-constexpr std::string_view CoreLibrary =
-    "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-constexpr const char* SystemCoreLibrary =
-    "System.Core, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-constexpr std::string_view HashSetGeneric = "System.Collections.Generic.HashSet`1";
-constexpr std::string_view ListGeneric = "System.Collections.Generic.List`1";
-constexpr std::string_view ComparerGeneric = "System.Collections.Generic.GenericEqualityComparer`1";
-
-std::string GenericName(std::string_view generic, std::string_view argument, std::string_view library) {
-    std::string name(generic);
-    name.append("[[").append(argument).append(", ").append(library).append("]]");
-    return name;
-}
 
 // Whether `name` is `generic` over `argument` from any library: "G`1[[Argument, Library...]]".
 bool IsGenericOf(std::string_view name, std::string_view generic, std::string_view argument) {
@@ -43,11 +33,6 @@ bool IsGenericOf(std::string_view name, std::string_view generic, std::string_vi
     if (name.find('[') != std::string_view::npos) return false;
     return name.substr(0, comma) == argument;
 }
-
-template <class R>
-concept ValueRecord = requires(R r) {
-    { R::TypeName } -> std::convertible_to<const char*>;
-};
 
 // .NET's bucket count for a HashSet that received `count` distinct adds one by one: 3 at the first
 // add, then the next prime of the runtime's table at or above twice the count whenever it is full.
@@ -154,32 +139,6 @@ struct GraphSize {
     }
 };
 
-// Layouts of the runtime's collection classes, built once per process and shared by every graph.
-struct CollectionLayouts {
-    std::shared_ptr<ClassLayout> comparer, set, emptySet;
-
-    static const CollectionLayouts& Get() {
-        static const CollectionLayouts layouts = [] {
-            CollectionLayouts c;
-            const std::string comparerName = GenericName(ComparerGeneric, "System.String", CoreLibrary);
-            c.comparer = std::make_shared<ClassLayout>(ClassLayout{comparerName, "", true, {}, {}});
-            // An empty set has no Elements member at all.
-            c.emptySet = std::make_shared<ClassLayout>(ClassLayout{
-                GenericName(HashSetGeneric, "System.String", CoreLibrary),
-                SystemCoreLibrary,
-                false,
-                {"Version", "Comparer", "Capacity"},
-                {MemberType::Primitive(PrimitiveType::Int32), MemberType::SystemClass(comparerName),
-                 MemberType::Primitive(PrimitiveType::Int32)}});
-            c.set = std::make_shared<ClassLayout>(*c.emptySet);
-            c.set->memberNames.emplace_back("Elements");
-            c.set->memberTypes.push_back(MemberType::StringArray());
-            return c;
-        }();
-        return layouts;
-    }
-};
-
 class Encoder {
 public:
     // Builds into `graph`, which is cleared first.
@@ -195,40 +154,6 @@ public:
     }
 
 private:
-    // Declared member types.
-    struct TypeVisitor {
-        ClassLayout& layout;
-        void Add(const char* name, MemberType type) {
-            layout.memberNames.emplace_back(name);
-            layout.memberTypes.push_back(std::move(type));
-        }
-        void operator()(const char* n, const int32_t&) {
-            Add(n, MemberType::Primitive(PrimitiveType::Int32));
-        }
-        void operator()(const char* n, const int64_t&) {
-            Add(n, MemberType::Primitive(PrimitiveType::Int64));
-        }
-        void operator()(const char* n, const bool&) { Add(n, MemberType::Primitive(PrimitiveType::Boolean)); }
-        void operator()(const char* n, const std::optional<std::string>&) { Add(n, MemberType::String()); }
-        void operator()(const char* n, const Engine::Color&) {
-            Add(n,
-                MemberType::Class(ColorSerializationSurrogate::TypeName, PlayerDataSerializer::LibraryName));
-        }
-        void operator()(const char* n, const std::optional<StringSet>&) {
-            Add(n, MemberType::Class(GenericName(HashSetGeneric, "System.String", CoreLibrary),
-                                     SystemCoreLibrary));
-        }
-        template <ValueRecord R>
-        void operator()(const char* n, const R&) {
-            Add(n, MemberType::Class(R::TypeName, PlayerDataSerializer::LibraryName));
-        }
-        template <ValueRecord R>
-        void operator()(const char* n, const std::optional<std::vector<R>>&) {
-            Add(n, MemberType::SystemClass(
-                       GenericName(ListGeneric, R::TypeName, PlayerDataSerializer::LibraryName)));
-        }
-    };
-
     // Member values, pushed on the scratch stack.
     struct ValueVisitor {
         Encoder& e;
@@ -262,31 +187,6 @@ private:
         return index;
     }
 
-    template <class R>
-    LayoutIndex RecordLayout() {
-        static const std::shared_ptr<ClassLayout> layout = [] {
-            auto l = std::make_shared<ClassLayout>(
-                ClassLayout{R::TypeName, PlayerDataSerializer::LibraryName, false, {}, {}});
-            TypeVisitor types{*l};
-            const R prototype{};
-            R::Fields(prototype, types);
-            return l;
-        }();
-        return SharedLayout(layout);
-    }
-
-    template <class R>
-    LayoutIndex ListLayout() {
-        static const std::shared_ptr<ClassLayout> layout = std::make_shared<ClassLayout>(ClassLayout{
-            GenericName(ListGeneric, R::TypeName, PlayerDataSerializer::LibraryName),
-            "",
-            true,
-            {"_items", "_size", "_version"},
-            {MemberType::Class(std::string(R::TypeName) + "[]", PlayerDataSerializer::LibraryName),
-             MemberType::Primitive(PrimitiveType::Int32), MemberType::Primitive(PrimitiveType::Int32)}});
-        return SharedLayout(layout);
-    }
-
     // The values pushed since `mark`, taken off the scratch stack. A nested record pushes its own
     // values above its parent's and takes them off once its object exists, so the values of each
     // object are contiguous.
@@ -296,7 +196,7 @@ private:
 
     template <class R>
     ObjectIndex RecordObject(const R& record, bool valueType) {
-        const LayoutIndex layout = RecordLayout<R>();
+        const LayoutIndex layout = SharedLayout(Layouts::Record<R>());
         const size_t mark = _scratch.size();
         ValueVisitor visitor{*this};
         R::Fields(record, visitor);
@@ -312,7 +212,7 @@ private:
     }
 
     ObjectIndex SetObject(const StringSet& set) {
-        const CollectionLayouts& layouts = CollectionLayouts::Get();
+        const Layouts::Collections& layouts = Layouts::Collections::Get();
         // One comparer object shared by every set, as the runtime's default comparer is.
         if (_comparer == NoObject) _comparer = _graph.AddClass(SharedLayout(layouts.comparer), {});
         const auto count = static_cast<int32_t>(set.Count());
@@ -328,7 +228,7 @@ private:
 
     template <class R>
     ObjectIndex ListObject(const std::vector<R>& list) {
-        const LayoutIndex layout = ListLayout<R>();
+        const LayoutIndex layout = SharedLayout(Layouts::List<R>());
         // The items array has the list's capacity; the slots past its size hold default structs.
         const size_t mark = _scratch.size();
         const size_t capacity = ListCapacity(list.size());
@@ -664,12 +564,17 @@ Graph& ScratchGraph() {
 }  // namespace
 
 PlayerData PlayerDataSerializer::Deserialize(std::span<const uint8_t> bytes) const {
-    // The graph between the bytes and the record is kept for the next load or save on this
-    // thread: a large record's tables would otherwise be fresh memory, faulted in page by page,
-    // every time.
-    Graph& graph = ScratchGraph();
-    ReadGraph(bytes, graph);
-    return FromGraph(graph);
+    // A file in the layout this serializer writes is read straight into the record. Any other goes
+    // through the graph, which tolerates what older files may differ in and says what is wrong.
+    PlayerData data;
+    if (!ReadPlayerDataStraight(bytes, data)) {
+        // The graph is kept for the next load or save on this thread: a large record's tables
+        // would otherwise be fresh memory, faulted in page by page, every time.
+        Graph& graph = ScratchGraph();
+        ReadGraph(bytes, graph);
+        data = FromGraph(graph);
+    }
+    return data;
 }
 
 std::vector<uint8_t> PlayerDataSerializer::Serialize(const PlayerData& data) const {

@@ -1,7 +1,8 @@
 // libFuzzer target for the save file reader: any input must either load or be rejected with a
 // FormatError, never crash, hang or read out of bounds. Whatever loads must survive a save and a
-// reload unchanged, and any stream graph that reads must write back to a stream that reads to the
-// same graph, whether read into a fresh graph or into one used before.
+// reload unchanged, whatever the straight reader reads the graph must read to the same record, and any
+// stream graph that reads must write back to a stream that reads to the same graph, whether read
+// into a fresh graph or into one used before.
 
 #include <cstdlib>
 #include <span>
@@ -9,6 +10,7 @@
 #include "engine/serialization/NrbfReader.h"
 #include "engine/serialization/NrbfWriter.h"
 #include "game/profile/PlayerDataSerializer.h"
+#include "game/profile/PlayerDataStreamReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Engine::Nrbf;
@@ -20,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (serializer.Deserialize(serializer.Serialize(record)) != record) std::abort();
     } catch (const FormatError&) {
     }
+    Profile::PlayerData straight;
+    if (Profile::ReadPlayerDataStraight(input, straight) &&
+        serializer.FromGraph(ReadGraph(input)) != straight)
+        std::abort();  // a FormatError from the graph reader here escapes: a crash, as it should be
 
     std::vector<uint8_t> written;
     try {
