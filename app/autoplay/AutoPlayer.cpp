@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "app/autoplay/ScreenReading.h"
@@ -168,22 +169,43 @@ void AutoPlayer::Look(int64_t frame) {
     if (_seen.walked && !lost && frame - _seen.frame < kLookAgainFrames) return;
     _seen.walked = true;
     _seen.frame = frame;
-    _seen.lobby = Engine::FindObjectOfType<UI::Screens::LobbyScreen>();
-    _seen.win = Engine::FindObjectOfType<UI::Screens::WinScreen>();
-    _seen.fail = Engine::FindObjectOfType<UI::Screens::FailScreen>();
-    _seen.level = Engine::FindObjectOfType<Levels::LevelManager>();
-    _seen.caster = Engine::FindObjectOfType<SpellCaster>();
-    _seen.rateUs = Engine::FindObjectOfType<UI::RateUs::RateUsScreen>();
-    _seen.shop = Engine::FindObjectOfType<UI::Skins::ComplexSkinShop>();
+    // One walk over the scenes for all of them: the first of each kind, every hand and region.
+    UI::Screens::LobbyScreen* lobby = nullptr;
+    UI::Screens::WinScreen* win = nullptr;
+    UI::Screens::FailScreen* fail = nullptr;
+    Levels::LevelManager* level = nullptr;
+    SpellCaster* caster = nullptr;
+    UI::RateUs::RateUsScreen* rateUs = nullptr;
+    UI::Skins::ComplexSkinShop* shop = nullptr;
+    auto first = [](auto*& found, Engine::Component* c) {
+        if (!found) found = Engine::ComponentCast<std::remove_reference_t<decltype(*found)>>(c);
+    };
     _seen.controllers.clear();
-    for (Hands::AimHandController* c : Engine::FindObjectsOfType<Hands::AimHandController>())
-        _seen.controllers.emplace_back(c);
     _seen.tapControllers.clear();
-    for (Hands::TapHandController* c : Engine::FindObjectsOfType<Hands::TapHandController>())
-        _seen.tapControllers.emplace_back(c);
     _seen.regions.clear();
-    for (UI::Control::HandInput* region : Engine::FindObjectsOfType<UI::Control::HandInput>())
-        _seen.regions.emplace_back(region);
+    Engine::ForEachComponent(false, [&](Engine::Component* c) {
+        first(lobby, c);
+        first(win, c);
+        first(fail, c);
+        first(level, c);
+        first(caster, c);
+        first(rateUs, c);
+        first(shop, c);
+        if (auto* aim = Engine::ComponentCast<Hands::AimHandController>(c))
+            _seen.controllers.emplace_back(aim);
+        if (auto* tap = Engine::ComponentCast<Hands::TapHandController>(c))
+            _seen.tapControllers.emplace_back(tap);
+        if (auto* region = Engine::ComponentCast<UI::Control::HandInput>(c))
+            _seen.regions.emplace_back(region);
+        return true;
+    });
+    _seen.lobby = lobby;
+    _seen.win = win;
+    _seen.fail = fail;
+    _seen.level = level;
+    _seen.caster = caster;
+    _seen.rateUs = rateUs;
+    _seen.shop = shop;
 }
 
 Levels::ControlPoint* AutoPlayer::CurrentFight() const {

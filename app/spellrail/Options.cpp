@@ -27,7 +27,9 @@ const OptionInfo kOptions[] = {
      "where the save file lives (default $XDG_DATA_HOME/spellrail or ~/.local/share/spellrail)", true},
     {"--content", "DIR", "designer data pack to load (default: the pack the game was built with)", true},
     {"--screenshot-dir", "DIR", "write the game's screenshots (PNG) to DIR, with or without a window", true},
-    {"--show-fps", nullptr, "show the frame rate in the window; print frame and screenshot costs at the end",
+    {"--show-fps", nullptr,
+     "show the frame rate in the window; print frame and screenshot costs at the end (headless: game time "
+     "over wall time)",
      true},
     {"--record-audio", "FILE",
      "write the sound the game plays (the mixer's output) to FILE as a WAV file, with or without a window",

@@ -1,10 +1,12 @@
 // spellrail: boots the engine and runs the game loop, in a window where there is a display and
 // headless otherwise (started without options, headless means the built-in player's three levels). Headless
-// with --frames N it runs N frames as fast as it can; otherwise it runs in real time at the target frame rate
-// until the game quits, the window closes or the process is interrupted.
+// with --frames N (or with the built-in player) it runs frames as fast as it can, and with --show-fps says
+// how much faster than real time that was; otherwise it runs in real time at the target frame rate until the
+// game quits, the window closes or the process is interrupted.
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -114,13 +116,21 @@ void RunFrames(Engine::Runtime& runtime, const Spellrail::Options& options, Fron
     // Nobody waits for the picture headless: with --frames, or when the built-in player plays, frames
     // run as fast as they are computed, each one frame interval of game time. A window shows every
     // frame in real time.
+    using Steady = std::chrono::steady_clock;
     if (!window && (options.frames || options.autoplay)) {
-        for (int64_t i = 0; (!options.frames || i < *options.frames) && !runtime.quitRequested() && !g_stop;
-             ++i)
+        auto start = Steady::now();
+        int64_t frames = 0;
+        for (; (!options.frames || frames < *options.frames) && !runtime.quitRequested() && !g_stop; ++frames)
             runtime.Frame();
+        // The pace of the frames alone, without start-up: how much faster than real time the game runs.
+        if (options.showFps && frames > 0) {
+            double wall = std::chrono::duration<double>(Steady::now() - start).count();
+            double game = static_cast<double>(frames) * runtime.frameInterval();
+            std::fprintf(stderr, "spellrail: %ld frames, %.1f s of game time in %.3f s, %.0fx real time\n",
+                         static_cast<long>(frames), game, wall, game / wall);
+        }
         return;
     }
-    using Steady = std::chrono::steady_clock;
     auto last = Steady::now();
     for (int64_t frame = 0; !runtime.quitRequested() && !g_stop; ++frame) {
         if (options.frames && frame >= *options.frames) break;

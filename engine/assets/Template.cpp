@@ -11,11 +11,22 @@ namespace Engine::Assets {
 
 // --- component types ---
 
+// Building from data asks this for every component it touches, so the answer is kept per class.
 const ComponentTypes::Entry* ComponentTypes::EntryOf(const Component& component) const {
-    std::type_index type(typeid(component));
-    for (auto& e : _entries.entries())
-        if (e.type == type) return &e;
-    return nullptr;
+    uint32_t index = component.ClassIndex();
+    if (index >= _entryOfClass.size()) _entryOfClass.resize(index + 1, kUnknownEntry);
+    int32_t& slot = _entryOfClass[index];
+    if (slot == kUnknownEntry) {
+        std::type_index type(typeid(component));
+        const std::vector<Entry>& entries = _entries.entries();
+        slot = kNoEntry;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].type == type) {
+                slot = static_cast<int32_t>(i);
+                break;
+            }
+    }
+    return slot == kNoEntry ? nullptr : &_entries.entries()[static_cast<size_t>(slot)];
 }
 
 const TemplateNode* TemplateNode::Find(std::string_view path) const {

@@ -16,6 +16,7 @@
 // A template file is a node with "type": "Prefab" and an "id" (the node name defaults to the id).
 // Every component type, field and node reference is checked when the pack loads.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,7 @@ public:
     template <class T>
     void Register(std::vector<std::string> tags = {}) {
         static_assert(std::is_base_of_v<Component, T>, "component types derive from Engine::Component");
+        _entryOfClass.clear();
         std::string typeName = T().TypeName();
         auto read = [](Component& c, const DataValue& data, ReadContext& ctx) {
             return ReadFields(data, static_cast<T&>(c), ctx);
@@ -113,6 +115,9 @@ private:
         }
     }
     TypeList<Entry> _entries;
+    // EntryOf's answers by component class index: an index into the entries, or one of these.
+    static constexpr int32_t kUnknownEntry = -2, kNoEntry = -1;
+    mutable std::vector<int32_t> _entryOfClass;
 };
 
 struct TemplateNode {

@@ -10,19 +10,6 @@ std::ostream& operator<<(std::ostream& os, Quaternion q) {
     return os << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';
 }
 
-Vector3 Quaternion::operator*(Vector3 v) const {
-    // v' = v + 2w(q×v) + 2 q×(q×v)
-    Vector3 q{x, y, z};
-    Vector3 t = Vector3::Cross(q, v) * 2.0f;
-    return v + t * w + Vector3::Cross(q, t);
-}
-
-Quaternion Quaternion::normalized() const {
-    float m = std::sqrt(Dot(*this, *this));
-    if (m < Mathf::Epsilon) return identity();
-    return {x / m, y / m, z / m, w / m};
-}
-
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n.sqrMagnitude() == 0) return identity();

@@ -197,12 +197,22 @@ struct Quaternion {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
                 w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vector3 operator*(Vector3 v) const;
+    // Inline, as transforms and physics call it for every point they move.
+    Vector3 operator*(Vector3 v) const {
+        // v' = v + 2w(q×v) + 2 q×(q×v)
+        Vector3 q{x, y, z};
+        Vector3 t = Vector3::Cross(q, v) * 2.0f;
+        return v + t * w + Vector3::Cross(q, t);
+    }
     // Same rotation when the dot product of the two quaternions is close to 1.
     bool operator==(Quaternion o) const { return Dot(*this, o) > 1.0f - 1e-6f; }
 
     static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        float m = std::sqrt(Dot(*this, *this));
+        if (m < Mathf::Epsilon) return identity();
+        return {x / m, y / m, z / m, w / m};
+    }
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
     // Rotation about `axis` by `angle` degrees.
     static Quaternion AngleAxis(float angle, Vector3 axis);

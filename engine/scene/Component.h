@@ -9,6 +9,7 @@
 // other objects of the copied tree are then pointed at the copies through the type's Reflect, the
 // one declaration of its designer fields.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,11 @@ public:
     // Called on each copy once the whole tree has been copied: point references that lead into the
     // original tree at the copies (map.Remap(_target)).
     virtual void RemapReferences(const CloneMap& map) { (void)map; }
+    // The index of this component's dynamic class for ComponentCast (engine/scene/ComponentCast.h).
+    uint32_t ClassIndex() const {
+        if (_classIndex == kNoClassIndex) _classIndex = LookUpClassIndex();
+        return _classIndex;
+    }
 
 protected:
     Component() = default;
@@ -43,7 +49,10 @@ protected:
 private:
     friend class World;
     friend class GameObject;
+    static constexpr uint32_t kNoClassIndex = 0xFFFFFFFFu;
+    uint32_t LookUpClassIndex() const;
     GameObject* _gameObject = nullptr;
+    mutable uint32_t _classIndex = kNoClassIndex;  // known from the first lookup on
 };
 
 }  // namespace Engine

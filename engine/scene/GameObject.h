@@ -6,7 +6,7 @@
 // Lookups go in component order on one object and in depth-first pre-order (self first, then the
 // children in sibling order) over a hierarchy. By default they look only at objects that are active
 // in the hierarchy and not destroyed; includeInactive also looks at inactive ones. Any type works,
-// interfaces included (dynamic_cast).
+// interfaces included (dynamic_cast, through ComponentCast's table).
 
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 
 #include "engine/core/Rx.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Transform.h"
 
 namespace Engine {
@@ -63,14 +64,14 @@ public:
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -125,8 +126,9 @@ public:
     bool VisitPreOrder(bool includeInactive, Fn&& fn) const {
         if (!Visible(includeInactive)) return true;
         if (!fn(*this)) return false;
-        for (int i = 0, n = _transform->childCount(); i < n; ++i)
-            if (!_transform->GetChild(i)->gameObject()->VisitPreOrder(includeInactive, fn)) return false;
+        const auto& children = _transform->_children;
+        for (size_t i = 0; i < children.size(); ++i)
+            if (!children[i]->VisitPreOrder(includeInactive, fn)) return false;
         return true;
     }
 

@@ -45,9 +45,11 @@ void Transform::MarkStale() {
 
 // The latest change of this transform or of an ancestor: any of them moving moves it.
 uint64_t Transform::changeVersion() const {
-    uint64_t version = _version;
-    for (const Transform* t = _parent; t; t = t->_parent) version = std::max(version, t->_version);
-    return version;
+    if (_stale & kVersion) {
+        _chainVersion = _parent ? std::max(_version, _parent->changeVersion()) : _version;
+        _stale &= ~kVersion;
+    }
+    return _chainVersion;
 }
 
 Transform* Transform::root() const {
@@ -236,8 +238,8 @@ void Transform::Translate(Vector3 translation, Space relativeTo) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-    Vector3 p = LocalToParent(localPoint);
-    return _parent ? _parent->TransformPoint(p) : p;
+    for (const Transform* t = this; t; t = t->_parent) localPoint = t->LocalToParent(localPoint);
+    return localPoint;
 }
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     return ParentToLocal(_parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint);

@@ -113,8 +113,9 @@ private:
     uint64_t _version = 0;  // the count of transform changes in the process at its own last change
     // World values as last computed; a bit of _stale is set while the value needs recomputing. A
     // transform with every bit set has only such descendants, so marking stops there.
-    enum Cached : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAll = 7 };
+    enum Cached : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kVersion = 8, kAll = 15 };
     mutable uint8_t _stale = kAll;
+    mutable uint64_t _chainVersion = 0;  // changeVersion() as last computed
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable Vector3 _worldScale;

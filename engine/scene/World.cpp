@@ -33,7 +33,7 @@ template <class Fn>
 void ForEachBehaviour(GameObject& go, Fn&& fn) {
     // Index loop: callbacks may add components.
     for (size_t i = 0; i < go.componentCount(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(go.GetComponentAt(i))) fn(*b);
+        if (auto* b = ComponentCast<Behaviour>(go.GetComponentAt(i))) fn(*b);
 }
 }  // namespace
 
@@ -152,7 +152,7 @@ void World::Attach(GameObject& go, std::unique_ptr<Component> component) {
         detail::LiveObjects().Release(c._slot);
         return;
     }
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = ComponentCast<Behaviour>(&c);
     if (!b) return;
     b->_objectActive = go._activeInHierarchy;
     b->RefreshUpdatable();
@@ -195,7 +195,7 @@ void World::Disable(Behaviour& b) {
 void World::AwakeAndEnable(GameObject& go) {
     for (size_t i = 0; i < go.componentCount(); ++i) {
         if (go.IsDestroyed() || !go._activeInHierarchy) return;
-        if (auto* b = dynamic_cast<Behaviour*>(go.GetComponentAt(i))) BringUp(*b);
+        if (auto* b = ComponentCast<Behaviour>(go.GetComponentAt(i))) BringUp(*b);
     }
 }
 
@@ -239,7 +239,7 @@ void World::UpdateActiveFlags(GameObject& go, bool parentActive, std::vector<Gam
     if (now == go._activeInHierarchy) return;
     go._activeInHierarchy = now;
     for (auto& c : go._components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        if (auto* b = ComponentCast<Behaviour>(c.get())) {
             b->_objectActive = now;
             b->RefreshUpdatable();
         }
@@ -319,7 +319,7 @@ void Destroy(Component* component) {
 
 void World::MarkDestroyed(Component& c) {
     if (c.IsDestroyed()) return;
-    if (dynamic_cast<Transform*>(&c)) {
+    if (ComponentCast<Transform>(&c)) {
         Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its GameObject instead", &c);
         return;
     }
@@ -395,7 +395,7 @@ void World::RunTeardownHooks(Component& c) {
 }
 
 void World::TeardownComponent(Component& c) {
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = ComponentCast<Behaviour>(&c)) {
         if (b->_enableCalled) Disable(*b);
         if (b->_awoken) {
             b->_awoken = false;

@@ -151,21 +151,40 @@ inline void DontDestroyOnLoad(GameObject* object) {
     if (object) World::Get().MoveToScene(*object, World::Get().persistentScene());
 }
 
+// Calls fn(Component*) for every component (not destroyed) of every object active in the hierarchy
+// (with includeInactive, of every object), over every loaded scene in load order, each in hierarchy
+// order; fn returns false to stop. One walk can look for several types at once.
+template <class Fn>
+void ForEachComponent(bool includeInactive, Fn&& fn) {
+    for (auto& scene : World::Get().scenes())
+        for (int i = 0; i < scene->rootCount(); ++i) {
+            bool more =
+                scene->GetRootGameObject(i)->VisitPreOrder(includeInactive, [&](const GameObject& go) {
+                    for (size_t k = 0, n = go.componentCount(); k < n; ++k) {
+                        Component* c = go.GetComponentAt(k);
+                        if (!c->IsDestroyed() && !fn(c)) return false;
+                    }
+                    return true;
+                });
+            if (!more) return;
+        }
+}
+
 // First component of type T on an object active in the hierarchy, over every loaded scene in load
 // order, each in hierarchy order.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (auto& scene : World::Get().scenes())
-        for (int i = 0; i < scene->rootCount(); ++i)
-            if (T* t = scene->GetRootGameObject(i)->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
+    T* found = nullptr;
+    ForEachComponent(includeInactive, [&](Component* c) { return !(found = ComponentCast<T>(c)); });
+    return found;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
-    for (auto& scene : World::Get().scenes())
-        for (int i = 0; i < scene->rootCount(); ++i)
-            scene->GetRootGameObject(i)->GetComponentsInChildren(out, includeInactive);
+    ForEachComponent(includeInactive, [&](Component* c) {
+        if (T* t = ComponentCast<T>(c)) out.push_back(t);
+        return true;
+    });
     return out;
 }
 

@@ -17,7 +17,7 @@ CanvasGroup::Effect CanvasGroup::Resolve(const GameObject* object) {
          go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr) {
         bool stop = false;
         for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
-            auto* g = dynamic_cast<const CanvasGroup*>(go->GetComponentAt(i));
+            auto* g = ComponentCast<CanvasGroup>(go->GetComponentAt(i));
             if (!g || g->IsDestroyed() || !g->enabled()) continue;
             e.alpha *= g->_alpha;
             e.interactable = e.interactable && g->_interactable;

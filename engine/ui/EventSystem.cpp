@@ -8,6 +8,7 @@
 #include "engine/core/ModuleState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ExecuteEvents.h"
@@ -28,23 +29,29 @@ struct Cast {
     std::vector<RaycastResult>* out;
 };
 
-enum class Kind { Other, Rect, Canvas, Group, Mask, Graphic };
+enum class Kind : uint8_t { Unknown, Other, Rect, Canvas, Group, Mask, Graphic };
 
-// What a component is to the walk. The engine's own types are recognised by their exact type,
-// which is much cheaper than a dynamic_cast; anything else may still be a custom graphic.
-Kind Classify(Component* c, Graphic*& graphic) {
+// What a class is to the walk: the engine's own types by their exact type, anything else may still
+// be a custom graphic.
+Kind KindOfClass(Component* c) {
     const std::type_info& t = typeid(*c);
     if (t == typeid(Transform)) return Kind::Other;
     if (t == typeid(RectTransform)) return Kind::Rect;
-    if (t == typeid(Image) || t == typeid(Text)) {
-        graphic = static_cast<Graphic*>(c);
-        return Kind::Graphic;
-    }
+    if (t == typeid(Image) || t == typeid(Text)) return Kind::Graphic;
     if (t == typeid(CanvasGroup)) return Kind::Group;
     if (t == typeid(Canvas)) return Kind::Canvas;
     if (t == typeid(RectMask2D)) return Kind::Mask;
-    graphic = dynamic_cast<Graphic*>(c);
-    return graphic ? Kind::Graphic : Kind::Other;
+    return dynamic_cast<Graphic*>(c) ? Kind::Graphic : Kind::Other;
+}
+
+// Every component of every canvas is classified on every raycast, so the answer is kept per class.
+Kind Classify(Component* c, Graphic*& graphic) {
+    static std::vector<Kind> kinds;
+    uint32_t index = c->ClassIndex();
+    if (index >= kinds.size()) kinds.resize(index + 1, Kind::Unknown);
+    if (kinds[index] == Kind::Unknown) kinds[index] = KindOfClass(c);
+    if (kinds[index] == Kind::Graphic) graphic = ComponentCast<Graphic>(c);
+    return kinds[index];
 }
 
 // The pointer's ray in some transform's local space.

@@ -26,7 +26,7 @@ bool CanHandle(const GameObject* go) {
     if (!go || go->IsDestroyed() || !go->activeInHierarchy()) return false;
     for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (dynamic_cast<Handler*>(c) && detail::Counts(c)) return true;
+        if (ComponentCast<Handler>(c) && detail::Counts(c)) return true;
     }
     return false;
 }
@@ -46,13 +46,13 @@ bool Execute(GameObject* go, Data& data, void (Handler::*method)(Data&)) {
     std::vector<Ref<Component>> handlers;
     for (size_t i = 0, n = go->componentCount(); i < n; ++i) {
         Component* c = go->GetComponentAt(i);
-        if (dynamic_cast<Handler*>(c) && detail::Counts(c)) handlers.emplace_back(c);
+        if (ComponentCast<Handler>(c) && detail::Counts(c)) handlers.emplace_back(c);
     }
     for (const Ref<Component>& ref : handlers) {
         Component* c = ref.get();
         if (!c || !detail::Counts(c)) continue;
         try {
-            (dynamic_cast<Handler*>(c)->*method)(data);
+            (ComponentCast<Handler>(c)->*method)(data);
         } catch (const std::exception& e) {
             detail::Report(e, c);
         }

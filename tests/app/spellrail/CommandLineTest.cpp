@@ -35,6 +35,27 @@ TEST(CommandLine, HeadlessFramesRunsAndEndsWithZero) {
     EXPECT_EQ(r.output, "");
 }
 
+// The pace line counts the frames actually run and their game time at the default 60 per second.
+TEST(CommandLine, ShowFpsHeadlessPrintsThePaceOnOneLine) {
+    std::string dir = std::string(SPELLRAIL_BINARY_DIR) + "/test-data/cli-pace";
+    Result r = RunSpellrail("--headless --frames 120 --show-fps --data-dir " + dir);
+    EXPECT_EQ(r.code, 0) << r.output;
+    long frames = 0;
+    double game = 0, wall = 0, pace = 0;
+    ASSERT_EQ(
+        std::sscanf(r.output.c_str(), "spellrail: %ld frames, %lf s of game time in %lf s, %lfx real time\n",
+                    &frames, &game, &wall, &pace),
+        4)
+        << r.output;
+    EXPECT_EQ(frames, 120);
+    EXPECT_DOUBLE_EQ(game, 2.0);
+    // The wall time is printed to the millisecond, the ratio to a whole number.
+    ASSERT_GT(wall, 0.001);
+    EXPECT_GE(pace, game / (wall + 0.0005) - 0.5);
+    EXPECT_LE(pace, game / (wall - 0.0005) + 0.5);
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
 TEST(CommandLine, HelpListsEveryOption) {
     Result r = RunSpellrail("--help");
     EXPECT_EQ(r.code, 0);
