@@ -77,6 +77,16 @@ void BM_FightPointDead(benchmark::State& state) {
 }
 BENCHMARK(BM_FightPointDead)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(30)->Arg(100);
 
+// The field after a fight: the fallen have lain there for ten seconds.
+void BM_FightPointDeadAtRest(benchmark::State& state) {
+    FightPoint fp(static_cast<int>(state.range(0)));
+    for (auto* e : fp.enemies) e->Kill();
+    fp.engine.Frames(600);
+    for (auto _ : state) fp.engine.Frame();
+    PerEnemy(state);
+}
+BENCHMARK(BM_FightPointDeadAtRest)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(30)->Arg(100);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -120,6 +120,14 @@ std::unique_ptr<Scene> BuildScene(int settleSteps, Floor floor = Floor::Mesh) {
     return s;
 }
 
+// The floor kinds as the benchmark's argument.
+void OnEveryFloor(benchmark::internal::Benchmark* b) {
+    b->ArgName("floor")
+        ->Arg(static_cast<int>(Floor::Mesh))
+        ->Arg(static_cast<int>(Floor::Plane))
+        ->Arg(static_cast<int>(Floor::Box));
+}
+
 Scene& SharedScene() {
     static std::unique_ptr<Scene> scene = BuildScene(50);  // everything has landed
     return *scene;
@@ -191,12 +199,23 @@ void BM_FixedStepAllRagdollsActive(benchmark::State& state) {
         s->world.Step(0.02f);
     }
 }
-BENCHMARK(BM_FixedStepAllRagdollsActive)
-    ->Unit(benchmark::kMicrosecond)
-    ->ArgName("floor")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2);
+BENCHMARK(BM_FixedStepAllRagdollsActive)->Unit(benchmark::kMicrosecond)->Apply(OnEveryFloor);
+
+void BM_FixedStepRagdollsLeftToSettle(benchmark::State& state) {
+    // Ten seconds after the ragdolls landed, with nothing kept awake or put to rest: what Bullet's
+    // own island sleeping makes of the heaps.
+    auto s = BuildScene(500, static_cast<Floor>(state.range(0)));
+    for (auto _ : state) s->world.Step(0.02f);
+}
+BENCHMARK(BM_FixedStepRagdollsLeftToSettle)->Unit(benchmark::kMicrosecond)->Apply(OnEveryFloor);
+
+void BM_FixedStepRagdollsAtRest(benchmark::State& state) {
+    // The same settled scene once the ragdolls lying there are put to rest, as dead enemies are.
+    auto s = BuildScene(50, static_cast<Floor>(state.range(0)));
+    for (BodyId b : s->bones) s->world.PutToRest(b);
+    for (auto _ : state) s->world.Step(0.02f);
+}
+BENCHMARK(BM_FixedStepRagdollsAtRest)->Unit(benchmark::kMicrosecond)->Apply(OnEveryFloor);
 
 void BM_FixedStepRagdollsCollapsing(benchmark::State& state) {
     // The first second after 30 ragdolls are let go: they collapse onto the floor and each other,
@@ -214,13 +233,7 @@ void BM_FixedStepRagdollsCollapsing(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * 50.0,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FixedStepRagdollsCollapsing)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->ArgName("floor")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2);
+BENCHMARK(BM_FixedStepRagdollsCollapsing)->Unit(benchmark::kMillisecond)->Iterations(10)->Apply(OnEveryFloor);
 
 }  // namespace
 

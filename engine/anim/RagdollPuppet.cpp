@@ -151,14 +151,25 @@ void RagdollPuppet::SetMode(PuppetMode mode) {
     ApplyKinematic(mode == PuppetMode::Kinematic);
 }
 
+namespace {
+constexpr float kSleepSpeed = 0.8f, kSleepSpin = 1.0f, kLimpSleepSpeed = 0.8f, kLimpSleepSpin = 6.0f;
+// A dead body is put to rest once it has been dead for kRestNotBefore seconds (a fall is over by
+// then) and has lain still for kRestAfter, every muscle slow and within kRestDrift metres of where
+// it was: a body that still topples speeds up and strays, one that only creeps (capsule limbs roll
+// on without rolling friction) stops. How fast a muscle spins does not count: a limb trembling on
+// its joint limit spins at ten radians a second for ever and goes nowhere.
+constexpr float kRestNotBefore = 2.0f, kRestAfter = 1.0f, kRestDrift = 0.1f;
+}  // namespace
+
 // A dead body comes to rest soon and then sleeps, so a floor of fallen enemies costs little: its
 // small bones tremble on their joint limits at a few radians a second for ever, too fast for the
 // usual sleep threshold, so a limp muscle is dragged and may sleep at a higher speed.
 void RagdollPuppet::ApplyLimpDrag(bool limp) {
     constexpr float kLimpDrag = 0.4f, kLimpAngularDrag = 0.9f;
-    constexpr float kSleepSpeed = 0.8f, kSleepSpin = 1.0f, kLimpSleepSpeed = 0.8f, kLimpSleepSpin = 6.0f;
     PhysicsWorld& world = PhysicsScene::World();
     _run._limp = limp;
+    _run._stillFor = 0;
+    _run._deadFor = 0;
     for (size_t i = 0; i < _muscles.size(); ++i) {
         Rigidbody* rb = _muscles[i].rigidbody.get();
         if (!rb) continue;
@@ -173,6 +184,34 @@ void RagdollPuppet::ApplyLimpDrag(bool limp) {
             world.SetSleepThresholds(rb->id(), limp ? kLimpSleepSpeed : kSleepSpeed,
                                      limp ? kLimpSleepSpin : kSleepSpin);
     }
+}
+
+// Bodies sleep only by islands, and a heap of fallen enemies is one island in which some limb always
+// trembles: each dead body that has lain still for a while is put to rest on its own. A blow, a push
+// or anything moving into it wakes it with its whole skeleton.
+void RagdollPuppet::Settle(float dt) {
+    _run._deadFor += dt;
+    bool still = _run._deadFor >= kRestNotBefore, resting = true;
+    for (size_t i = 0; i < _muscles.size(); ++i) {
+        Rigidbody* rb = _muscles[i].rigidbody.get();
+        if (!rb || !rb->id().IsValid()) continue;
+        if (!rb->IsSleeping()) resting = false;
+        if (rb->velocity().sqrMagnitude() > kLimpSleepSpeed * kLimpSleepSpeed ||
+            (rb->position() - _run._runtime[i].stillAt).sqrMagnitude() > kRestDrift * kRestDrift)
+            still = false;
+    }
+    if (resting || !still) {
+        _run._stillFor = 0;
+        for (size_t i = 0; i < _muscles.size(); ++i)
+            if (Rigidbody* rb = _muscles[i].rigidbody.get()) _run._runtime[i].stillAt = rb->position();
+        return;
+    }
+    _run._stillFor += dt;
+    if (_run._stillFor < kRestAfter) return;
+    _run._stillFor = 0;
+    PhysicsWorld& world = PhysicsScene::World();
+    for (const PuppetMuscle& m : _muscles)
+        if (Rigidbody* rb = m.rigidbody.get(); rb && rb->id().IsValid()) world.PutToRest(rb->id());
 }
 
 void RagdollPuppet::ApplyKinematic(bool kinematic) {
@@ -255,7 +294,10 @@ void RagdollPuppet::FixedUpdate() {
     }
     EnsureJoints();
     if ((_state == PuppetState::Dead) != _run._limp) ApplyLimpDrag(_state == PuppetState::Dead);
-    if (_state != PuppetState::Alive) return;
+    if (_state != PuppetState::Alive) {
+        Settle(dt);
+        return;
+    }
     Balance(dt);
     Pin(dt);
 }

@@ -16,7 +16,9 @@
 //     toward the target rotation the same way with `muscleSpring` (held at 30 % even when unpinned,
 //     so a knocked-down body keeps some shape). The pull asks for at most `maxPinSpeed`: a body pushed far
 //     from its pose while down is not yanked back (and past it) at hundreds of metres a second.
-//   - Dead and active: nothing; the joints hold a limp ragdoll together.
+//   - Dead and active: nothing; the joints hold a limp ragdoll together. Once it has lain still
+//     for a second (two seconds after its death at the earliest), the muscles are put to rest
+//     (see PhysicsWorld::PutToRest).
 //   - Kinematic (either state): the bodies are kinematic and placed on the animated pose.
 //
 // Hits and balance (alive and active only): Hit(muscle, unpin, force, position) pushes the muscle
@@ -144,6 +146,7 @@ private:
         Quaternion offsetRot;
         Vector3 targetPos;  // the animated pose of the muscle, world
         Quaternion targetRot;
+        Vector3 stillAt;  // where the muscle was when a dead body began to lie still
         float pin = 1;
         float drag = 0, angularDrag = 0;  // the muscle's own, kept while it lies limp
         BodyId jointBody, jointParent;    // the bodies the joint was made for
@@ -155,6 +158,7 @@ private:
     void EnsureJoints();
     void ApplyKinematic(bool kinematic);
     void ApplyLimpDrag(bool limp);
+    void Settle(float dt);
     void Pin(float dt);
     void Balance(float dt);
     void MapToModel();
@@ -178,7 +182,9 @@ private:
         std::vector<MuscleRuntime> _runtime;
         bool _prepared = false;
         bool _unbalanced = false;
-        bool _limp = false;  // dead, its muscles dragged to rest
+        bool _limp = false;   // dead, its muscles dragged to rest
+        float _deadFor = 0;   // s since the body went limp
+        float _stillFor = 0;  // s that the limp body has lain still (and is not yet at rest)
         float _downTimer = 0;
         Subject<Unit> _loseBalance;
         Subject<Unit> _regainBalance;

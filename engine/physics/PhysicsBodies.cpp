@@ -40,6 +40,10 @@ void PhysicsWorld::Impl::PlaceOwnObject(int ci) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
+    // A solid static collider counts as asleep, as Bullet's own static bodies do, so that the bodies
+    // sleeping on it are not tested against it every step. Triggers stay awake: a trigger on a moving
+    // body must still find the sleeping bodies it sweeps over.
+    if (!c.trigger && c.body < 0) c.object->setActivationState(ISLAND_SLEEPING);
     UpdateColliderWorld(c);
     if (ColliderActive(c)) {
         world->addCollisionObject(c.object.get(), -1, -1);
@@ -90,7 +94,7 @@ void PhysicsWorld::Impl::RebuildBody(int bi) {
 }
 
 void PhysicsWorld::Impl::ApplyMassProps(BodyRec& b) {
-    if (b.kinematic) {
+    if (b.kinematic || b.resting) {
         b.rb->setMassProps(0, btVector3(0, 0, 0));
     } else {
         Vector3 i = b.inertiaPerKg * b.mass;
@@ -118,9 +122,9 @@ void PhysicsWorld::Impl::SetRigidTransform(BodyRec& b, bool keepInterpolation) {
 
 void PhysicsWorld::Impl::ApplyBodyFlags(BodyRec& b) {
     int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b.kinematic || b.resting) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     b.rb->setCollisionFlags(flags);
-    b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    b.rb->forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : b.resting ? ISLAND_SLEEPING : ACTIVE_TAG);
     b.rb->setDeactivationTime(0);
 }
 
@@ -172,10 +176,59 @@ void PhysicsWorld::Impl::RefreshAll() {
 }
 
 void PhysicsWorld::Impl::ForgetContacts(const ColliderRec& c) {
-    auto involves = [&](const std::pair<uint64_t, uint64_t>& p) {
-        return p.first == c.serial || p.second == c.serial;
-    };
+    auto involves = [&](const Pair& p) { return p.lo == c.serial || p.hi == c.serial; };
+    toWake.clear();
+    for (const Pair& p : touching) {
+        if (!involves(p)) continue;
+        int other = p.lo == c.serial ? p.b : p.a;
+        if (InRestingBody(other)) toWake.push_back(colliders[other].body);
+    }
     touching.erase(std::remove_if(touching.begin(), touching.end(), involves), touching.end());
+    for (int bi : toWake) Wake(bi);
+}
+
+void PhysicsWorld::Impl::Rest(int bi) {
+    BodyRec& b = bodies[bi];
+    if (b.resting || b.kinematic || !b.enabled) return;
+    b.rb->setLinearVelocity(btVector3(0, 0, 0));
+    b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    b.rb->clearForces();
+    b.resting = true;
+    RefreshBody(bi);  // out and back in, so that the pair filter drops its pairs with the resting
+}
+
+void PhysicsWorld::Impl::Wake(int first) {
+    if (!bodies[first].resting) return;
+    waking.clear();
+    waking.push_back(first);
+    while (!waking.empty()) {
+        int bi = waking.back();
+        waking.pop_back();
+        BodyRec& b = bodies[bi];
+        if (!b.resting) continue;
+        b.resting = false;
+        RefreshBody(bi);
+        b.rb->activate(true);
+        for (int ji : b.joints) {
+            int other = joints[ji].bodyA == bi ? joints[ji].bodyB : joints[ji].bodyA;
+            if (other >= 0 && bodies[other].resting) waking.push_back(other);
+        }
+    }
+}
+
+bool PhysicsWorld::Impl::Strikes(const btCollisionObject* self, const btCollisionObject* other) const {
+    if (other->getUserIndex() >= 0) return false;
+    int bi = other->getUserIndex2();
+    const BodyRec& b = bodies[bi];
+    if (b.resting || !b.rb->isActive()) return false;
+    const btRigidBody& resting = *bodies[self->getUserIndex2()].rb;
+    float lin = resting.getLinearSleepingThreshold(), ang = resting.getAngularSleepingThreshold();
+    float speed2 = b.rb->getLinearVelocity().length2(), spin2 = b.rb->getAngularVelocity().length2();
+    if (static_cast<size_t>(bi) < before.size() && before[bi].awake) {
+        speed2 = std::max(speed2, before[bi].speed2);
+        spin2 = std::max(spin2, before[bi].spin2);
+    }
+    return speed2 > lin * lin || spin2 > ang * ang;
 }
 
 // ---- Bodies
@@ -248,6 +301,7 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
     BodyRec& b = _impl->Body(id, "SetEnabled");
     if (b.enabled == enabled) return;
     b.enabled = enabled;
+    b.resting = false;
     if (!enabled)
         for (int ci : b.colliders) _impl->ForgetContacts(_impl->colliders[ci]);
     _impl->RefreshBody(static_cast<int>(id.index));
@@ -261,6 +315,7 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
 void PhysicsWorld::SetPose(BodyId id, Pose pose) {
     BodyRec& b = _impl->Body(id, "SetPose");
     b.pose = CleanPose(pose, "SetPose");
+    _impl->Wake(static_cast<int>(id.index));
     _impl->SetRigidTransform(b, false);
     if (!b.kinematic) b.rb->activate(true);
 }
@@ -291,6 +346,7 @@ bool CheckFinite(Vector3 v, const char* what) {
 void PhysicsWorld::SetVelocity(BodyId id, Vector3 velocity) {
     BodyRec& b = _impl->Body(id, "SetVelocity");
     if (b.kinematic || !CheckFinite(velocity, "SetVelocity")) return;
+    _impl->Wake(static_cast<int>(id.index));
     b.rb->setLinearVelocity(ToBt(velocity));
     b.rb->activate(true);
 }
@@ -302,6 +358,7 @@ Vector3 PhysicsWorld::GetAngularVelocity(BodyId id) const {
 void PhysicsWorld::SetAngularVelocity(BodyId id, Vector3 angularVelocity) {
     BodyRec& b = _impl->Body(id, "SetAngularVelocity");
     if (b.kinematic || !CheckFinite(angularVelocity, "SetAngularVelocity")) return;
+    _impl->Wake(static_cast<int>(id.index));
     b.rb->setAngularVelocity(ToBt(angularVelocity));
     b.rb->activate(true);
 }
@@ -333,6 +390,7 @@ void PhysicsWorld::SetKinematic(BodyId id, bool kinematic) {
     BodyRec& b = _impl->Body(id, "SetKinematic");
     if (b.kinematic == kinematic) return;
     b.kinematic = kinematic;
+    b.resting = false;
     if (kinematic) {
         b.rb->setLinearVelocity(btVector3(0, 0, 0));
         b.rb->setAngularVelocity(btVector3(0, 0, 0));
@@ -349,6 +407,7 @@ void PhysicsWorld::SetUseGravity(BodyId id, bool useGravity) {
     BodyRec& b = _impl->Body(id, "SetUseGravity");
     b.useGravity = useGravity;
     _impl->ApplyGravity(b);
+    _impl->Wake(static_cast<int>(id.index));
     b.rb->activate(true);
 }
 
@@ -374,11 +433,18 @@ void PhysicsWorld::SetSleepThresholds(BodyId id, float linear, float angular) {
 
 bool PhysicsWorld::IsSleeping(BodyId id) const {
     const BodyRec& b = _impl->Body(id, "IsSleeping");
-    return !b.kinematic && b.rb->getActivationState() == ISLAND_SLEEPING;
+    return !b.kinematic && (b.resting || b.rb->getActivationState() == ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::WakeUp(BodyId id) {
-    _impl->Body(id, "WakeUp").rb->activate(true);
+    BodyRec& b = _impl->Body(id, "WakeUp");
+    _impl->Wake(static_cast<int>(id.index));
+    b.rb->activate(true);
+}
+
+void PhysicsWorld::PutToRest(BodyId id) {
+    _impl->Body(id, "PutToRest");
+    _impl->Rest(static_cast<int>(id.index));
 }
 
 namespace {
@@ -396,6 +462,7 @@ void PhysicsWorld::AddForce(BodyId id, Vector3 force, ForceMode mode) {
     BodyRec& b = _impl->Body(id, "AddForce");
     if (b.kinematic || !CheckFinite(force, "AddForce")) return;
     btVector3 f = ToBt(force);
+    _impl->Wake(static_cast<int>(id.index));
     b.rb->activate(true);
     switch (mode) {
         case ForceMode::Force:
@@ -422,6 +489,7 @@ void PhysicsWorld::AddForceAtPosition(BodyId id, Vector3 force, Vector3 worldPos
     if (b.kinematic || !CheckFinite(force, "AddForceAtPosition") ||
         !CheckFinite(worldPosition, "AddForceAtPosition"))
         return;
+    _impl->Wake(static_cast<int>(id.index));
     btVector3 f = ToBt(force);
     btVector3 arm = ToBt(worldPosition) - b.rb->getCenterOfMassPosition();
     b.rb->activate(true);
@@ -445,6 +513,7 @@ void PhysicsWorld::AddTorque(BodyId id, Vector3 torque, ForceMode mode) {
     BodyRec& b = _impl->Body(id, "AddTorque");
     if (b.kinematic || !CheckFinite(torque, "AddTorque")) return;
     btVector3 t = ToBt(torque);
+    _impl->Wake(static_cast<int>(id.index));
     b.rb->activate(true);
     switch (mode) {
         case ForceMode::Force:

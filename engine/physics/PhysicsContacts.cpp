@@ -1,6 +1,8 @@
 // Which objects may touch (layers, kinematic and static rules), and the physics world after a step:
 // bodies read back from Bullet, the step's contact pairs turned into enter events in a fixed order.
 
+#include <iterator>
+
 #include "engine/physics/PhysicsWorldImpl.h"
 
 namespace Engine {
@@ -43,8 +45,11 @@ bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* o0, const btCollisi
     if (!LayersMeet(p0.layerBits, p1.layerBits)) return false;
     if (p0.body >= 0 && p1.body >= 0 && Linked(p0.body, p1.body)) return false;
     if (p0.trigger || p1.trigger) return true;
-    auto dynamic = [&](const Participant& p) { return p.body >= 0 && !bodies[p.body].kinematic; };
-    return dynamic(p0) || dynamic(p1);
+    auto dynamic = [&](const Participant& p) { return Moving(p.body); };
+    auto kinematic = [&](const Participant& p) { return p.body >= 0 && bodies[p.body].kinematic; };
+    auto resting = [&](const Participant& p) { return p.body >= 0 && bodies[p.body].resting; };
+    // A body at rest still meets the bodies that may wake it: dynamic and kinematic ones.
+    return dynamic(p0) || dynamic(p1) || (resting(p0) && kinematic(p1)) || (resting(p1) && kinematic(p0));
 }
 
 bool PhysicsWorld::Impl::Linked(int a, int b) const {
@@ -60,14 +65,19 @@ bool PhysicsWorld::Impl::Linked(int a, int b) const {
 }
 
 void PhysicsWorld::Impl::NoteAwakeBodies() {
-    awakeBefore.resize(static_cast<size_t>(bodies.size()));
-    for (int i = 0; i < bodies.size(); ++i) awakeBefore[i] = bodies.IsAlive(i) && bodies[i].rb->isActive();
+    before.resize(static_cast<size_t>(bodies.size()));
+    for (int i = 0; i < bodies.size(); ++i) {
+        before[i].awake = bodies.IsAlive(i) && bodies[i].rb->isActive();
+        if (!before[i].awake) continue;
+        before[i].speed2 = bodies[i].rb->getLinearVelocity().length2();
+        before[i].spin2 = bodies[i].rb->getAngularVelocity().length2();
+    }
 }
 
 void PhysicsWorld::Impl::ReadBackBodies() {
     for (int i = 0; i < bodies.size(); ++i) {
         BodyRec& b = bodies[i];
-        if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(awakeBefore[i] || b.rb->isActive()))
+        if (!bodies.IsAlive(i) || !b.present || b.kinematic || !(before[i].awake || b.rb->isActive()))
             continue;
         const btTransform& t = b.rb->getWorldTransform();
         Quaternion q = FromBt(t.getRotation());
@@ -88,11 +98,15 @@ int PhysicsWorld::Impl::ColliderOfContact(const btCollisionObject* o, int childI
 void PhysicsWorld::Impl::CollectEvents() {
     now.clear();
     events.clear();
+    toWake.clear();
     int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
+        bool rest0 = RestingBodyObject(o0), rest1 = RestingBodyObject(o1);
+        if (rest0 && man->getNumContacts() > 0 && Strikes(o0, o1)) toWake.push_back(o0->getUserIndex2());
+        if (rest1 && man->getNumContacts() > 0 && Strikes(o1, o0)) toWake.push_back(o1->getUserIndex2());
         size_t first = now.size();
         for (int p = 0; p < man->getNumContacts(); ++p) {
             const btManifoldPoint& pt = man->getContactPoint(p);
@@ -135,11 +149,27 @@ void PhysicsWorld::Impl::CollectEvents() {
     previous.swap(touching);
     touching.clear();
     for (const Touch& t : now) {
-        std::pair<uint64_t, uint64_t> key{t.lo, t.hi};
+        Pair key{t.lo, t.hi, t.a, t.b};
         if (!touching.empty() && touching.back() == key) continue;  // one pair split over two manifolds
         touching.push_back(key);
         if (!std::binary_search(previous.begin(), previous.end(), key)) events.push_back(t.event);
     }
+    // A resting body's pairs are not tested, but it has not moved away from what it lay on.
+    size_t tested = touching.size();
+    for (const Pair& p : previous) {
+        bool kept = (InRestingBody(p.a) && colliders[p.a].serial == p.lo) ||
+                    (InRestingBody(p.b) && colliders[p.b].serial == p.hi);
+        if (kept && !std::binary_search(touching.begin(), touching.begin() + static_cast<long>(tested), p))
+            touching.push_back(p);
+    }
+    if (touching.size() > tested) {
+        // Both parts are sorted already (the kept pairs in the order of `previous`, which is free now).
+        auto mid = touching.begin() + static_cast<long>(tested);
+        previous.clear();
+        std::merge(touching.begin(), mid, mid, touching.end(), std::back_inserter(previous));
+        touching.swap(previous);
+    }
+    for (int bi : toWake) Wake(bi);
 }
 
 }  // namespace Engine

@@ -86,8 +86,19 @@ public:
     // Speeds below which a body may fall asleep once it has stayed under both for two seconds:
     // m/s and rad/s, 0.8 and 1 by default.
     void SetSleepThresholds(BodyId body, float linear, float angular);
+    // Asleep in Bullet's sense (its whole island came to rest) or put to rest.
     bool IsSleeping(BodyId body) const;
+    // Wakes the body, and a body put to rest together with every body jointed to it.
     void WakeUp(BodyId body);
+    // Puts a dynamic body to rest where it is, at once and on its own (a sleeping island needs every
+    // body in it to be slow, so one trembling limb keeps a whole heap awake): it stops, keeps no
+    // neighbour awake, meets only awake dynamic and kinematic bodies and costs no solver work. The
+    // rest ends, for the body and the bodies jointed to it, at a force, a velocity, a teleport or
+    // WakeUp, when an awake body touches it that moves (or moved as the step began) faster than
+    // the resting body may sleep at, or when a collider it touched is destroyed or switched off. Pairs it was
+    // touching stay touching meanwhile (no new enter events when it wakes where it lay). Kinematic and
+    // disabled bodies are left as they are.
+    void PutToRest(BodyId body);
 
     // Forces on dynamic bodies (kinematic bodies ignore them). Every call wakes the body.
     void AddForce(BodyId body, Vector3 force, ForceMode mode = ForceMode::Force);

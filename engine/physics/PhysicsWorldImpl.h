@@ -283,6 +283,9 @@ struct BodyRec {
     bool detect = true;
     bool enabled = true;
     bool present = false;
+    // Put to rest: Bullet holds it as a sleeping kinematic body, so that it meets only awake
+    // dynamic bodies, stays out of every island and costs no solver work until it is woken.
+    bool resting = false;
     uint32_t layerBits = 0;
     std::vector<int> colliders;  // creation order
     std::vector<int> children;   // compound child index -> collider
@@ -380,8 +383,15 @@ struct PhysicsWorld::Impl {
         ContactEvent event;
     };
     std::vector<Touch> now;
-    std::vector<std::pair<uint64_t, uint64_t>> touching, previous;
+    struct Pair {
+        uint64_t lo = 0, hi = 0;
+        int a = -1, b = -1;
+        bool operator==(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+        bool operator<(const Pair& o) const { return lo != o.lo ? lo < o.lo : hi < o.hi; }
+    };
+    std::vector<Pair> touching, previous;
     std::vector<ContactEvent> events;
+    std::vector<int> toWake, waking;  // resting bodies struck or left unsupported; scratch of Wake
 
     // Query scratch, sized when colliders are created so that queries never grow it.
     struct Found {
@@ -390,7 +400,12 @@ struct PhysicsWorld::Impl {
         int collider;
         QueryGeometry::Hit hit;
     };
-    std::vector<char> awakeBefore;
+    // Each body as the step began: a body stopped in the step by one at rest still struck it.
+    struct Before {
+        bool awake = false;
+        float speed2 = 0, spin2 = 0;  // (m/s)², (rad/s)²
+    };
+    std::vector<Before> before;
     mutable std::vector<Found> found;
     mutable std::vector<const btDbvtNode*> nodes;
 
@@ -506,8 +521,26 @@ struct PhysicsWorld::Impl {
     void RefreshCollider(int ci);
     void RefreshAll();
 
-    // Forgets that a collider was touching anything, so that it enters again when it comes back.
+    // Forgets that a collider was touching anything, so that it enters again when it comes back;
+    // resting bodies it touched wake, as what they lay on or against is gone.
     void ForgetContacts(const ColliderRec& c);
+
+    // ---- Rest
+
+    // Whether the body is simulated: dynamic and not at rest.
+    bool Moving(int bi) const { return bi >= 0 && !bodies[bi].kinematic && !bodies[bi].resting; }
+    void Rest(int bi);
+    // Ends the rest of the body and of every body jointed to it, directly or through others.
+    void Wake(int bi);
+    // Whether a contact of the resting body `self` with `other` ends its rest: `other` is an awake
+    // body that moves, or moved as the step began, faster than `self` may sleep at.
+    bool Strikes(const btCollisionObject* self, const btCollisionObject* other) const;
+    bool RestingBodyObject(const btCollisionObject* o) const {
+        return o->getUserIndex() < 0 && bodies[o->getUserIndex2()].resting;
+    }
+    bool InRestingBody(int ci) const {
+        return colliders.IsAlive(ci) && colliders[ci].body >= 0 && bodies[colliders[ci].body].resting;
+    }
 
     // ---- Joints
 

@@ -113,6 +113,56 @@ TEST_F(Ragdoll, ADeadRagdollComesToRestAndSleepsAndGetsItsDragBackWhenAlive) {
     EXPECT_FLOAT_EQ(bodies[1]->angularDrag(), angularDrag);
 }
 
+// Keeps its body from ever falling asleep, as a body that some power keeps nudging.
+class KeepAwake final : public Behaviour {
+protected:
+    void FixedUpdate() override { gameObject()->GetComponent<Rigidbody>()->WakeUp(); }
+};
+
+// A body that never sleeps under the ragdoll keeps their island awake; the dead body still goes to
+// rest once it lies still, and one blow wakes every muscle of it.
+TEST_F(Ragdoll, ADeadBodyLyingStillIsPutToRestAndAHitWakesAllOfIt) {
+    GameObject* mat = GameObject::Create("Mat");
+    mat->transform()->SetPosition({0, 0.05f, 0});
+    auto* matBody = mat->AddComponent<Rigidbody>();
+    matBody->SetMass(50);
+    mat->AddComponent<BoxCollider>()->SetSize({4, 0.1f, 4});
+    mat->AddComponent<KeepAwake>();
+    engine.Seconds(0.5);
+    puppet->SetState(PuppetState::Dead);
+    engine.Seconds(4);
+    EXPECT_FALSE(matBody->IsSleeping());
+    for (Rigidbody* rb : bodies) EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name();
+    Vector3 head = Pos(2);
+    puppet->Hit(2, 5, {0, 0, 600}, Pos(2));
+    for (Rigidbody* rb : bodies) EXPECT_FALSE(rb->IsSleeping()) << rb->gameObject()->name();
+    engine.Seconds(0.2);
+    EXPECT_GT(Vector3::Distance(Pos(2), head), 0.05f);
+}
+
+// Rolls its capsule back and forth about its own axis at ten radians a second until it is put to
+// rest, as a limb trembling on its joint limit does without going anywhere.
+class TrembleInPlace final : public Behaviour {
+protected:
+    void FixedUpdate() override {
+        auto* rb = gameObject()->GetComponent<Rigidbody>();
+        _sign = -_sign;
+        if (!rb->IsSleeping()) rb->SetAngularVelocity(rb->rotation() * Vector3::up() * (10 * _sign));
+    }
+
+private:
+    float _sign = 1;
+};
+
+TEST_F(Ragdoll, ADeadBodyWithATremblingLimbIsPutToRestAllTheSame) {
+    engine.Seconds(0.5);
+    puppet->SetState(PuppetState::Dead);
+    engine.Seconds(1.5);  // fallen
+    bodies[2]->gameObject()->AddComponent<TrembleInPlace>();
+    engine.Seconds(3);
+    for (Rigidbody* rb : bodies) EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name();
+}
+
 TEST_F(Ragdoll, KinematicModeSitsExactlyOnThePoseAndHitsDoNothing) {
     puppet->SetMode(PuppetMode::Kinematic);
     enemy->transform()->SetPosition({0, 0, 2});

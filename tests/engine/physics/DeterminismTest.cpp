@@ -38,8 +38,9 @@ struct Hash {
 };
 
 // Five seconds of a pile of boxes, spheres and capsules dropped onto a ramp and a floor, next to a
-// hanging chain of jointed capsules that the pile knocks about; every pose, velocity and event of
-// every step goes into the hash.
+// hanging chain of jointed capsules that the pile knocks about; after two seconds a third of the
+// pile is put to rest where it lies (the rest of it may strike and wake those). Every pose, velocity
+// and event of every step goes into the hash.
 uint64_t RunScene() {
     PhysicsWorld w;
     AddStatic(w, ShapeDesc::Mesh(PhysicsTest::GroundMesh(20, 0)), {0, 0, 0});
@@ -77,6 +78,8 @@ uint64_t RunScene() {
     w.SetVelocity(bodies[3], {4, 0, 0});
     Hash h;
     for (int step = 0; step < 250; ++step) {
+        if (step == 100)
+            for (int i = 0; i < 24; i += 3) w.PutToRest(bodies[i]);
         w.Step(0.02f);
         for (BodyId b : bodies) {
             Pose p = w.GetPose(b);
@@ -110,7 +113,7 @@ TEST(Determinism, SameSceneTwiceHashesTheSame) {
 // the change is meant, run this test, check the new value against a second run, and replace it.
 TEST(Determinism, SceneHashMatchesThePinnedValueOfThisPlatform) {
 #if defined(__x86_64__) && defined(__linux__)
-    constexpr uint64_t pinned = 0xf941aa7431eefe04ull;
+    constexpr uint64_t pinned = 0xa531db8d06821913ull;
 #else
     GTEST_SKIP() << "no hash pinned for this platform yet; pin RunScene()'s value here";
     constexpr uint64_t pinned = 0;
