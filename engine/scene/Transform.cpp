@@ -32,7 +32,9 @@ uint64_t g_changes = 0;  // only ever grows, so a version once seen never comes 
 
 void Transform::Touch() {
     _version = ++g_changes;
-    MarkStale();
+    // A transform already wholly stale has a wholly stale subtree: a cached value is only ever
+    // computed from its parent's.
+    if (_stale != kAll) MarkStale();
 }
 
 void Transform::MarkStale() {
